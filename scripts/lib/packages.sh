@@ -1,0 +1,23 @@
+# Debian packages the project builds, tests and runs with. Sourced by scripts/run and scripts/test.
+GLINTOR_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libopenal-dev libopenal1 libsndfile1-dev
+  zlib1g-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+# Installs whatever of GLINTOR_PACKAGES is missing; does nothing when all are there.
+glintor_install_packages() {
+  local missing=()
+  for package in "${GLINTOR_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

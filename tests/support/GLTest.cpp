@@ -1,0 +1,14 @@
+#include "tests/support/GLTest.h"
+
+void GLTest::SetUp() {
+    window_ = platform::GLWindow::create({.title = "test", .width = kWidth, .height = kHeight, .hidden = true});
+    ASSERT_NE(window_, nullptr) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
+    window_->makeCurrent();
+    glViewport(0, 0, kWidth, kHeight);
+}
+
+_vxColor4B GLTest::readPixel(int x, int y) {
+    _vxColor4B pixel;
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}

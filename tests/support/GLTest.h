@@ -1,0 +1,27 @@
+#pragma once
+// Fixture for tests that draw: a hidden window with a real OpenGL ES context
+// (Mesa, through SDL's offscreen driver in CI), current for the whole test.
+
+// STD
+#include <memory>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Platform
+#include "platform/GL.h"
+#include "platform/GLWindow.h"
+#include "engine/runtime/VXTypes.h"
+
+class GLTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 64;
+
+    void SetUp() override;
+
+    /// The RGBA bytes at (x, y) of the current framebuffer, y counted from the bottom.
+    static _vxColor4B readPixel(int x, int y);
+
+    std::unique_ptr<platform::GLWindow> window_;
+};

@@ -1,0 +1,23 @@
+// Test entry: every test runs inside its own autorelease pool, as the run loop's pass would.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Vexel
+#include "engine/runtime/VXAutoreleasePool.h"
+
+namespace {
+
+class AutoreleasePoolPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { pool_ = std::make_unique<VXAutoreleasePool>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { pool_.reset(); }
+    std::unique_ptr<VXAutoreleasePool> pool_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AutoreleasePoolPerTest);
+    return RUN_ALL_TESTS();
+}
