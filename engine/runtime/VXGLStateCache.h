@@ -1,0 +1,50 @@
+#pragma once
+// The GL state that every draw sets (program, blend pair, 2-D texture per unit, vertex
+// array object, the three vertex attribute enables), remembered so that GL is called
+// only when a value changes. Drawing code changes this state only through these functions.
+//
+// One cache per thread, which is one cache per GL context: the main context lives on the
+// main thread and the asynchronous texture loader's context on its own thread, so neither
+// sees the other's bindings. A thread that makes a different context current (or lets
+// someone else change this state) calls glStateInvalidate first.
+//
+// Each function is an integer compare and at most two GL calls; nothing allocates.
+
+// STD
+#include <cstdint>
+
+// Platform
+#include "platform/GL.h"
+
+/// Bits of glStateEnableVertexAttribs; the attribute indices are 0, 1 and 2.
+enum : uint32_t {
+    kVXVertexAttribFlag_None = 0,
+    kVXVertexAttribFlag_Position = 1 << 0,
+    kVXVertexAttribFlag_Color = 1 << 1,
+    kVXVertexAttribFlag_TexCoords = 1 << 2,
+    kVXVertexAttribFlag_PosColorTex = kVXVertexAttribFlag_Position | kVXVertexAttribFlag_Color | kVXVertexAttribFlag_TexCoords,
+};
+
+/// Texture units the cache tracks (0 .. 15).
+inline constexpr int kVXMaxActiveTexture = 16;
+
+/// Forgets everything (next calls reach GL) and frees this thread's matrix stacks; no GL call.
+/// The cached vertex array object is kept.
+void glStateInvalidate();
+void glStateUseProgram(GLuint program);
+/// Forgets the cached program when it is this one, then deletes it.
+void glStateDeleteProgram(GLuint program);
+/// (GL_ONE, GL_ZERO) turns blending off; any other pair turns it on with those factors.
+void glStateBlendFunc(GLenum sfactor, GLenum dfactor);
+/// Uncached: sets the blending for the pair directly.
+void glStateSetBlending(GLenum sfactor, GLenum dfactor);
+/// Binds to GL_TEXTURE_2D of unit (0 .. 15); leaves that unit active when it binds.
+void glStateBindTexture2DN(GLuint unit, GLuint texture);
+void glStateBindTexture2D(GLuint texture);
+/// Forgets unit 0's cached name when it is this one, then deletes the texture.
+void glStateDeleteTexture(GLuint texture);
+void glStateBindVAO(GLuint vao);
+/// Enables exactly the attributes whose flag bits are set, after unbinding any vertex array object.
+void glStateEnableVertexAttribs(uint32_t flags);
+/// Kept for drawing code that hands over its node's server-state flags; blending is glStateBlendFunc's.
+void glStateEnable(uint32_t flags);
