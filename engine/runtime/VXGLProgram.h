@@ -82,11 +82,11 @@ public:
     GLint uniformLocationForName(const char* name) const;
     /// Typed setters: each reaches GL only when the value differs from the last one sent to location.
     /// A location below 0 never reaches GL.
-    void setUniformLocation(GLint location, GLint i1);
-    void setUniformLocation(GLint location, GLfloat f1);
-    void setUniformLocation(GLint location, GLfloat f1, GLfloat f2);
-    void setUniformLocation(GLint location, GLfloat f1, GLfloat f2, GLfloat f3);
-    void setUniformLocation(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
+    void setUniformLocationWithI1(GLint location, GLint i1);
+    void setUniformLocationWithF1(GLint location, GLfloat f1);
+    void setUniformLocationWithF1(GLint location, GLfloat f1, GLfloat f2);
+    void setUniformLocationWithF1(GLint location, GLfloat f1, GLfloat f2, GLfloat f3);
+    void setUniformLocationWithF1(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
     void setUniformLocationWith2fv(GLint location, const GLfloat* floats, GLsizei numberOfArrays);
     void setUniformLocationWith3fv(GLint location, const GLfloat* floats, GLsizei numberOfArrays);
     void setUniformLocationWith4fv(GLint location, const GLfloat* floats, GLsizei numberOfArrays);

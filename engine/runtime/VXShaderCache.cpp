@@ -1,0 +1,88 @@
+#include "engine/runtime/VXShaderCache.h"
+
+// Platform
+#include "platform/Log.h"
+
+// Vexel
+#include "engine/runtime/VXShaderSources.h"
+#include "engine/runtime/VXTypes.h"
+
+namespace {
+
+Ref<VXShaderCache>& sharedCache() {
+    static Ref<VXShaderCache> cache;
+    return cache;
+}
+
+/// The program held for primitive drawing; nothing in the game fills it.
+Ref<VXGLProgram>& primitivesProgram() {
+    static Ref<VXGLProgram> program;
+    return program;
+}
+
+enum AttributeSet : unsigned { kPosition = 1, kColor = 2, kTexCoord = 4 };
+
+struct BuiltinProgram {
+    const char* key;
+    const char* const* vertex;    // addresses: the sources are defined in another translation unit
+    const char* const* fragment;
+    unsigned attributes;
+    const char* texCoordName = kVXAttributeNameTexCoord;
+};
+
+constexpr BuiltinProgram kBuiltins[] = {
+    {kVXShader_PositionTextureColor, &vxPositionTextureColor_vert, &vxPositionTextureColor_frag,
+     kPosition | kColor | kTexCoord},
+    {kVXShader_PositionTextureColorAlphaTest, &vxPositionTextureColor_vert, &vxPositionTextureColorAlphaTest_frag,
+     kPosition | kColor | kTexCoord},
+    {kVXShader_PositionColor, &vxPositionColor_vert, &vxPositionColor_frag, kPosition | kColor},
+    {kVXShader_PositionTexture, &vxPositionTexture_vert, &vxPositionTexture_frag, kPosition | kTexCoord},
+    {kVXShader_PositionTexture_uColor, &vxPositionTexture_vert, &vxPositionTexture_uColor_frag, kPosition | kTexCoord},
+    {kVXShader_PositionTextureA8Color, &vxPositionTextureColor_vert, &vxPositionTextureA8Color_frag,
+     kPosition | kColor | kTexCoord},
+    {kVXShader_Position_uColor, &vxPosition_uColor_vert, &vxPositionColor_frag, kPosition},
+    // The length program names its texture coordinate in lower case.
+    {kVXShader_PositionLengthTextureColor, &vxPositionLengthTextureColor_vert, &vxPositionLengthTextureColor_frag,
+     kPosition | kColor | kTexCoord, "a_texcoord"},
+};
+
+}  // namespace
+
+VXShaderCache* VXShaderCache::sharedShaderCache() {
+    Ref<VXShaderCache>& cache = sharedCache();
+    if (!cache) cache = vxNew<VXShaderCache>();
+    return cache.get();
+}
+
+void VXShaderCache::purgeSharedShaderCache() { sharedCache().reset(); }
+
+bool VXShaderCache::init() {
+    _programs.reserve(10);
+    loadDefaultShaders();
+    return true;
+}
+
+VXGLProgram* VXShaderCache::programForKey(const std::string& key) const {
+    const auto found = _programs.find(key);
+    return found != _programs.end() ? found->second.get() : nullptr;
+}
+
+void VXShaderCache::addProgram(VXGLProgram* program, const std::string& key) { _programs[key] = program; }
+
+void VXShaderCache::loadDefaultShaders() {
+    for (const BuiltinProgram& builtin : kBuiltins) {
+        Ref<VXGLProgram> program = vxNew<VXGLProgram>(
+            [&](VXGLProgram& p) { return p.initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment); });
+        if (!program) continue;
+        if (builtin.attributes & kPosition) program->addAttribute(kVXAttributeNamePosition, kVXVertexAttrib_Position);
+        if (builtin.attributes & kColor) program->addAttribute(kVXAttributeNameColor, kVXVertexAttrib_Color);
+        if (builtin.attributes & kTexCoord)
+            program->addAttribute(builtin.texCoordName, kVXVertexAttrib_TexCoords);
+        // A program that does not link stays out of the cache: asking for it answers none, loudly logged.
+        if (!program->link()) continue;
+        program->updateUniforms();
+        addProgram(program, builtin.key);
+    }
+}
+
+void drawPrimitivesFree() { primitivesProgram().reset(); }
