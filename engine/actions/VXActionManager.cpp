@@ -1,0 +1,206 @@
+#include "engine/actions/VXActionManager.h"
+
+// STD
+#include <cassert>
+#include <cstdio>
+
+// Platform
+#include "platform/Log.h"
+
+// Vexel
+#include "engine/actions/VXAction.h"
+
+// One per target with actions. Linked in creation order; the update reads the link
+// after a record's turn, so records unlinked meanwhile are skipped and records
+// appended meanwhile are reached.
+struct VXActionManager::HashElement {
+    std::vector<Ref<VXAction>> actions;
+    uint64_t actionIndex = 0;
+    bool currentActionSalvaged = false;
+    bool paused = false;
+    HashElement* prev = nullptr;
+    HashElement* next = nullptr;
+    Ref<VXObject> target;
+    VXAction* currentAction = nullptr;
+};
+
+bool VXActionManager::init() { return true; }
+
+VXActionManager::~VXActionManager() { removeAllActions(); }
+
+std::string VXActionManager::description() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "<%s = %p>", className(), static_cast<const void*>(this));
+    return text;
+}
+
+VXActionManager::HashElement* VXActionManager::findElement(VXObject* target) const {
+    const auto found = _targets.find(target);
+    return found == _targets.end() ? nullptr : found->second.get();
+}
+
+void VXActionManager::deleteHashElement(HashElement* element) {
+    (element->prev ? element->prev->next : _first) = element->next;
+    (element->next ? element->next->prev : _last) = element->prev;
+    // Take the record out of the table before its actions and target are released:
+    // their destructors may call back into the manager.
+    std::unique_ptr<HashElement> owned = std::move(_targets.at(element->target.get()));
+    _targets.erase(element->target.get());
+}
+
+void VXActionManager::addAction(VXAction* action, VXObject* target, bool paused) {
+    assert(action && target);
+    if (!action || !target) return;
+    if (action->_isManaged) {
+        logLine("VXActionManager: refused %s, it already runs", action->description().c_str());
+        return;
+    }
+    HashElement* element = findElement(target);
+    if (!element) {
+        auto created = std::make_unique<HashElement>();
+        element = created.get();
+        element->paused = paused;
+        element->target = target;
+        element->actions.reserve(4);
+        element->prev = _last;
+        (_last ? _last->next : _first) = element;
+        _last = element;
+        _targets.emplace(target, std::move(created));
+    }
+    element->actions.emplace_back(action);
+    action->_isManaged = true;
+    action->startWithTarget(target);
+}
+
+void VXActionManager::removeAllActions() {
+    for (HashElement* element = _first; element;) {
+        HashElement* next = element->next;
+        removeAllActionsFromTarget(element->target);
+        element = next;
+    }
+}
+
+void VXActionManager::removeAllActionsFromTarget(VXObject* target) {
+    HashElement* element = target ? findElement(target) : nullptr;
+    if (!element) return;
+    if (element->currentAction) element->currentActionSalvaged = true;
+    // Detach the list first: releasing an action may re-enter the manager.
+    std::vector<Ref<VXAction>> removed = std::move(element->actions);
+    element->actions.clear();
+    for (const Ref<VXAction>& action : removed) action->_isManaged = false;
+    if (element == _currentTarget) {
+        _currentTargetSalvaged = true;
+    } else {
+        deleteHashElement(element);
+    }
+    while (!removed.empty()) removed.pop_back();
+}
+
+void VXActionManager::removeAction(VXAction* action) {
+    if (!action) return;
+    if (HashElement* element = findElement(action->originalTarget())) removeActionFromElement(action, element);
+}
+
+void VXActionManager::removeActionFromElement(VXAction* action, HashElement* element) {
+    for (uint64_t i = 0; i < element->actions.size(); ++i) {
+        if (element->actions[i].get() == action) {
+            removeActionAtIndex(i, element);
+            return;
+        }
+    }
+}
+
+void VXActionManager::removeActionAtIndex(uint64_t index, HashElement* element) {
+    Ref<VXAction> action = std::move(element->actions[index]);
+    if (action.get() == element->currentAction) element->currentActionSalvaged = true;
+    action->_isManaged = false;
+    element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
+    // Unsigned wrap from 0 is intended: the update's increment brings it back to 0.
+    if (element->actionIndex >= index) --element->actionIndex;
+    if (element->actions.empty()) {
+        if (element == _currentTarget) {
+            _currentTargetSalvaged = true;
+        } else {
+            deleteHashElement(element);
+        }
+    }
+}
+
+void VXActionManager::removeActionByTag(int64_t tag, VXObject* target) {
+    assert(tag != -1 && "an action without a tag cannot be removed by tag");
+    HashElement* element = target ? findElement(target) : nullptr;
+    if (!element) return;
+    for (uint64_t i = 0; i < element->actions.size(); ++i) {
+        VXAction* action = element->actions[i].get();
+        if (action->tag() == tag && action->originalTarget() == target) {
+            removeActionAtIndex(i, element);
+            return;
+        }
+    }
+}
+
+VXAction* VXActionManager::getActionByTag(int64_t tag, VXObject* target) const {
+    HashElement* element = target ? findElement(target) : nullptr;
+    if (!element) return nullptr;
+    for (const Ref<VXAction>& action : element->actions) {
+        if (action->tag() == tag) return action.get();
+    }
+    return nullptr;
+}
+
+uint64_t VXActionManager::numberOfRunningActionsInTarget(VXObject* target) const {
+    HashElement* element = target ? findElement(target) : nullptr;
+    return element ? element->actions.size() : 0;
+}
+
+void VXActionManager::pauseTarget(VXObject* target) {
+    if (HashElement* element = target ? findElement(target) : nullptr) element->paused = true;
+}
+
+void VXActionManager::resumeTarget(VXObject* target) {
+    if (HashElement* element = target ? findElement(target) : nullptr) element->paused = false;
+}
+
+std::vector<Ref<VXObject>> VXActionManager::pauseAllRunningActions() {
+    std::vector<Ref<VXObject>> paused;
+    paused.reserve(50);
+    for (HashElement* element = _first; element; element = element->next) {
+        if (!element->paused) {
+            element->paused = true;
+            paused.emplace_back(element->target);
+        }
+    }
+    return paused;
+}
+
+void VXActionManager::resumeTargets(const std::vector<Ref<VXObject>>& targets) {
+    for (const Ref<VXObject>& target : targets) resumeTarget(target);
+}
+
+void VXActionManager::update(double dt) {
+    for (HashElement* element = _first; element;) {
+        _currentTarget = element;
+        _currentTargetSalvaged = false;
+        if (!element->paused) {
+            for (element->actionIndex = 0; element->actionIndex < element->actions.size(); ++element->actionIndex) {
+                // Held for the whole step: the action may be removed (and released) inside it.
+                Ref<VXAction> action = element->actions[element->actionIndex];
+                element->currentAction = action.get();
+                element->currentActionSalvaged = false;
+                action->step(dt);
+                if (!element->currentActionSalvaged && action->isDone()) {
+                    action->stop();
+                    element->currentAction = nullptr;
+                    // stop may have removed it already; find it again by identity.
+                    removeActionFromElement(action.get(), element);
+                }
+                element->currentAction = nullptr;
+            }
+        }
+        // Read the link before the record may go.
+        HashElement* next = element->next;
+        if (_currentTargetSalvaged && element->actions.empty()) deleteHashElement(element);
+        element = next;
+    }
+    _currentTarget = nullptr;
+}

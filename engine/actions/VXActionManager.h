@@ -1,0 +1,81 @@
+#pragma once
+// Owns the running actions of every target and steps them once per frame. The
+// director registers it with the scheduler as a per-frame update at the lowest
+// priority (INT32_MIN), so actions step before every other update and timer.
+//
+// Targets: any VXObject (nodes, audio objects). A target with actions has one record,
+// which retains it; records are stepped in the order they were created.
+//
+// Re-entry is the designed case: an action may add or remove actions of its own or of
+// any target from inside its step, update or stop. An action removed during its own
+// step stays alive until the step returns; a target that loses all its actions during
+// its turn is dropped when the turn ends; actions appended during the update (to this
+// or a later/new target) are stepped in the same update.
+//
+// Main thread only. The per-frame update does not allocate.
+
+// STD
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+class VXAction;
+
+class VXActionManager : public VXObject {
+    VX_CLASS(VXActionManager)
+
+public:
+    /// An empty table.
+    bool init();
+    std::string description() const override;
+
+    /// Starts action on target. The paused flag is used only when target has no record yet.
+    /// An action that already runs (here or on another target) is refused and logged.
+    void addAction(VXAction* action, VXObject* target, bool paused);
+
+    void removeAllActions();
+    /// Nothing for nullptr or a target without actions. Removed actions are not sent stop.
+    void removeAllActionsFromTarget(VXObject* target);
+    /// Removes the action from its original target's record, if it is there.
+    void removeAction(VXAction* action);
+    /// Removes the first action of target with this tag whose original target is target.
+    void removeActionByTag(int64_t tag, VXObject* target);
+    /// The first action of target with this tag, or nullptr.
+    VXAction* getActionByTag(int64_t tag, VXObject* target) const;
+    /// Actions of target, paused or not; 0 without a record.
+    uint64_t numberOfRunningActionsInTarget(VXObject* target) const;
+
+    void pauseTarget(VXObject* target);
+    void resumeTarget(VXObject* target);
+    /// Pauses every running record and answers the targets it paused (to resume later).
+    std::vector<Ref<VXObject>> pauseAllRunningActions();
+    void resumeTargets(const std::vector<Ref<VXObject>>& targets);
+
+    /// The per-frame tick: steps every action of every unpaused target. dt in seconds.
+    void update(double dt);
+
+protected:
+    VXActionManager() = default;
+    ~VXActionManager() override;
+
+private:
+    struct HashElement;
+
+    HashElement* findElement(VXObject* target) const;
+    void removeActionFromElement(VXAction* action, HashElement* element);
+    void removeActionAtIndex(uint64_t index, HashElement* element);
+    void deleteHashElement(HashElement* element);
+
+    // Keyed by target identity; the records also form a list in creation order, which the
+    // update walks by link so deletions and appends during a turn are both safe.
+    std::unordered_map<VXObject*, std::unique_ptr<HashElement>> _targets;
+    HashElement* _first = nullptr;
+    HashElement* _last = nullptr;
+    HashElement* _currentTarget = nullptr;
+    bool _currentTargetSalvaged = false;
+};
