@@ -8,6 +8,17 @@
 
 namespace platform {
 
+/// A further context in the share group of a window's context, for a loader thread.
+/// It draws into no window (a hidden 1 × 1 surface of its own).
+class GLSharedContext {
+public:
+    virtual ~GLSharedContext() = default;
+    /// Makes it current on the calling thread; false when GL refuses.
+    virtual bool makeCurrent() = 0;
+    /// Leaves the calling thread with no current context.
+    virtual void clearCurrent() = 0;
+};
+
 class GLWindow {
 public:
     struct Options {
@@ -21,11 +32,20 @@ public:
     static std::unique_ptr<GLWindow> create(const Options& options);
     virtual ~GLWindow() = default;
 
-    virtual void makeCurrent() = 0;
+    /// Makes this window's context current on the calling thread; false when GL refuses.
+    virtual bool makeCurrent() = 0;
+    /// Whether this window's context is current on the calling thread.
+    virtual bool isCurrent() const = 0;
+    /// Leaves the calling thread with no current context.
+    static void clearCurrent();
     virtual void swapBuffers() = 0;
+    /// Shows a window that was created hidden.
+    virtual void show() = 0;
     /// Size of the window's default framebuffer in pixels.
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;
+    /// Must be called on the thread where this context is current; it stays current.
+    virtual std::unique_ptr<GLSharedContext> createSharedContext() = 0;
 };
 
 }  // namespace platform

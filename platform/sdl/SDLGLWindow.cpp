@@ -1,4 +1,6 @@
-// SDL backend of platform::GLWindow.
+// SDL backend of platform::GLWindow. Every window's context is created with
+// SDL_GL_SHARE_WITH_CURRENT_CONTEXT, so a context made while another is current shares
+// its objects (textures, buffers, programs) with it.
 
 // SDL
 #include <SDL2/SDL.h>
@@ -10,53 +12,89 @@
 namespace platform {
 namespace {
 
-class SDLGLWindow final : public GLWindow {
-public:
-    SDLGLWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
-    ~SDLGLWindow() override {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+/// One SDL window with its context; freed in reverse order of creation.
+struct SDLSurface {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    SDLSurface() = default;
+    SDLSurface(const SDLSurface&) = delete;
+    SDLSurface& operator=(const SDLSurface&) = delete;
+    ~SDLSurface() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
-    void swapBuffers() override { SDL_GL_SwapWindow(window_); }
-    int drawableWidth() const override { int w = 0; SDL_GL_GetDrawableSize(window_, &w, nullptr); return w; }
-    int drawableHeight() const override { int h = 0; SDL_GL_GetDrawableSize(window_, nullptr, &h); return h; }
+    /// Opens the window and its context (current afterwards); false and one log line on failure.
+    bool open(const GLWindow::Options& options) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logLine("GLWindow: cannot start video: %s", SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+        if (!window) {
+            logLine("GLWindow: cannot open a %dx%d window: %s", options.width, options.height, SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            logLine("GLWindow: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+};
+
+class SDLSharedContext final : public GLSharedContext {
+public:
+    explicit SDLSharedContext(std::unique_ptr<SDLSurface> surface) : surface_(std::move(surface)) {}
+    bool makeCurrent() override { return SDL_GL_MakeCurrent(surface_->window, surface_->context) == 0; }
+    void clearCurrent() override { GLWindow::clearCurrent(); }
 
 private:
-    SDL_Window* window_;
-    SDL_GLContext context_;
+    std::unique_ptr<SDLSurface> surface_;
+};
+
+class SDLGLWindow final : public GLWindow {
+public:
+    explicit SDLGLWindow(std::unique_ptr<SDLSurface> surface) : surface_(std::move(surface)) {}
+
+    bool makeCurrent() override { return SDL_GL_MakeCurrent(surface_->window, surface_->context) == 0; }
+    bool isCurrent() const override { return SDL_GL_GetCurrentContext() == surface_->context; }
+    void swapBuffers() override { SDL_GL_SwapWindow(surface_->window); }
+    void show() override { SDL_ShowWindow(surface_->window); }
+    int drawableWidth() const override { int w = 0; SDL_GL_GetDrawableSize(surface_->window, &w, nullptr); return w; }
+    int drawableHeight() const override { int h = 0; SDL_GL_GetDrawableSize(surface_->window, nullptr, &h); return h; }
+
+    std::unique_ptr<GLSharedContext> createSharedContext() override {
+        auto surface = std::make_unique<SDLSurface>();
+        const bool opened = surface->open({.title = "shared", .width = 1, .height = 1, .hidden = true});
+        makeCurrent();  // opening made the new context current; this thread keeps the window's
+        if (!opened) return nullptr;
+        return std::make_unique<SDLSharedContext>(std::move(surface));
+    }
+
+private:
+    std::unique_ptr<SDLSurface> surface_;
 };
 
 }  // namespace
 
+void GLWindow::clearCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
+
 std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logLine("GLWindow: cannot start video: %s", SDL_GetError());
-        return nullptr;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) {
-        logLine("GLWindow: cannot open a %dx%d window: %s", options.width, options.height, SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        logLine("GLWindow: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    return std::make_unique<SDLGLWindow>(window, context);
+    auto surface = std::make_unique<SDLSurface>();
+    if (!surface->open(options)) return nullptr;
+    return std::make_unique<SDLGLWindow>(std::move(surface));
 }
 
 }  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// The application delegate: the launch set-up in its fixed order (window, GL view,
+// director, engine and game settings, navigation controller), then the application's
+// lifecycle events passed to the director. Nothing is saved on any event.
+
+// STD
+#include <memory>
+
+// Platform
+#include "platform/ApplicationDelegate.h"
+#include "platform/CGGeometry.h"
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+// Glintor
+#include "game/app/MyNavigationController.h"
+
+class VXDirectorIOS;
+class VXGLView;
+
+namespace platform { class Application; }
+
+class AppController : public VXObject, public platform::ApplicationDelegate {
+    VX_CLASS(AppController)
+
+public:
+    /// host: where the idle timer and touches live (nullptr in tests: both are skipped).
+    static AppController* controllerWithHost(platform::Application* host);
+    bool initWithHost(platform::Application* host);
+
+    /// The launch set-up; answers YES (NO only when no GL view could be made).
+    bool didFinishLaunching() override;
+    void willResignActive() override;
+    void didBecomeActive() override;
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+    void willTerminate() override;
+    void didReceiveMemoryWarning() override;
+    void significantTimeChange() override;
+
+    /// The window: its bounds (the main screen's, in points) and the one view in it.
+    CGRect windowBounds() const { return windowBounds_; }
+    VXGLView* window() const { return view_.get(); }
+    MyNavigationController* navController() const { return navController_.get(); }
+    VXDirectorIOS* director() const { return director_; }
+    /// The title scene factory handed to the navigation controller at launch.
+    void setTitleSceneFactory(MyNavigationController::SceneFactory factory) { titleSceneFactory_ = std::move(factory); }
+
+protected:
+    AppController() = default;
+    ~AppController() override;
+
+private:
+    bool isDirectorVisible() const;
+    void setIdleTimerDisabled(bool disabled);
+
+    platform::Application* host_ = nullptr;
+    CGRect windowBounds_;
+    Ref<VXGLView> view_;
+    Ref<MyNavigationController> navController_;
+    VXDirectorIOS* director_ = nullptr;
+    MyNavigationController::SceneFactory titleSceneFactory_;
+};

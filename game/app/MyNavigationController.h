@@ -1,0 +1,66 @@
+#pragma once
+// The window's root view controller: holds the director as its only controller,
+// keeps the interface in portrait and, as the director's delegate, runs the title
+// scene the first time the director lays out its projection. Platform screens
+// (leaderboards, share sheets, full-screen ads) are presented over the director here.
+
+// STD
+#include <functional>
+
+// Vexel
+#include "engine/runtime/VXDirectorDelegate.h"
+#include "engine/runtime/VXObject.h"
+
+class VXDirectorIOS;
+class VXScene;
+
+/// Interface orientations and the portrait-only mask.
+enum : int {
+    UIInterfaceOrientationPortrait = 1,
+    UIInterfaceOrientationPortraitUpsideDown = 2,
+    UIInterfaceOrientationLandscapeLeft = 4,
+    UIInterfaceOrientationLandscapeRight = 3,
+    UIInterfaceOrientationMaskPortrait = 2,
+};
+
+class MyNavigationController : public VXObject, public VXDirectorDelegate {
+    VX_CLASS(MyNavigationController)
+
+public:
+    /// Makes the title scene; the launcher sets it (the title scene class comes later).
+    using SceneFactory = std::function<VXScene*()>;
+
+    static MyNavigationController* controllerWithRootViewController(VXDirectorIOS* director);
+    bool initWithRootViewController(VXDirectorIOS* director);
+
+    int supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskPortrait; }
+
+    // Implements VXDirectorDelegate.
+    /// YES for portrait and upside-down portrait only.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) override;
+    /// Runs the title scene when the director runs none.
+    void directorDidReshapeProjection(VXDirector* director) override;
+    bool respondsToShouldAutorotate() const override { return true; }
+    bool respondsToDirectorDidReshapeProjection() const override { return true; }
+
+    void setTitleSceneFactory(SceneFactory factory) { titleSceneFactory_ = std::move(factory); }
+    void setNavigationBarHidden(bool hidden) { navigationBarHidden_ = hidden; }
+    bool isNavigationBarHidden() const { return navigationBarHidden_; }
+
+    VXDirectorIOS* rootViewController() const { return director_; }
+    /// The director, or the topmost presented controller.
+    VXObject* visibleViewController() const;
+    /// Shows a platform screen over the director (it is then no longer visible).
+    void presentViewController(VXObject* controller);
+    void dismissViewController();
+
+protected:
+    MyNavigationController() = default;
+    ~MyNavigationController() override = default;
+
+private:
+    VXDirectorIOS* director_ = nullptr;  // the director lives for the process
+    Ref<VXObject> presented_;
+    SceneFactory titleSceneFactory_;
+    bool navigationBarHidden_ = false;
+};

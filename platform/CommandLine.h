@@ -1,0 +1,38 @@
+#pragma once
+// The glintor command line:
+//   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
+//   --headless          no visible window (SDL's offscreen video driver)
+//   --frames N          quit after N presented frames
+//   --screenshot PATH   PNG of the last presented frame at exit
+//   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
+//   --resources DIR     where the game's resource files are
+//   --data-dir DIR      where saves and settings go (default: the XDG directories)
+// A bad option gives a one-line error; the program then exits with status 2.
+
+// STD
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+// Platform
+#include "platform/DeviceProfile.h"
+
+namespace platform {
+
+struct CommandLine {
+    DeviceProfile device = DeviceProfile::defaultProfile();
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::string screenshotPath;  ///< empty: none
+    std::string scriptPath;      ///< empty: none
+    std::string resourceDir;     ///< empty: the build's resource folder
+    std::string dataDir;         ///< empty: the XDG defaults
+
+    /// Parses argv[1…]; on error answers nothing and sets error to one line without a newline.
+    static std::optional<CommandLine> parse(std::span<const char* const> arguments, std::string& error);
+    /// The usage line printed after an error.
+    static const char* usage();
+};
+
+}  // namespace platform
