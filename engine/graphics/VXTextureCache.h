@@ -1,0 +1,85 @@
+#pragma once
+// The process-wide store of textures by file: each image file is decoded and uploaded
+// once and shared. PNG and JPEG go through the platform decoder, ".pvr", ".pvr.gz" and
+// ".pvr.vxz" through the PVR reader.
+//
+// Asynchronous loads decode the file on one worker thread (in queue order, one at a
+// time) and upload on the director's thread through the main run loop, then call back
+// there. So no second GL context is needed, and a load always calls back: with nullptr
+// when the file cannot be read. Loads of a key already cached or already in flight
+// share one texture.
+//
+// The dictionary is guarded by a mutex, so lookups are safe from any thread.
+
+// STD
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Vexel
+#include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXObject.h"
+#include "engine/runtime/VXSelector.h"
+
+class VXTextureCache : public VXObject {
+    VX_CLASS(VXTextureCache)
+
+public:
+    using Callback = std::function<void(VXTexture2D*)>;
+
+    static VXTextureCache* sharedTextureCache();
+    static void purgeSharedTextureCache();
+    bool init();
+
+    /// The cached texture of a file, else decoded and uploaded now; nullptr when unreadable.
+    VXTexture2D* addImage(const std::string& fileImage);
+    VXTexture2D* addPVRImage(const std::string& path);
+    /// Cached under key when key is not empty (a texture already there is answered).
+    VXTexture2D* addCGImage(const platform::CGImage* image, const std::string& key);
+    /// Calls selector on target with the texture on the director's thread (at once on a hit).
+    template <class T>
+    void addImageAsync(const std::string& path, T* target, VXSelector<VXTexture2D*> selector) {
+        Ref<VXObject> keep(target);
+        addImageAsync(path, [keep, target, selector](VXTexture2D* texture) { selector(target, texture); });
+    }
+    /// Calls block with the texture (or nullptr) on the director's thread; at once on a hit.
+    void addImageAsync(const std::string& path, Callback block);
+
+    /// nullptr when the key is not cached.
+    VXTexture2D* textureForKey(const std::string& key) const;
+    void removeAllTextures();
+    /// Drops every texture the cache alone holds.
+    void removeUnusedTextures();
+    void removeTexture(VXTexture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    /// Logs one line per texture and a total.
+    void dumpCachedTextureInfo() const;
+
+    std::string description() const override;
+
+protected:
+    VXTextureCache() = default;
+    ~VXTextureCache() override;
+
+private:
+    struct PendingLoad;
+    void workerLoop();
+    VXTexture2D* storeTexture(const std::string& key, VXTexture2D* texture);
+    static std::string keyForPath(const std::string& path);
+
+    mutable std::mutex _dictMutex;
+    std::map<std::string, Ref<VXTexture2D>> _textures;
+
+    // Asynchronous loading: one worker, a queue of keys, the callbacks waiting per key.
+    std::mutex _loadMutex;
+    std::condition_variable _loadWake;
+    std::deque<std::string> _loadQueue;
+    std::map<std::string, std::vector<Callback>> _waiting;
+    bool _stopping = false;
+    std::thread _worker;
+};
