@@ -1,0 +1,393 @@
+#include "platform/PropertyList.h"
+
+// STD
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+// libplist
+#include <plist/plist.h>
+
+// Glintor
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Property-list dates count from 2001-01-01 00:00 UTC.
+constexpr double kReferenceDateSince1970 = 978307200.0;
+// Deeper nesting than any list we read; refusing it keeps the conversion's recursion bounded.
+constexpr int kMaxDepth = 256;
+// libplist takes 32-bit lengths; nothing we read comes near this.
+constexpr size_t kMaxListBytes = 256u * 1024 * 1024;
+
+const PropertyList kNone;
+const std::vector<uint8_t> kNoBytes;
+const std::vector<std::string> kNoKeys;
+
+struct PlistFree {
+    void operator()(void* node) const { plist_free(node); }
+};
+using PlistOwner = std::unique_ptr<void, PlistFree>;
+
+struct CharsFree {
+    void operator()(char* text) const { free(text); }
+};
+using CharsOwner = std::unique_ptr<char, CharsFree>;
+
+// Skips leading spaces, as the forgiving readers of numbers in strings do.
+std::string_view trimmedFront(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t\n\r");
+    return start == std::string::npos ? std::string_view() : std::string_view(text).substr(start);
+}
+
+bool parseLeadingReal(const std::string& text, double& out) {
+    std::string_view rest = trimmedFront(text);
+    if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), out);
+    return error == std::errc() && end != rest.data();
+}
+
+bool realToInteger(double value, int64_t& out) {
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (!(value > -9223372036854775808.0 - 1.0 && value < 9223372036854775808.0)) return false;
+    out = static_cast<int64_t>(value);
+    return true;
+}
+
+}  // namespace
+
+// Conversion between libplist nodes and our value tree.
+struct PropertyListCodec {
+    static PropertyList fromNode(plist_t node, int depth, bool& tooDeep) {
+        if (depth > kMaxDepth) {
+            tooDeep = true;
+            return {};
+        }
+        switch (plist_get_node_type(node)) {
+        case PLIST_DICT: {
+            PropertyList dictionary = PropertyList::newDictionary();
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            for (;;) {
+                char* rawKey = nullptr;
+                plist_t item = nullptr;
+                plist_dict_next_item(node, iter, &rawKey, &item);
+                CharsOwner key(rawKey);
+                if (!item) break;
+                dictionary.set(key ? key.get() : "", fromNode(item, depth + 1, tooDeep));
+            }
+            free(iter);
+            return dictionary;
+        }
+        case PLIST_ARRAY: {
+            PropertyList array = PropertyList::newArray();
+            uint32_t count = plist_array_get_size(node);
+            for (uint32_t i = 0; i < count; ++i) array.append(fromNode(plist_array_get_item(node, i), depth + 1, tooDeep));
+            return array;
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char* raw = nullptr;
+            plist_get_string_val(node, &raw);
+            CharsOwner text(raw);
+            return PropertyList::ofString(text ? text.get() : "");
+        }
+        case PLIST_UINT: {
+            // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
+            uint64_t value = 0;
+            plist_get_uint_val(node, &value);
+            return PropertyList::ofInteger(static_cast<int64_t>(value));
+        }
+        case PLIST_UID: {
+            uint64_t value = 0;
+            plist_get_uid_val(node, &value);
+            return PropertyList::ofInteger(static_cast<int64_t>(value));
+        }
+        case PLIST_REAL: {
+            double value = 0.0;
+            plist_get_real_val(node, &value);
+            return PropertyList::ofReal(value);
+        }
+        case PLIST_BOOLEAN: {
+            uint8_t value = 0;
+            plist_get_bool_val(node, &value);
+            return PropertyList::ofBoolean(value != 0);
+        }
+        case PLIST_DATA: {
+            char* raw = nullptr;
+            uint64_t length = 0;
+            plist_get_data_val(node, &raw, &length);
+            CharsOwner bytes(raw);
+            const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
+            return PropertyList::ofData(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>());
+        }
+        case PLIST_DATE: {
+            int32_t seconds = 0, microseconds = 0;
+            plist_get_date_val(node, &seconds, &microseconds);
+            return PropertyList::ofDate(kReferenceDateSince1970 + seconds + microseconds / 1e6);
+        }
+        default:
+            return {};
+        }
+    }
+
+    static plist_t toNode(const PropertyList& value) {
+        return std::visit(
+            [](const auto& v) -> plist_t {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, PropertyList::Dictionary>) {
+                    plist_t node = plist_new_dict();
+                    for (size_t i = 0; i < v.keys.size(); ++i) {
+                        plist_t item = toNode(v.values[i]);
+                        if (item) plist_dict_set_item(node, v.keys[i].c_str(), item);
+                    }
+                    return node;
+                } else if constexpr (std::is_same_v<T, PropertyList::Array>) {
+                    plist_t node = plist_new_array();
+                    for (const PropertyList& element : v.values) {
+                        plist_t item = toNode(element);
+                        if (item) plist_array_append_item(node, item);
+                    }
+                    return node;
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return plist_new_string(v.c_str());
+                } else if constexpr (std::is_same_v<T, int64_t>) {
+                    return plist_new_uint(static_cast<uint64_t>(v));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return plist_new_real(v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    return plist_new_bool(v ? 1 : 0);
+                } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
+                    return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
+                } else if constexpr (std::is_same_v<T, PropertyList::Date>) {
+                    double sinceReference = v.secondsSince1970 - kReferenceDateSince1970;
+                    double whole = std::floor(sinceReference);
+                    return plist_new_date(static_cast<int32_t>(whole),
+                                          static_cast<int32_t>(std::lround((sinceReference - whole) * 1e6)));
+                } else {
+                    return nullptr;  // none: left out of its container
+                }
+            },
+            value._value);
+    }
+};
+
+PropertyList PropertyList::newDictionary() { return PropertyList(std::in_place_type<Dictionary>); }
+PropertyList PropertyList::newArray() { return PropertyList(std::in_place_type<Array>); }
+PropertyList PropertyList::ofString(std::string text) { return PropertyList(std::in_place_type<std::string>, std::move(text)); }
+PropertyList PropertyList::ofInteger(int64_t value) { return PropertyList(std::in_place_type<int64_t>, value); }
+PropertyList PropertyList::ofReal(double value) { return PropertyList(std::in_place_type<double>, value); }
+PropertyList PropertyList::ofBoolean(bool value) { return PropertyList(std::in_place_type<bool>, value); }
+PropertyList PropertyList::ofData(std::vector<uint8_t> bytes) {
+    return PropertyList(std::in_place_type<std::vector<uint8_t>>, std::move(bytes));
+}
+PropertyList PropertyList::ofDate(double secondsSince1970) { return PropertyList(std::in_place_type<Date>, Date{secondsSince1970}); }
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin) {
+    if (!bytes || length == 0 || length > kMaxListBytes) {
+        logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
+        return {};
+    }
+    plist_t raw = nullptr;
+    plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
+    PlistOwner root(raw);
+    if (!root) {
+        logLine("PropertyList: cannot parse '%s'", origin.c_str());
+        return {};
+    }
+    bool tooDeep = false;
+    PropertyList value = PropertyListCodec::fromNode(root.get(), 0, tooDeep);
+    if (tooDeep) {
+        logLine("PropertyList: nesting deeper than %d in '%s'", kMaxDepth, origin.c_str());
+        return {};
+    }
+    return value;
+}
+
+PropertyList PropertyList::fromFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        logLine("PropertyList: cannot open '%s'", path.c_str());
+        return {};
+    }
+    std::streamoff size = file.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxListBytes) {
+        logLine("PropertyList: no property list in '%s' (%lld bytes)", path.c_str(), static_cast<long long>(size));
+        return {};
+    }
+    std::vector<char> bytes(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(bytes.data(), size)) {
+        logLine("PropertyList: cannot read '%s'", path.c_str());
+        return {};
+    }
+    return fromMemory(bytes.data(), bytes.size(), path);
+}
+
+std::vector<uint8_t> PropertyList::toBinary() const {
+    PlistOwner root(PropertyListCodec::toNode(*this));
+    if (!root) {
+        logLine("PropertyList: cannot write a none value");
+        return {};
+    }
+    char* raw = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root.get(), &raw, &length);
+    CharsOwner bytes(raw);
+    if (!bytes) {
+        logLine("PropertyList: binary encoding failed");
+        return {};
+    }
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
+    return std::vector<uint8_t>(begin, begin + length);
+}
+
+PropertyList::Kind PropertyList::kind() const { return static_cast<Kind>(_value.index()); }
+
+std::string PropertyList::asString(const std::string& fallback) const {
+    if (const auto* text = std::get_if<std::string>(&_value)) return *text;
+    if (const auto* integer = std::get_if<int64_t>(&_value)) return std::to_string(*integer);
+    if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? "1" : "0";
+    if (const auto* real = std::get_if<double>(&_value)) {
+        char buffer[32];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *real);
+        return error == std::errc() ? std::string(buffer, end) : fallback;
+    }
+    return fallback;
+}
+
+int64_t PropertyList::asInteger(int64_t fallback) const {
+    if (const auto* integer = std::get_if<int64_t>(&_value)) return *integer;
+    if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? 1 : 0;
+    double real = 0.0;
+    if (const auto* stored = std::get_if<double>(&_value)) {
+        real = *stored;
+    } else if (const auto* text = std::get_if<std::string>(&_value)) {
+        // Whole numbers parse exactly (doubles lose digits above 2^53).
+        std::string_view rest = trimmedFront(*text);
+        if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+        int64_t whole = 0;
+        auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), whole);
+        if (error == std::errc() && (end == rest.data() + rest.size() || (*end != '.' && *end != 'e' && *end != 'E')))
+            return whole;
+        if (!parseLeadingReal(*text, real)) return fallback;
+    } else {
+        return fallback;
+    }
+    int64_t result = 0;
+    return realToInteger(real, result) ? result : fallback;
+}
+
+double PropertyList::asReal(double fallback) const {
+    if (const auto* real = std::get_if<double>(&_value)) return *real;
+    if (const auto* integer = std::get_if<int64_t>(&_value)) return static_cast<double>(*integer);
+    if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? 1.0 : 0.0;
+    if (const auto* text = std::get_if<std::string>(&_value)) {
+        double parsed = 0.0;
+        return parseLeadingReal(*text, parsed) ? parsed : fallback;
+    }
+    return fallback;
+}
+
+bool PropertyList::asBool(bool fallback) const {
+    if (const auto* flag = std::get_if<bool>(&_value)) return *flag;
+    if (const auto* integer = std::get_if<int64_t>(&_value)) return *integer != 0;
+    if (const auto* real = std::get_if<double>(&_value)) return *real != 0.0;
+    if (const auto* text = std::get_if<std::string>(&_value)) {
+        std::string_view rest = trimmedFront(*text);
+        if (rest.empty()) return fallback;
+        char first = rest.front();
+        if (first == 'Y' || first == 'y' || first == 'T' || first == 't') return true;
+        double parsed = 0.0;
+        return parseLeadingReal(*text, parsed) ? parsed != 0.0 : fallback;
+    }
+    return fallback;
+}
+
+const std::vector<uint8_t>& PropertyList::asData() const {
+    const auto* bytes = std::get_if<std::vector<uint8_t>>(&_value);
+    return bytes ? *bytes : kNoBytes;
+}
+
+double PropertyList::asDate(double fallback) const {
+    const auto* date = std::get_if<Date>(&_value);
+    return date ? date->secondsSince1970 : fallback;
+}
+
+const PropertyList& PropertyList::operator[](const std::string& key) const {
+    const auto* dictionary = std::get_if<Dictionary>(&_value);
+    if (!dictionary) return kNone;
+    auto found = dictionary->index.find(key);
+    return found == dictionary->index.end() ? kNone : dictionary->values[found->second];
+}
+
+bool PropertyList::contains(const std::string& key) const {
+    const auto* dictionary = std::get_if<Dictionary>(&_value);
+    return dictionary && dictionary->index.count(key) != 0;
+}
+
+void PropertyList::set(const std::string& key, PropertyList value) {
+    if (isNone()) _value.emplace<Dictionary>();
+    auto* dictionary = std::get_if<Dictionary>(&_value);
+    assert(dictionary && "PropertyList::set on a value that is not a dictionary");
+    if (!dictionary) return;
+    auto [found, inserted] = dictionary->index.emplace(key, dictionary->keys.size());
+    if (inserted) {
+        dictionary->keys.push_back(key);
+        dictionary->values.push_back(std::move(value));
+    } else {
+        dictionary->values[found->second] = std::move(value);
+    }
+}
+
+bool PropertyList::remove(const std::string& key) {
+    auto* dictionary = std::get_if<Dictionary>(&_value);
+    if (!dictionary) return false;
+    auto found = dictionary->index.find(key);
+    if (found == dictionary->index.end()) return false;
+    size_t position = found->second;
+    dictionary->index.erase(found);
+    dictionary->keys.erase(dictionary->keys.begin() + static_cast<std::ptrdiff_t>(position));
+    dictionary->values.erase(dictionary->values.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& entry : dictionary->index)
+        if (entry.second > position) --entry.second;
+    return true;
+}
+
+const std::vector<std::string>& PropertyList::keys() const {
+    const auto* dictionary = std::get_if<Dictionary>(&_value);
+    return dictionary ? dictionary->keys : kNoKeys;
+}
+
+const std::vector<PropertyList>* PropertyList::elements() const {
+    if (const auto* array = std::get_if<Array>(&_value)) return &array->values;
+    if (const auto* dictionary = std::get_if<Dictionary>(&_value)) return &dictionary->values;
+    return nullptr;
+}
+
+size_t PropertyList::size() const {
+    const std::vector<PropertyList>* values = elements();
+    return values ? values->size() : 0;
+}
+
+const PropertyList& PropertyList::operator[](size_t index) const {
+    const std::vector<PropertyList>* values = elements();
+    return values && index < values->size() ? (*values)[index] : kNone;
+}
+
+void PropertyList::append(PropertyList value) {
+    if (isNone()) _value.emplace<Array>();
+    auto* array = std::get_if<Array>(&_value);
+    assert(array && "PropertyList::append on a value that is not an array");
+    if (array) array->values.push_back(std::move(value));
+}
+
+bool PropertyList::operator==(const PropertyList& other) const { return _value == other._value; }
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+// A property-list value: dictionary (in file order), array, string, integer, real,
+// boolean, data or date, or none. Reads XML and binary lists (libplist underneath) and
+// writes binary ones. Every reader of a list in the program goes through this type.
+//
+// Accessors are forgiving, as the readers of sprite sheets, particle files and lookup
+// lists expect: a number stored as a string reads as a number ("12.5" → 12.5), a
+// missing key or an index past the end answers a none value, and a value of another
+// kind answers the fallback. So `plist["frames"]["star.png"]["rotated"].asBool()`
+// never fails; it answers false when any step is missing.
+//
+// Values are plain C++ (copyable, no reference counting). Dictionary lookup is by a
+// hash index kept beside the ordered entries.
+
+// STD
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class PropertyList {
+public:
+    enum class Kind { None, Dictionary, Array, String, Integer, Real, Boolean, Data, Date };
+
+    /// A none value (what a failed read or a missing key answers).
+    PropertyList() = default;
+
+    static PropertyList newDictionary();
+    static PropertyList newArray();
+    static PropertyList ofString(std::string text);
+    static PropertyList ofInteger(int64_t value);
+    static PropertyList ofReal(double value);
+    static PropertyList ofBoolean(bool value);
+    static PropertyList ofData(std::vector<uint8_t> bytes);
+    /// Seconds since 1970-01-01 00:00 UTC.
+    static PropertyList ofDate(double secondsSince1970);
+
+    /// Parses an XML or binary list; none (and one log line naming `origin`) when the
+    /// bytes are not a property list.
+    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
+    /// Reads and parses a whole file; none (and one log line) when it is missing or malformed.
+    static PropertyList fromFile(const std::string& path);
+    /// The binary form ("bplist00"); empty (and one log line) for a none value.
+    std::vector<uint8_t> toBinary() const;
+
+    Kind kind() const;
+    bool isNone() const { return kind() == Kind::None; }
+    bool isDictionary() const { return kind() == Kind::Dictionary; }
+    bool isArray() const { return kind() == Kind::Array; }
+
+    // Forgiving scalar reads: the fallback when the value cannot be read as asked.
+    /// Strings as they are; integers in decimal; reals shortest round-trip; booleans "1"/"0".
+    std::string asString(const std::string& fallback = "") const;
+    /// Integers; reals truncated toward zero (fallback when out of range or NaN);
+    /// booleans 0/1; strings by their leading decimal number ("12", " -3", "7.9" → 7).
+    int64_t asInteger(int64_t fallback = 0) const;
+    /// Reals, integers, booleans 0/1, strings by their leading number.
+    double asReal(double fallback = 0.0) const;
+    /// Booleans; numbers ≠ 0; strings starting with Y, y, T, t or a non-zero number.
+    bool asBool(bool fallback = false) const;
+    /// The bytes of a data value; empty for any other kind.
+    const std::vector<uint8_t>& asData() const;
+    /// Seconds since 1970 of a date value; the fallback for any other kind.
+    double asDate(double fallback = 0.0) const;
+
+    // Dictionaries (other kinds act as an empty dictionary).
+    /// The value under key, or a none value.
+    const PropertyList& operator[](const std::string& key) const;
+    bool contains(const std::string& key) const;
+    /// Sets or replaces key; a new key goes to the end, a replaced one keeps its place.
+    /// Turns a none value into a dictionary; ignored (asserts) on other kinds.
+    void set(const std::string& key, PropertyList value);
+    /// Removes key, keeping the order of the rest; false when it was absent.
+    bool remove(const std::string& key);
+    /// Keys in file (or insertion) order.
+    const std::vector<std::string>& keys() const;
+
+    // Arrays (other kinds act as an empty array); dictionaries answer their values in key order.
+    /// Number of elements of an array or entries of a dictionary; 0 otherwise.
+    size_t size() const;
+    /// Element i of an array (value i of a dictionary), or a none value past the end.
+    const PropertyList& operator[](size_t index) const;
+    /// Appends to an array; turns a none value into an array; ignored (asserts) on other kinds.
+    void append(PropertyList value);
+
+    /// Structural equality (dictionaries compare in order).
+    bool operator==(const PropertyList& other) const;
+
+private:
+    struct Dictionary {
+        std::vector<std::string> keys;
+        std::vector<PropertyList> values;
+        std::unordered_map<std::string, size_t> index;  // key → position in keys/values
+        bool operator==(const Dictionary& other) const { return keys == other.keys && values == other.values; }
+    };
+    struct Array {
+        std::vector<PropertyList> values;
+        bool operator==(const Array& other) const = default;
+    };
+    struct Date {
+        double secondsSince1970 = 0.0;
+        bool operator==(const Date& other) const = default;
+    };
+    // Order matches Kind.
+    using Value = std::variant<std::monostate, Dictionary, Array, std::string, int64_t, double, bool,
+                               std::vector<uint8_t>, Date>;
+
+    template <class T, class... Args>
+    explicit PropertyList(std::in_place_type_t<T> kind, Args&&... args) : _value(kind, std::forward<Args>(args)...) {}
+    const std::vector<PropertyList>* elements() const;
+
+    friend struct PropertyListCodec;
+    Value _value;
+};
+
+}  // namespace platform
