@@ -175,27 +175,27 @@ void arrayInsertionSort(vxArray* array, vxArrayComparator comparator) {
 }
 
 int arrayMergeSort(vxArray* array, uint64_t slotWidth, vxArrayComparator comparator) {
-    const uint64_t count = array->count;
+    const int64_t count = static_cast<int64_t>(array->count);
     if (count < 2) return 0;
-    // The left run is at most half the slots, rounded up.
-    auto* buffer = static_cast<uint8_t*>(std::malloc((count / 2 + 1) * slotWidth));
+    // Runs are aligned to the end, so the one short run is the leftmost: a left run never
+    // holds more than count / 2 + 1 slots, which bounds the buffer.
+    auto* buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count / 2 + 1) * slotWidth));
     if (!buffer) return -1;
     auto* base = reinterpret_cast<uint8_t*>(array->slots);
-    for (uint64_t width = 1; width < count; width *= 2) {
-        for (uint64_t left = 0; left + width < count; left += 2 * width) {
-            const uint64_t middle = left + width;
-            const uint64_t right = middle + width < count ? middle + width : count;
-            const uint64_t leftCount = width;
-            std::memcpy(buffer, base + left * slotWidth, leftCount * slotWidth);
-            uint64_t b = 0, r = middle, out = left;
-            while (b < leftCount && r < right) {
+    auto slot = [&](uint8_t* block, int64_t index) { return block + index * static_cast<int64_t>(slotWidth); };
+    for (int64_t width = 1; width < count; width *= 2) {
+        for (int64_t last = count - 1 - width; last >= 0; last -= 2 * width) {
+            const int64_t first = last - width + 1 > 0 ? last - width + 1 : 0;
+            const int64_t leftCount = last - first + 1;
+            std::memcpy(buffer, slot(base, first), static_cast<size_t>(leftCount) * slotWidth);
+            int64_t b = 0, right = last + 1, out = first;
+            while (b < leftCount && right <= last + width) {
                 // The buffered (earlier) slot goes first on ties: stable.
-                uint8_t* source = comparator(buffer + b * slotWidth, base + r * slotWidth) <= 0
-                                      ? buffer + (b++) * slotWidth
-                                      : base + (r++) * slotWidth;
-                std::memcpy(base + (out++) * slotWidth, source, slotWidth);
+                uint8_t* source = comparator(slot(buffer, b), slot(base, right)) <= 0 ? slot(buffer, b++)
+                                                                                      : slot(base, right++);
+                std::memcpy(slot(base, out++), source, slotWidth);
             }
-            std::memcpy(base + out * slotWidth, buffer + b * slotWidth, (leftCount - b) * slotWidth);
+            std::memcpy(slot(base, out), slot(buffer, b), static_cast<size_t>(leftCount - b) * slotWidth);
         }
     }
     std::free(buffer);
