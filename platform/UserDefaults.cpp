@@ -1,0 +1,107 @@
+#include "platform/UserDefaults.h"
+
+// STD
+#include <cstdlib>
+#include <filesystem>
+
+// Glintor
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFileName = "UserDefaults.plist";
+
+std::string& chosenDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::shared() {
+    static UserDefaults defaults;
+    return defaults;
+}
+
+void UserDefaults::setDirectory(const std::string& directory) {
+    UserDefaults& defaults = shared();
+    std::lock_guard<std::mutex> guard(defaults._lock);
+    chosenDirectory() = directory;
+    defaults._loaded = false;
+    defaults._values = PropertyList();
+}
+
+std::string UserDefaults::directory() {
+    if (!chosenDirectory().empty()) return chosenDirectory();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/glintor";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/glintor";
+}
+
+std::string UserDefaults::filePath() { return directory() + "/" + kFileName; }
+
+void UserDefaults::loadIfNeeded() const {
+    if (_loaded) return;
+    _loaded = true;
+    _values = PropertyList::newDictionary();
+    std::string path = filePath();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return;  // first run: nothing stored yet
+    PropertyList stored = PropertyList::fromFile(path);
+    if (stored.isDictionary()) {
+        _values = std::move(stored);
+    } else {
+        logLine("UserDefaults: '%s' holds no settings; starting empty", path.c_str());
+    }
+}
+
+PropertyList UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    loadIfNeeded();
+    return _values[key];
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const { return objectForKey(key).asBool(); }
+int64_t UserDefaults::integerForKey(const std::string& key) const { return objectForKey(key).asInteger(); }
+double UserDefaults::doubleForKey(const std::string& key) const { return objectForKey(key).asReal(); }
+std::string UserDefaults::stringForKey(const std::string& key) const {
+    PropertyList value = objectForKey(key);
+    // Numbers read as text too, but data, dates and containers are not strings.
+    return value.isDictionary() || value.isArray() ? std::string() : value.asString();
+}
+std::vector<uint8_t> UserDefaults::dataForKey(const std::string& key) const { return objectForKey(key).asData(); }
+
+void UserDefaults::setBool(bool value, const std::string& key) { store(key, PropertyList::ofBoolean(value)); }
+void UserDefaults::setInteger(int64_t value, const std::string& key) { store(key, PropertyList::ofInteger(value)); }
+void UserDefaults::setDouble(double value, const std::string& key) { store(key, PropertyList::ofReal(value)); }
+void UserDefaults::setString(const std::string& value, const std::string& key) {
+    store(key, PropertyList::ofString(value));
+}
+void UserDefaults::setData(const std::vector<uint8_t>& value, const std::string& key) {
+    store(key, PropertyList::ofData(value));
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard<std::mutex> guard(_lock);
+    loadIfNeeded();
+    if (_values.remove(key)) writeFile();
+}
+
+void UserDefaults::store(const std::string& key, PropertyList value) {
+    std::lock_guard<std::mutex> guard(_lock);
+    loadIfNeeded();
+    _values.set(key, std::move(value));
+    writeFile();
+}
+
+void UserDefaults::writeFile() const {
+    std::vector<uint8_t> bytes = _values.toBinary();
+    // Both failures have logged; the value stays in memory for this run.
+    if (!bytes.empty()) writeFileAtomically(filePath(), bytes.data(), bytes.size());
+}
+
+}  // namespace platform
