@@ -115,6 +115,7 @@ private:
 
     void appendIn(UpdateList& list, VXObject* target, VXSelector<double> update, bool paused);
     void priorityIn(UpdateList& list, VXObject* target, VXSelector<double> update, int64_t priority, bool paused);
+    static void unlink(UpdateList& list, ListEntry* entry);
     void removeUpdateFromHash(ListEntry* entry);
     HashSelectorEntry* findTimers(VXObject* target) const;
     HashSelectorEntry* timersForScheduling(VXObject* target, bool paused);
