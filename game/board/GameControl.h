@@ -33,7 +33,7 @@ public:
 
     /// The singleton, made with init on first use.
     static GameControl* sharedGameControl();
-    /// Drops the singleton (tests, and the end of the process).
+    /// Drops the singleton; the next sharedGameControl makes a new one (tests; a new launch).
     static void purgeSharedGameControl();
     /// The running device, the shared director's design size and the preferred localization.
     static Environment currentEnvironment();
@@ -63,7 +63,6 @@ public:
 
 protected:
     GameControl() = default;
-    ~GameControl() override;
 
 private:
     int32_t _device = 0;

@@ -30,7 +30,6 @@ public:
     /// Endless time of a fresh game, in time-bar units.
     static constexpr float kFullTime = 1800.0f;
 
-    static GameStatus* status();
     /// Every field zero.
     bool init();
     /// A status restored from coder; false when the archive holds a map or palette
@@ -44,7 +43,7 @@ public:
     void generateBoardMapWithRandomColor(bool random);
     /// The palette entry at slot random() mod k (the Endless refill).
     int getRandomColor() const;
-    /// The map byte of the cell; 0 outside the board.
+    /// The map byte at index y·n + x; 0 when that index is outside the map.
     int colorOf(Location location) const;
     /// Copies n·n bytes from map into the board map.
     void updataMap(const uint8_t* map);
@@ -84,6 +83,7 @@ private:
     /// n·n for the current board size, bounded by the map's capacity.
     int cellCount() const;
     void generateRandomPalette();
+    int32_t paletteEntryAtRandomSlot() const;
 
     bool _isResume = false;
     float _time = 0.0f;
