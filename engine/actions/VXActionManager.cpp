@@ -10,20 +10,6 @@
 // Vexel
 #include "engine/actions/VXAction.h"
 
-// One per target with actions. Linked in creation order; the update reads the link
-// after a record's turn, so records unlinked meanwhile are skipped and records
-// appended meanwhile are reached.
-struct VXActionManager::HashElement {
-    std::vector<Ref<VXAction>> actions;
-    uint64_t actionIndex = 0;
-    bool currentActionSalvaged = false;
-    bool paused = false;
-    HashElement* prev = nullptr;
-    HashElement* next = nullptr;
-    Ref<VXObject> target;
-    VXAction* currentAction = nullptr;
-};
-
 bool VXActionManager::init() { return true; }
 
 VXActionManager::~VXActionManager() { removeAllActions(); }
@@ -46,6 +32,9 @@ void VXActionManager::deleteHashElement(HashElement* element) {
     // their destructors may call back into the manager.
     std::unique_ptr<HashElement> owned = std::move(_targets.at(element->target.get()));
     _targets.erase(element->target.get());
+    // Actions first, last to first, then the target they may still point at.
+    while (!owned->actions.empty()) owned->actions.pop_back();
+    owned->target.reset();
 }
 
 void VXActionManager::addAction(VXAction* action, VXObject* target, bool paused) {
@@ -85,9 +74,13 @@ void VXActionManager::removeAllActionsFromTarget(VXObject* target) {
     if (!element) return;
     if (element->currentAction) element->currentActionSalvaged = true;
     // Detach the list first: releasing an action may re-enter the manager.
+    Ref<VXObject> keepTarget = element->target;  // released after its actions
     std::vector<Ref<VXAction>> removed = std::move(element->actions);
     element->actions.clear();
     for (const Ref<VXAction>& action : removed) action->_isManaged = false;
+    // Every index was at or before the step index: rewind it as a single removal would
+    // (unsigned wrap), so an action appended later in this step is still stepped.
+    element->actionIndex = static_cast<uint64_t>(-1);
     if (element == _currentTarget) {
         _currentTargetSalvaged = true;
     } else {

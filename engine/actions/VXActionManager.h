@@ -22,9 +22,8 @@
 #include <vector>
 
 // Vexel
+#include "engine/actions/VXAction.h"
 #include "engine/runtime/VXObject.h"
-
-class VXAction;
 
 class VXActionManager : public VXObject {
     VX_CLASS(VXActionManager)
@@ -64,7 +63,19 @@ protected:
     ~VXActionManager() override;
 
 private:
-    struct HashElement;
+    // One per target with actions. Linked in creation order; the update reads the link
+    // after a record's turn, so records unlinked meanwhile are skipped and records
+    // appended meanwhile are reached.
+    struct HashElement {
+        std::vector<Ref<VXAction>> actions;
+        uint64_t actionIndex = 0;            // the action being stepped
+        bool currentActionSalvaged = false;  // it was removed during its own step
+        bool paused = false;
+        HashElement* prev = nullptr;
+        HashElement* next = nullptr;
+        Ref<VXObject> target;
+        VXAction* currentAction = nullptr;   // held by the update while it steps
+    };
 
     HashElement* findElement(VXObject* target) const;
     void removeActionFromElement(VXAction* action, HashElement* element);
