@@ -1,0 +1,70 @@
+#include "audio/SVAudioFileLoader.h"
+
+// STD
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+// Platform
+#include "platform/AudioFileReader.h"
+
+namespace {
+
+constexpr int32_t FormatMono8 = 0x1100;
+constexpr int32_t FormatMono16 = 0x1101;
+constexpr int32_t FormatStereo16 = 0x1103;
+// Nothing OpenAL plays needs more; a header claiming more is not trusted with an allocation.
+constexpr uint64_t MaxPcmBytes = uint64_t(1) << 30;
+
+std::unique_ptr<uint8_t[]> zeroedBlock(uint64_t size) {
+    if (size == 0 || size > MaxPcmBytes) return nullptr;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+    if (block) std::memset(block.get(), 0, size);
+    return block;
+}
+
+}  // namespace
+
+SVAudioData SVLoadAudioFileData(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!extension.empty() && extension != "wav") return SVLoadConvertedAudioFile(path);
+    return SVLoadPcmAudioFile(path);
+}
+
+SVAudioData SVLoadPcmAudioFile(const std::string& path) {
+    std::unique_ptr<platform::AudioFileReader> reader = platform::AudioFileReader::open(path);
+    if (!reader) return {};
+    const platform::AudioFileReader::StoredFormat stored = reader->storedFormat();
+    if (stored.channels > 2 || !stored.linearPcm || stored.bigEndian) return {};
+    if (stored.bitsPerChannel != 8 && stored.bitsPerChannel != 16) return {};
+    SVAudioData data;
+    data.bytes = zeroedBlock(stored.byteCount);
+    if (!data.bytes) return {};
+    const uint64_t read = reader->readStoredBytes(data.bytes.get(), stored.byteCount);
+    data.size = uint32_t(read);
+    data.format = FormatMono8 + (stored.channels > 1 ? 2 : 0) + (stored.bitsPerChannel == 16 ? 1 : 0);
+    data.frequency = int32_t(stored.sampleRate);
+    return data;
+}
+
+SVAudioData SVLoadConvertedAudioFile(const std::string& path) {
+    std::unique_ptr<platform::AudioFileReader> reader = platform::AudioFileReader::open(path);
+    if (!reader) return {};
+    const int channels = reader->channels();
+    if (channels > 2) return {};
+    const int64_t frames = reader->lengthInFrames();
+    const uint64_t bytesPerFrame = uint64_t(2 * channels);
+    if (frames <= 0 || uint64_t(frames) > MaxPcmBytes / bytesPerFrame) return {};
+    const uint64_t size = uint64_t(frames) * bytesPerFrame;
+    SVAudioData data;
+    data.bytes = zeroedBlock(size);
+    if (!data.bytes) return {};
+    if (reader->readFrames16(reinterpret_cast<int16_t*>(data.bytes.get()), frames) < 0) return {};
+    data.size = uint32_t(size);
+    data.format = channels < 2 ? FormatMono16 : FormatStereo16;
+    data.frequency = int32_t(reader->sampleRate());
+    return data;
+}

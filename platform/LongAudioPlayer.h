@@ -1,0 +1,52 @@
+#pragma once
+// Plays one long or compressed sound file (music) on its own OpenAL source in the
+// current OpenAL context: load, play with a loop count (−1 forever), pause, stop,
+// rewind through the current time, volume, and a callback when playing has ended.
+//
+// The file is decoded whole at load (a 30 s stereo loop is about 5 MB of PCM), so
+// playing never touches the disk. A watcher thread notices the end of playback and
+// posts the finished callback to the main run loop (RunLoop::main()).
+// Create, control and destroy a player on one thread, with its OpenAL context current.
+
+// STD
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class LongAudioPlayer {
+public:
+    using Task = std::function<void()>;
+
+    /// Decodes the file at path into a new OpenAL source and buffer; nullptr (and one
+    /// log line) when the file cannot be read or no OpenAL context is current.
+    static std::unique_ptr<LongAudioPlayer> create(const std::string& path);
+
+    virtual ~LongAudioPlayer() = default;
+
+    /// Starts or resumes; false on an OpenAL error.
+    virtual bool play() = 0;
+    virtual void pause() = 0;
+    /// Stops; the next play starts from the beginning.
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
+
+    /// Position in seconds; setting it while playing jumps there.
+    virtual double currentTime() const = 0;
+    virtual void setCurrentTime(double seconds) = 0;
+    virtual double duration() const = 0;
+
+    /// Extra runs after the first: 0 plays once, −1 forever. Applies to the next play.
+    virtual void setNumberOfLoops(int loops) = 0;
+    virtual int numberOfLoops() const = 0;
+
+    /// Gain 0…1 of this player's source.
+    virtual void setVolume(float volume) = 0;
+    virtual float volume() const = 0;
+
+    /// Runs on the main run loop once each time playing reaches its natural end (not after stop or pause).
+    virtual void setFinishedHandler(Task handler) = 0;
+};
+
+}  // namespace platform

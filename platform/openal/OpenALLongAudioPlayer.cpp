@@ -1,0 +1,215 @@
+// LongAudioPlayer on OpenAL: one source and one buffer holding the whole decoded file.
+// Endless looping is the source's own looping; a finite count queues the buffer
+// loops + 1 times, so the end comes without any timer of ours. A watcher thread polls
+// the source state while playing to report the natural end.
+
+// STD
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// OpenAL
+#include <AL/al.h>
+#include <AL/alc.h>
+
+// Platform
+#include "platform/AudioFileReader.h"
+#include "platform/LongAudioPlayer.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+
+namespace platform {
+namespace {
+
+class OpenALLongAudioPlayer final : public LongAudioPlayer {
+public:
+    OpenALLongAudioPlayer(ALuint source, ALuint buffer, double duration)
+        : _source(source), _buffer(buffer), _duration(duration), _finished(std::make_shared<Task>()) {
+        _watcher = std::thread([this] { watch(); });
+    }
+
+    ~OpenALLongAudioPlayer() override {
+        {
+            std::lock_guard lock(_mutex);
+            _quit = true;
+        }
+        _wake.notify_all();
+        _watcher.join();
+        alSourceStop(_source);
+        alSourcei(_source, AL_BUFFER, 0);
+        alDeleteSources(1, &_source);
+        alDeleteBuffers(1, &_buffer);
+    }
+
+    bool play() override {
+        ALint state = AL_INITIAL;
+        alGetSourcei(_source, AL_SOURCE_STATE, &state);
+        if (state != AL_PAUSED && state != AL_PLAYING) queueForLoops();
+        alGetError();
+        alSourcePlay(_source);
+        if (alGetError() != AL_NO_ERROR) return false;
+        {
+            std::lock_guard lock(_mutex);
+            _watching = true;
+        }
+        _wake.notify_all();
+        return true;
+    }
+
+    void pause() override {
+        stopWatching();
+        alSourcePause(_source);
+    }
+
+    void stop() override {
+        stopWatching();
+        alSourceStop(_source);
+        _pendingOffset = 0;
+    }
+
+    bool isPlaying() const override {
+        ALint state = AL_STOPPED;
+        alGetSourcei(_source, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+
+    double currentTime() const override {
+        ALfloat seconds = 0;
+        alGetSourcef(_source, AL_SEC_OFFSET, &seconds);
+        return _duration > 0 ? std::fmod(double(seconds), _duration) : 0;
+    }
+
+    void setCurrentTime(double seconds) override {
+        ALint state = AL_INITIAL;
+        alGetSourcei(_source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) alSourcef(_source, AL_SEC_OFFSET, ALfloat(seconds));
+        else _pendingOffset = seconds;
+    }
+
+    double duration() const override { return _duration; }
+    void setNumberOfLoops(int loops) override { _loops = loops; }
+    int numberOfLoops() const override { return _loops; }
+
+    void setVolume(float volume) override {
+        _volume = volume;
+        alSourcef(_source, AL_GAIN, volume);
+    }
+    float volume() const override { return _volume; }
+
+    void setFinishedHandler(Task handler) override {
+        std::lock_guard lock(_mutex);
+        *_finished = std::move(handler);
+    }
+
+private:
+    // A stopped source is rebuilt from the start: the whole buffer once, or loops + 1 times.
+    void queueForLoops() {
+        alSourceStop(_source);
+        alSourcei(_source, AL_BUFFER, 0);
+        if (_loops < 0) {
+            alSourcei(_source, AL_BUFFER, ALint(_buffer));
+            alSourcei(_source, AL_LOOPING, AL_TRUE);
+        } else {
+            alSourcei(_source, AL_LOOPING, AL_FALSE);
+            const std::vector<ALuint> queue(size_t(_loops) + 1, _buffer);
+            alSourceQueueBuffers(_source, ALsizei(queue.size()), queue.data());
+        }
+        if (_pendingOffset > 0) alSourcef(_source, AL_SEC_OFFSET, ALfloat(_pendingOffset));
+        _pendingOffset = 0;
+    }
+
+    void stopWatching() {
+        std::lock_guard lock(_mutex);
+        _watching = false;
+    }
+
+    void watch() {
+        std::unique_lock lock(_mutex);
+        while (!_quit) {
+            _wake.wait_for(lock, std::chrono::milliseconds(20));
+            if (_quit || !_watching) continue;
+            // Without a current context (an interruption) nothing can be read: keep waiting.
+            // The error state is shared with the main thread, so it is not read here.
+            if (!alcGetCurrentContext()) continue;
+            ALint state = AL_PLAYING;
+            alGetSourcei(_source, AL_SOURCE_STATE, &state);
+            if (state != AL_STOPPED) continue;
+            _watching = false;
+            // The copy keeps the handler alive if the player goes away before it runs.
+            std::shared_ptr<Task> finished = _finished;
+            lock.unlock();
+            RunLoop::main().post([finished] { if (*finished) (*finished)(); });
+            lock.lock();
+        }
+    }
+
+    ALuint _source;
+    ALuint _buffer;
+    double _duration;
+    int _loops = 0;
+    float _volume = 1.0f;
+    double _pendingOffset = 0;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _watching = false;
+    bool _quit = false;
+    std::shared_ptr<Task> _finished;
+    std::thread _watcher;
+};
+
+std::vector<int16_t> decodeWhole(AudioFileReader& reader) {
+    const int channels = reader.channels();
+    std::vector<int16_t> samples;
+    samples.reserve(size_t(std::max<int64_t>(reader.lengthInFrames(), 0)) * size_t(channels));
+    constexpr int64_t chunkFrames = 8192;
+    std::vector<int16_t> chunk(size_t(chunkFrames) * size_t(channels));
+    for (;;) {
+        const int64_t frames = reader.readFrames16(chunk.data(), chunkFrames);
+        if (frames <= 0) break;
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
+    }
+    return samples;
+}
+
+}  // namespace
+
+std::unique_ptr<LongAudioPlayer> LongAudioPlayer::create(const std::string& path) {
+    if (!alcGetCurrentContext()) {
+        logLine("LongAudioPlayer: no OpenAL context for '%s'", path.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<AudioFileReader> reader = AudioFileReader::open(path);
+    if (!reader || reader->channels() > 2) {
+        logLine("LongAudioPlayer: cannot read '%s'", path.c_str());
+        return nullptr;
+    }
+    const std::vector<int16_t> samples = decodeWhole(*reader);
+    if (samples.empty()) {
+        logLine("LongAudioPlayer: no audio in '%s'", path.c_str());
+        return nullptr;
+    }
+    const ALenum format = reader->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const int rate = int(reader->sampleRate());
+    alGetError();
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, format, samples.data(), ALsizei(samples.size() * sizeof(int16_t)), rate);
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        logLine("LongAudioPlayer: OpenAL refused '%s'", path.c_str());
+        if (source) alDeleteSources(1, &source);
+        if (buffer) alDeleteBuffers(1, &buffer);
+        return nullptr;
+    }
+    // Music is not positioned: it follows the listener.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    const double duration = double(samples.size()) / reader->channels() / rate;
+    return std::make_unique<OpenALLongAudioPlayer>(source, buffer, duration);
+}
+
+}  // namespace platform
