@@ -13,12 +13,13 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXTypes.h"
 #include "platform/ImageDecoder.h"
 #include "platform/TextRenderer.h"
 
-class VXGLProgram;
+
 
 /// The ten texture pixel formats.
 enum VXTexture2DPixelFormat : int32_t {

@@ -1,0 +1,155 @@
+#include "platform/ImageDecoder.h"
+
+// STD
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// Third party
+#include <jpeglib.h>
+#include <png.h>
+
+// Platform
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+const uint8_t kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool sizeAllowed(uint32_t width, uint32_t height, uint32_t maxDimension) {
+    return width > 0 && height > 0 && width <= maxDimension && height <= maxDimension;
+}
+
+std::optional<Image> decodePNG(const uint8_t* data, size_t length, uint32_t maxDimension, const std::string& name) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, length)) {
+        logLine("ImageDecoder: cannot decode PNG '%s': %s", name.c_str(), png.message);
+        return std::nullopt;
+    }
+    if (!sizeAllowed(png.width, png.height, maxDimension)) {
+        logLine("ImageDecoder: PNG '%s' is %ux%u, limit %u", name.c_str(), png.width, png.height, maxDimension);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    Image image;
+    // Palette with tRNS, grey with tRNS and alpha colour types all report an alpha channel.
+    image.hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.width = png.width;
+    image.height = png.height;
+    // libpng converts every colour type and depth (16-bit, palette, grey) to 8-bit sRGB RGBA.
+    png.format = PNG_FORMAT_RGBA;
+    image.pixels.resize(size_t(image.width) * image.height * 4);
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+        logLine("ImageDecoder: cannot decode PNG '%s': %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+struct JPEGError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JPEGError*>(info->err)->jump, 1);
+}
+
+std::optional<Image> decodeJPEG(const uint8_t* data, size_t length, uint32_t maxDimension, const std::string& name) {
+    jpeg_decompress_struct info;
+    JPEGError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    // Objects with destructors stay outside the setjmp region; rows are written into this.
+    Image image;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        logLine("ImageDecoder: cannot decode JPEG '%s'", name.c_str());
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
+    jpeg_read_header(&info, TRUE);
+    if (!sizeAllowed(info.image_width, info.image_height, maxDimension)) {
+        logLine("ImageDecoder: JPEG '%s' is %ux%u, limit %u", name.c_str(), info.image_width, info.image_height,
+                maxDimension);
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    image.width = info.output_width;
+    image.height = info.output_height;
+    image.pixels.resize(size_t(image.width) * image.height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.pixels.data() + size_t(info.output_scanline) * image.width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+}  // namespace
+
+ImageAlphaInfo Image::alphaInfo() const {
+    if (!hasColorSpace) return ImageAlphaInfo::Only;
+    return hasAlpha ? ImageAlphaInfo::Last : ImageAlphaInfo::NoneSkipLast;
+}
+
+std::optional<Image> decodeImageData(const uint8_t* data, size_t length, uint32_t maxDimension, const std::string& name) {
+    if (data && length >= sizeof kPNGSignature && std::memcmp(data, kPNGSignature, sizeof kPNGSignature) == 0)
+        return decodePNG(data, length, maxDimension, name);
+    if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return decodeJPEG(data, length, maxDimension, name);
+    logLine("ImageDecoder: '%s' is neither PNG nor JPEG", name.c_str());
+    return std::nullopt;
+}
+
+std::optional<Image> decodeImageFile(const std::string& path, uint32_t maxDimension) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        logLine("ImageDecoder: cannot open '%s'", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return decodeImageData(bytes.data(), bytes.size(), maxDimension, path);
+}
+
+std::vector<uint8_t> drawImageIntoBitmap(const Image& image, size_t bitmapWidth, size_t bitmapHeight, BitmapLayout layout) {
+    const size_t bytesPerPixel = layout == BitmapLayout::AlphaOnly ? 1 : 4;
+    std::vector<uint8_t> bitmap(bitmapWidth * bitmapHeight * bytesPerPixel, 0);
+    const size_t rows = std::min<size_t>(image.height, bitmapHeight);
+    const size_t columns = std::min<size_t>(image.width, bitmapWidth);
+    for (size_t y = 0; y < rows; ++y) {
+        const uint8_t* src = image.pixels.data() + y * image.width * 4;
+        uint8_t* dst = bitmap.data() + y * bitmapWidth * bytesPerPixel;
+        for (size_t x = 0; x < columns; ++x, src += 4, dst += bytesPerPixel) {
+            switch (layout) {
+            case BitmapLayout::AlphaOnly:
+                dst[0] = src[3];
+                break;
+            case BitmapLayout::RGBANoAlpha:
+                dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+                break;
+            case BitmapLayout::RGBAPremultiplied: {
+                const unsigned a = src[3];
+                // Rounded a·c/255, as a bitmap context premultiplies.
+                for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * a + 127) / 255);
+                dst[3] = uint8_t(a);
+                break;
+            }
+            }
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace platform

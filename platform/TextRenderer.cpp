@@ -1,0 +1,469 @@
+#include "platform/TextRenderer.h"
+
+// STD
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+// Third party
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+// Platform
+#include "platform/Log.h"
+
+namespace platform {
+
+// A loaded FreeType face. Faces are shared between Font objects of any size; every use
+// goes through textMutex() because FreeType faces are not thread-safe.
+class FontFace {
+public:
+    FontFace(FT_Face face) : face_(face) {}
+    ~FontFace() { FT_Done_Face(face_); }
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    FT_Face get() const { return face_; }
+
+private:
+    FT_Face face_;
+};
+
+namespace {
+
+std::mutex& textMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) logLine("TextRenderer: FreeType did not start");
+        return l;
+    }();
+    return lib;
+}
+
+// Faces by file path; registration of a font file is its first load here. Caller holds textMutex().
+std::shared_ptr<FontFace> faceForFile(const std::string& path, int index) {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
+    auto& slot = faces[{path, index}];
+    if (!slot) {
+        FT_Face face = nullptr;
+        if (!library() || FT_New_Face(library(), path.c_str(), index, &face) != 0) {
+            faces.erase({path, index});
+            return nullptr;
+        }
+        slot = std::make_shared<FontFace>(face);
+    }
+    return slot;
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// fontconfig's best match for a pattern: (file, index, family names).
+struct Match {
+    std::string file;
+    int index = 0;
+    std::vector<std::string> families;
+};
+
+std::optional<Match> fontconfigMatch(const std::string& patternText) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText.c_str()));
+    if (!pattern) return std::nullopt;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!found) return std::nullopt;
+    Match match;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) match.file = reinterpret_cast<char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        match.families.push_back(lowered(reinterpret_cast<char*>(family)));
+    FcPatternDestroy(found);
+    if (match.file.empty()) return std::nullopt;
+    return match;
+}
+
+// The phone's system families and the installed faces that stand in for them (metric-compatible first).
+const std::map<std::string, std::vector<std::string>>& systemFamilySubstitutes() {
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"helvetica", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+        {"helvetica neue", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+        {"helvetica-bold", {"Liberation Sans:bold", "Nimbus Sans:bold", "DejaVu Sans:bold"}},
+        {"arial", {"Liberation Sans", "DejaVu Sans"}},
+        {"marker felt", {"DejaVu Sans"}},
+        {"times new roman", {"Liberation Serif", "DejaVu Serif"}},
+        {"courier", {"Liberation Mono", "DejaVu Sans Mono"}},
+        {"sans-serif", {"sans-serif"}},
+        {"serif", {"serif"}},
+        {"monospace", {"monospace"}},
+    };
+    return table;
+}
+
+std::shared_ptr<FontFace> faceForName(const std::string& name) {
+    static const bool started = FcInit();
+    if (!started) return nullptr;
+    const std::string key = lowered(name);
+    if (key.ends_with(".ttf") || key.ends_with(".otf") || key.ends_with(".ttc"))
+        return std::filesystem::is_regular_file(name) ? faceForFile(name, 0) : nullptr;
+    // fontconfig always answers something; only a face of the asked family counts.
+    if (auto match = fontconfigMatch(name);
+        match && std::find(match->families.begin(), match->families.end(), key) != match->families.end())
+        return faceForFile(match->file, match->index);
+    auto substitutes = systemFamilySubstitutes().find(key);
+    if (substitutes == systemFamilySubstitutes().end()) return nullptr;
+    for (const std::string& candidate : substitutes->second) {
+        auto match = fontconfigMatch(candidate);
+        const std::string family = lowered(candidate.substr(0, candidate.find(':')));
+        const bool generic = family == "sans-serif" || family == "serif" || family == "monospace";
+        if (match && (generic || std::find(match->families.begin(), match->families.end(), family) != match->families.end()))
+            return faceForFile(match->file, match->index);
+    }
+    return nullptr;
+}
+
+// A face with Chinese (traditional and simplified) coverage for characters the asked face lacks.
+FT_Face fallbackFace() {
+    static std::shared_ptr<FontFace> face = [] {
+        auto match = fontconfigMatch("sans-serif:lang=zh-cn");
+        return match ? faceForFile(match->file, match->index) : nullptr;
+    }();
+    return face ? face->get() : nullptr;
+}
+
+std::u32string decodeUTF8(const std::string& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? cp : 0xFFFD);
+        i += valid ? extra + 1 : 1;
+    }
+    return out;
+}
+
+// Glyph access at one pixel size; the caller holds textMutex().
+class Shaper {
+public:
+    explicit Shaper(const Font& font) : primary_(font.face()->get()), fallback_(fallbackFace()) {
+        pixelSize_ = FT_UInt(std::max(1.0, std::round(font.size())));
+        FT_Set_Pixel_Sizes(primary_, 0, pixelSize_);
+        if (fallback_ && fallback_ != primary_) FT_Set_Pixel_Sizes(fallback_, 0, pixelSize_);
+    }
+
+    /// The face holding c (the primary one when none does) and its glyph index.
+    std::pair<FT_Face, FT_UInt> glyph(char32_t c) const {
+        if (FT_UInt index = FT_Get_Char_Index(primary_, c)) return {primary_, index};
+        if (fallback_)
+            if (FT_UInt index = FT_Get_Char_Index(fallback_, c)) return {fallback_, index};
+        return {primary_, 0};
+    }
+
+    double advance(char32_t c) const {
+        if (c == U'\n') return 0;
+        auto [face, index] = glyph(c);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
+        return face->glyph->advance.x / 64.0;
+    }
+
+    double lineHeight() const { return std::ceil(primary_->size->metrics.height / 64.0); }
+    double ascender() const { return std::ceil(primary_->size->metrics.ascender / 64.0); }
+
+    double width(std::u32string_view text) const {
+        double w = 0;
+        for (char32_t c : text) w += advance(c);
+        return w;
+    }
+
+private:
+    FT_Face primary_;
+    FT_Face fallback_;
+    FT_UInt pixelSize_;
+};
+
+constexpr char32_t kEllipsis = U'\u2026';
+
+std::u32string truncateToWidth(const Shaper& shaper, std::u32string line, double maxWidth, LineBreakMode mode) {
+    if (shaper.width(line) <= maxWidth) return line;
+    const std::u32string ellipsis(1, kEllipsis);
+    std::u32string head, tail;
+    switch (mode) {
+    case LineBreakMode::TruncateHead:
+        tail = line;
+        while (!tail.empty() && shaper.width(ellipsis + tail) > maxWidth) tail.erase(0, 1);
+        return ellipsis + tail;
+    case LineBreakMode::TruncateMiddle: {
+        const size_t half = line.size() / 2;
+        head = line.substr(0, half);
+        tail = line.substr(half);
+        // Drop characters alternately from either side of the middle.
+        for (bool fromHead = true; (!head.empty() || !tail.empty()) && shaper.width(head + ellipsis + tail) > maxWidth;
+             fromHead = !fromHead) {
+            if (fromHead && !head.empty()) head.pop_back();
+            else if (!tail.empty()) tail.erase(0, 1);
+            else head.pop_back();
+        }
+        return head + ellipsis + tail;
+    }
+    default:
+        head = line;
+        while (!head.empty() && shaper.width(head + ellipsis) > maxWidth) head.pop_back();
+        return head + ellipsis;
+    }
+}
+
+// Greedy wrapping of one paragraph; byWord keeps words whole unless one alone is too wide.
+void wrapParagraph(const Shaper& shaper, const std::u32string& paragraph, double maxWidth, bool byWord,
+                   std::vector<TextLine>& lines) {
+    std::u32string line;
+    double lineWidth = 0;
+    size_t i = 0;
+    auto flush = [&] {
+        while (!line.empty() && line.back() == U' ') lineWidth -= shaper.advance(line.back()), line.pop_back();
+        lines.push_back({line, std::max(0.0, lineWidth)});
+        line.clear();
+        lineWidth = 0;
+    };
+    while (i < paragraph.size()) {
+        // The next unit: a word with its trailing spaces, or one character.
+        size_t end = i + 1;
+        if (byWord) {
+            while (end < paragraph.size() && paragraph[end - 1] != U' ' && paragraph[end] != U' ') ++end;
+            while (end < paragraph.size() && paragraph[end] == U' ') ++end;
+        }
+        std::u32string unit = paragraph.substr(i, end - i);
+        std::u32string ink = unit;
+        while (!ink.empty() && ink.back() == U' ') ink.pop_back();
+        const double unitWidth = shaper.width(unit);
+        if (!line.empty() && lineWidth + shaper.width(ink) > maxWidth) flush();
+        if (line.empty() && shaper.width(ink) > maxWidth && unit.size() > 1) {
+            // A word wider than the line breaks between characters.
+            for (char32_t c : unit) {
+                const double w = shaper.advance(c);
+                if (!line.empty() && c != U' ' && lineWidth + w > maxWidth) flush();
+                line.push_back(c);
+                lineWidth += w;
+            }
+        } else {
+            line += unit;
+            lineWidth += unitWidth;
+        }
+        i = end;
+    }
+    flush();
+}
+
+std::vector<TextLine> layoutLocked(const std::u32string& text, const Font& font, CGSize constraint, LineBreakMode mode) {
+    std::vector<TextLine> lines;
+    if (text.empty()) return lines;
+    Shaper shaper(font);
+    const double maxWidth = constraint.width > 0 ? constraint.width : INFINITY;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        std::u32string paragraph = text.substr(start, end - start);
+        if (mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap) {
+            wrapParagraph(shaper, paragraph, maxWidth, mode == LineBreakMode::WordWrap, lines);
+        } else {
+            if (mode != LineBreakMode::Clip && std::isfinite(maxWidth))
+                paragraph = truncateToWidth(shaper, paragraph, maxWidth, mode);
+            const double w = shaper.width(paragraph);
+            lines.push_back({paragraph, w});
+        }
+        start = end + 1;
+    }
+    if (constraint.height > 0) {
+        const size_t fit = std::max<size_t>(1, size_t(constraint.height / shaper.lineHeight()));
+        if (lines.size() > fit) lines.resize(fit);
+    }
+    return lines;
+}
+
+// A coverage layer the size of the bitmap; glyph bitmaps are merged with max.
+struct Coverage {
+    int width, height;
+    std::vector<uint8_t> values;
+    Coverage(int w, int h) : width(w), height(h), values(size_t(w) * h, 0) {}
+    uint8_t at(int x, int y) const {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0 : values[size_t(y) * width + x];
+    }
+    void merge(const FT_Bitmap& bitmap, int left, int top) {
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = top + int(row);
+            if (y < 0 || y >= height) continue;
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const int x = left + int(col);
+                if (x < 0 || x >= width) continue;
+                uint8_t& v = values[size_t(y) * width + x];
+                v = std::max(v, bitmap.buffer[row * bitmap.pitch + col]);
+            }
+        }
+    }
+};
+
+void renderGlyph(FT_Glyph glyph, int penX, int baseline, Coverage& into) {
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return;
+    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    into.merge(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top);
+    FT_Done_Glyph(glyph);
+}
+
+// Separable box blur, twice, close to the soft shadow of a bitmap context.
+void blur(Coverage& layer, int radius) {
+    if (radius <= 0) return;
+    std::vector<uint8_t> scratch(layer.values.size());
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool horizontal = pass % 2 == 0;
+        for (int y = 0; y < layer.height; ++y)
+            for (int x = 0; x < layer.width; ++x) {
+                int sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += horizontal ? layer.at(x + k, y) : layer.at(x, y + k);
+                scratch[size_t(y) * layer.width + x] = uint8_t(sum / (2 * radius + 1));
+            }
+        layer.values.swap(scratch);
+    }
+}
+
+// Paints colour (straight RGBA, 0..1) through coverage over a premultiplied RGBA bitmap.
+void paintOver(TextBitmap& bitmap, const Coverage& coverage, const float colour[4], int dx, int dy) {
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x) {
+            const float a = coverage.at(x - dx, y - dy) / 255.0f * colour[3];
+            if (a <= 0) continue;
+            uint8_t* p = bitmap.pixels + (size_t(y) * bitmap.width + x) * 4;
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::lround(colour[c] * a * 255 + p[c] * (1 - a)));
+            p[3] = uint8_t(std::lround(a * 255 + p[3] * (1 - a)));
+        }
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::named(const std::string& name, double size) {
+    if (size <= 0 || name.empty()) return nullptr;
+    std::lock_guard lock(textMutex());
+    auto face = faceForName(name);
+    if (!face) return nullptr;
+    return std::make_shared<Font>(std::move(face), size);
+}
+
+double Font::lineHeight() const {
+    std::lock_guard lock(textMutex());
+    return Shaper(*this).lineHeight();
+}
+
+double Font::ascender() const {
+    std::lock_guard lock(textMutex());
+    return Shaper(*this).ascender();
+}
+
+std::vector<TextLine> layoutText(const std::string& utf8, const Font& font, CGSize constraint, LineBreakMode mode) {
+    const std::u32string text = decodeUTF8(utf8);
+    std::lock_guard lock(textMutex());
+    return layoutLocked(text, font, constraint, mode);
+}
+
+CGSize measureText(const std::string& utf8, const Font& font, CGSize constraint, LineBreakMode mode) {
+    const auto lines = layoutText(utf8, font, constraint, mode);
+    double width = 0;
+    for (const TextLine& line : lines) width = std::max(width, line.width);
+    return {std::ceil(width), double(lines.size()) * font.lineHeight()};
+}
+
+void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakMode mode, TextAlignment alignment,
+              const TextPaint& paint, TextBitmap& bitmap) {
+    const auto lines = layoutText(utf8, font, rect.size, mode);
+    const double lineHeight = font.lineHeight();
+    const double ascender = font.ascender();
+    Coverage fill(bitmap.width, bitmap.height);
+    Coverage stroke(bitmap.width, bitmap.height);
+    const bool stroking = paint.stroke && paint.strokeWidth > 0 && bitmap.bytesPerPixel == 4;
+    {
+        std::lock_guard lock(textMutex());
+        Shaper shaper(font);
+        FT_Stroker stroker = nullptr;
+        if (stroking && FT_Stroker_New(library(), &stroker) == 0)
+            FT_Stroker_Set(stroker, FT_Fixed(paint.strokeWidth / 2 * 64), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TextLine& line = lines[i];
+            double x = rect.origin.x;
+            if (alignment == TextAlignment::Center) x += (rect.size.width - line.width) / 2;
+            else if (alignment == TextAlignment::Right) x += rect.size.width - line.width;
+            const int baseline = int(std::lround(rect.origin.y + i * lineHeight + ascender));
+            for (char32_t c : line.text) {
+                auto [face, index] = shaper.glyph(c);
+                if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) continue;
+                const int penX = int(std::lround(x));
+                FT_Glyph glyph = nullptr;
+                if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
+                    if (stroker) {
+                        FT_Glyph outline = nullptr;
+                        if (FT_Glyph_Copy(glyph, &outline) == 0 && FT_Glyph_Stroke(&outline, stroker, 1) == 0)
+                            renderGlyph(outline, penX, baseline, stroke);
+                    }
+                    renderGlyph(glyph, penX, baseline, fill);
+                }
+                x += face->glyph->advance.x / 64.0;
+            }
+        }
+        if (stroker) FT_Stroker_Done(stroker);
+    }
+    if (mode == LineBreakMode::Clip) {
+        // Clipping cuts what passes the rectangle's sides.
+        const int left = int(std::floor(rect.origin.x)), right = int(std::ceil(rect.origin.x + rect.size.width));
+        for (Coverage* layer : {&fill, &stroke})
+            for (int y = 0; y < layer->height; ++y)
+                for (int x = 0; x < layer->width; ++x)
+                    if (x < left || x >= right) layer->values[size_t(y) * layer->width + x] = 0;
+    }
+    if (bitmap.bytesPerPixel == 1) {
+        for (size_t i = 0; i < fill.values.size(); ++i) {
+            const unsigned c = fill.values[i], d = bitmap.pixels[i];
+            bitmap.pixels[i] = uint8_t(c + d * (255 - c) / 255);
+        }
+        return;
+    }
+    if (paint.shadow) {
+        Coverage shadow(bitmap.width, bitmap.height);
+        for (size_t i = 0; i < shadow.values.size(); ++i) shadow.values[i] = std::max(fill.values[i], stroke.values[i]);
+        blur(shadow, int(std::lround(paint.shadowBlur / 2)));
+        // The default shadow colour of a bitmap context: black at one third.
+        const float black[4] = {0, 0, 0, 1.0f / 3};
+        paintOver(bitmap, shadow, black, int(std::lround(paint.shadowOffset.width)),
+                  -int(std::lround(paint.shadowOffset.height)));
+    }
+    paintOver(bitmap, fill, paint.fill, 0, 0);
+    if (stroking) paintOver(bitmap, stroke, paint.strokeColor, 0, 0);
+}
+
+}  // namespace platform
