@@ -2,8 +2,8 @@
 // The application host: runs the main run loop, feeds it window-system events and
 // calls the delegate's lifecycle operations. The SDL backend (platform/sdl/) maps
 // window focus, minimise/restore, quit and low memory; pointer and finger events
-// become touches through touchTracker(), in view points (window pixels scaled by
-// viewScale). Main thread only; one host per process.
+// become touches through touchTracker(), in view points. Main thread only; one host
+// per process.
 
 // STD
 #include <memory>
@@ -33,9 +33,9 @@ public:
     virtual bool isIdleTimerDisabled() const = 0;
     /// Where touches go (the GL view); touches before a sink is set are dropped.
     virtual void setTouchSink(TouchTracker::Sink sink) = 0;
-    /// The window area (window coordinates) that shows the view, and the view's size in
-    /// points: pointer positions are mapped through it, so letterboxing is accounted for.
-    virtual void setTouchMapping(CGRect viewInWindow, CGSize viewPoints) = 0;
+    /// The view's size in points; it is shown letterboxed in the window (letterbox()),
+    /// and pointer positions are mapped back through the same rectangle.
+    virtual void setTouchMapping(CGSize viewPoints) = 0;
     /// Feeds scripted or test contacts into the same path as real ones.
     virtual TouchTracker& touchTracker() = 0;
 };

@@ -3,6 +3,9 @@
 // refreshes (60 per second) with the frame's timestamp. Owning one keeps it in its
 // loop; invalidate() or destruction takes it out. Main thread only.
 
+// STD
+#include <memory>
+
 // Platform
 #include "platform/RunLoop.h"
 
@@ -26,14 +29,20 @@ public:
     /// Stops firing; the link cannot be added again.
     void invalidate();
     /// Timestamp of the last frame fired, seconds; 0 before the first.
-    double timestamp() const { return timestamp_; }
+    double timestamp() const { return state_->timestamp; }
 
 private:
-    RunLoop::FrameCallback target_;
+    // Shared with the loop's callback, so a target that destroys its own link mid-call
+    // (stopAnimation inside a frame) does not free the code that is running.
+    struct State {
+        RunLoop::FrameCallback target;
+        double timestamp = 0;
+    };
+
+    std::shared_ptr<State> state_;
     RunLoop* loop_ = nullptr;
     RunLoop::Id source_ = 0;
     int frameInterval_ = 1;
-    double timestamp_ = 0;
     bool invalidated_ = false;
 };
 

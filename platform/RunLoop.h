@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -72,7 +73,7 @@ private:
     struct FrameSource {
         double interval;
         double nextDue;
-        FrameCallback callback;
+        std::shared_ptr<FrameCallback> callback;  // shared: a callback may remove its own source
     };
 
     double nextDueTime() const;

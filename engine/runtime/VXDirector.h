@@ -137,7 +137,8 @@ public:
     void purgeCachedData();
 
 protected:
-    VXDirector() = default;
+    // Out of line: the members' owners are only declared here.
+    VXDirector();
     ~VXDirector() override;
 
     double _animationInterval = 1.0 / 60;

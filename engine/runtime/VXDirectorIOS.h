@@ -7,6 +7,8 @@
 // Vexel
 #include "engine/runtime/VXDirector.h"
 
+namespace platform { class Touch; }
+
 class VXDirectorIOS : public VXDirector {
 public:
     bool init();
@@ -51,7 +53,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(int orientation);
 
 protected:
-    VXDirectorIOS() = default;
+    VXDirectorIOS();
     ~VXDirectorIOS() override;
 
     bool _isContentScaleSupported = false;

@@ -1,0 +1,62 @@
+#include "platform/CommandLine.h"
+
+// STD
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace platform {
+
+const char* CommandLine::usage() {
+    return "usage: glintor [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
+           "[--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+}
+
+std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
+    CommandLine result;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view option = arguments[i];
+        if (option == "--headless") {
+            result.headless = true;
+            continue;
+        }
+        const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||
+                                option == "--script" || option == "--resources" || option == "--data-dir";
+        if (!takesValue) {
+            error = "glintor: unknown option '" + std::string(option) + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1][0] == '\0') {
+            error = "glintor: option " + std::string(option) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = arguments[++i];
+        if (option == "--device") {
+            const auto device = DeviceProfile::named(value);
+            if (!device) {
+                error = "glintor: unknown device '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            result.device = *device;
+        } else if (option == "--frames") {
+            uint64_t frames = 0;
+            const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            if (status != std::errc() || end != value.data() + value.size() || frames == 0) {
+                error = "glintor: --frames needs a positive whole number, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            result.frames = frames;
+        } else if (option == "--screenshot") {
+            result.screenshotPath = value;
+        } else if (option == "--script") {
+            result.scriptPath = value;
+        } else if (option == "--resources") {
+            result.resourceDir = value;
+        } else {
+            result.dataDir = value;
+        }
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+// SDL backend of platform::Application: waits on SDL's event queue between run-loop
+// passes and maps window events to the delegate's lifecycle operations. SDL's own
+// mouse events synthesised from touches are ignored, so a finger is one contact.
+
+// SDL
+#include <SDL2/SDL.h>
+
+// Platform
+#include "platform/Application.h"
+#include "platform/Letterbox.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+
+namespace platform {
+namespace {
+
+Application* sharedHost = nullptr;
+
+/// The mouse is contact 0; SDL finger ids (from 0) are shifted by one.
+constexpr uint64_t kMouseContact = 0;
+
+class SDLApplication final : public Application {
+public:
+    SDLApplication() : tracker_([this](TouchPhase phase, const TouchSet& touches, const TouchEvent& event) {
+        if (sink_) sink_(phase, touches, event);
+    }) {}
+
+    int run(ApplicationDelegate& delegate) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            logLine("Application: cannot start SDL: %s", SDL_GetError());
+            return 1;
+        }
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        wakeEvent_ = SDL_RegisterEvents(1);
+        sharedHost = this;
+        delegate_ = &delegate;
+        RunLoop& loop = RunLoop::main();
+        loop.setWaiter([this](double seconds) { waitAndDispatch(seconds); }, [this] { wake(); });
+        int status = 0;
+        if (delegate.didFinishLaunching()) loop.run();
+        else status = 1;
+        delegate.willTerminate();
+        loop.setWaiter(nullptr, nullptr);
+        delegate_ = nullptr;
+        sharedHost = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return status;
+    }
+
+    void quit() override { RunLoop::main().stop(); }
+    void setIdleTimerDisabled(bool disabled) override {
+        idleTimerDisabled_ = disabled;
+        if (disabled) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    bool isIdleTimerDisabled() const override { return idleTimerDisabled_; }
+    void setTouchSink(TouchTracker::Sink sink) override { sink_ = std::move(sink); }
+    void setTouchMapping(CGSize viewPoints) override { viewPoints_ = viewPoints; }
+    TouchTracker& touchTracker() override { return tracker_; }
+
+private:
+    void wake() {
+        SDL_Event event{};
+        event.type = wakeEvent_;
+        SDL_PushEvent(&event);
+    }
+
+    void waitAndDispatch(double seconds) {
+        SDL_Event event;
+        // Whole milliseconds, rounded up so a due frame is not missed by a spin of early wake-ups.
+        const int milliseconds = seconds > 1e6 ? -1 : int(seconds * 1000 + 0.999);
+        if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
+        dispatch(event);
+        while (SDL_PollEvent(&event)) dispatch(event);
+    }
+
+    /// View points of a window position, through the letterbox the view is shown in.
+    CGPoint viewPoint(Uint32 windowID, double x, double y) const {
+        int width = 0, height = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(windowID)) SDL_GetWindowSize(window, &width, &height);
+        const CGRect shown = letterbox(viewPoints_, {double(width), double(height)});
+        if (shown.size.width <= 0) return {x, y};
+        return {(x - shown.origin.x) * viewPoints_.width / shown.size.width,
+                (y - shown.origin.y) * viewPoints_.height / shown.size.height};
+    }
+
+    double now() const { return RunLoop::main().now(); }
+
+    void dispatch(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT: quit(); break;
+        case SDL_APP_LOWMEMORY: delegate_->didReceiveMemoryWarning(); break;
+        case SDL_WINDOWEVENT: dispatchWindow(event.window); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            tracker_.report(kMouseContact, event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                            viewPoint(event.button.windowID, event.button.x, event.button.y), now());
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) break;
+            tracker_.report(kMouseContact, TouchPhase::Moved, viewPoint(event.motion.windowID, event.motion.x, event.motion.y), now());
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: dispatchFinger(event.tfinger); break;
+        default: break;
+        }
+    }
+
+    void dispatchFinger(const SDL_TouchFingerEvent& finger) {
+        const TouchPhase phase = finger.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : finger.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                               : TouchPhase::Moved;
+        int width = 0, height = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(finger.windowID)) SDL_GetWindowSize(window, &width, &height);
+        tracker_.report(uint64_t(finger.fingerId) + 1, phase, viewPoint(finger.windowID, finger.x * width, finger.y * height), now());
+    }
+
+    void dispatchWindow(const SDL_WindowEvent& window) {
+        switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            tracker_.cancelAll(now());
+            delegate_->willResignActive();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: delegate_->didBecomeActive(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            delegate_->didEnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!minimised_) break;
+            minimised_ = false;
+            delegate_->willEnterForeground();
+            break;
+        default: break;
+        }
+    }
+
+    ApplicationDelegate* delegate_ = nullptr;
+    TouchTracker::Sink sink_;
+    TouchTracker tracker_;
+    CGSize viewPoints_;
+    Uint32 wakeEvent_ = 0;
+    bool idleTimerDisabled_ = false;
+    bool minimised_ = false;
+};
+
+}  // namespace
+
+Application* Application::shared() { return sharedHost; }
+
+std::unique_ptr<Application> Application::create() { return std::make_unique<SDLApplication>(); }
+
+}  // namespace platform
