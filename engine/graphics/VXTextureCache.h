@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,8 +68,15 @@ protected:
     ~VXTextureCache() override;
 
 private:
-    struct PendingLoad;
+    /// One asynchronous load: resolved on the caller's thread, decoded on the worker.
+    struct PendingLoad {
+        std::string key;
+        std::string fullPath;
+        int32_t resolutionType = 0;
+    };
     void workerLoop();
+    /// On the director's thread: makes (or finds) the texture and calls everyone waiting for key.
+    void finishLoad(const PendingLoad& load, std::optional<platform::CGImage> image);
     VXTexture2D* storeTexture(const std::string& key, VXTexture2D* texture);
     static std::string keyForPath(const std::string& path);
 
@@ -78,8 +86,9 @@ private:
     // Asynchronous loading: one worker, a queue of keys, the callbacks waiting per key.
     std::mutex _loadMutex;
     std::condition_variable _loadWake;
-    std::deque<std::string> _loadQueue;
+    std::deque<PendingLoad> _loadQueue;
     std::map<std::string, std::vector<Callback>> _waiting;
     bool _stopping = false;
+    uint32_t _maxDimension = 0;
     std::thread _worker;
 };
