@@ -1,0 +1,98 @@
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <vector>
+
+// Platform
+#include "platform/CommandLine.h"
+#include "platform/MainScreen.h"
+
+namespace {
+
+using platform::CommandLine;
+
+std::optional<CommandLine> parse(std::vector<const char*> arguments, std::string& error) {
+    return CommandLine::parse(arguments, error);
+}
+
+TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
+    std::string error;
+    const auto line = parse({}, error);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->device.name, "tall-phone");
+    EXPECT_FALSE(line->headless);
+    EXPECT_FALSE(line->frames);
+    EXPECT_TRUE(line->screenshotPath.empty());
+}
+
+TEST(CommandLineTest, EveryOptionIsRead) {
+    std::string error;
+    const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
+                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data"},
+                            error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->device.name, "tablet-retina");
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->frames, 120u);
+    EXPECT_EQ(line->screenshotPath, "out.png");
+    EXPECT_EQ(line->scriptPath, "taps.txt");
+    EXPECT_EQ(line->resourceDir, "res");
+    EXPECT_EQ(line->dataDir, "/tmp/data");
+}
+
+struct BadCase {
+    std::vector<const char*> arguments;
+    const char* message;
+};
+
+TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
+    const BadCase cases[] = {
+        {{"--fullscreen"}, "glintor: unknown option '--fullscreen'"},
+        {{"--device", "watch"}, "glintor: unknown device 'watch'"},
+        {{"--device"}, "glintor: option --device needs a value"},
+        {{"--frames", "0"}, "glintor: --frames needs a positive whole number, not '0'"},
+        {{"--frames", "12x"}, "glintor: --frames needs a positive whole number, not '12x'"},
+        {{"--frames", "-3"}, "glintor: --frames needs a positive whole number, not '-3'"},
+        {{"--screenshot", ""}, "glintor: option --screenshot needs a value"},
+    };
+    for (const BadCase& bad : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(bad.arguments, error)) << bad.message;
+        EXPECT_EQ(error, bad.message);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+struct ProfileCase {
+    const char* name;
+    CGSize points;
+    double scale;
+    platform::DeviceIdiom idiom;
+    CGSize pixels;
+};
+
+TEST(DeviceProfileTest, ProfilesHaveTheirScreens) {
+    const ProfileCase cases[] = {
+        {"phone", {320, 480}, 1, platform::DeviceIdiom::Phone, {320, 480}},
+        {"phone-retina", {320, 480}, 2, platform::DeviceIdiom::Phone, {640, 960}},
+        {"tall-phone", {375, 667}, 2, platform::DeviceIdiom::Phone, {750, 1334}},
+        {"long-phone", {375, 812}, 3, platform::DeviceIdiom::Phone, {1125, 2436}},
+        {"tablet", {768, 1024}, 1, platform::DeviceIdiom::Tablet, {768, 1024}},
+        {"tablet-retina", {768, 1024}, 2, platform::DeviceIdiom::Tablet, {1536, 2048}},
+    };
+    EXPECT_EQ(platform::DeviceProfile::all().size(), std::size(cases));
+    for (const ProfileCase& expected : cases) {
+        const auto profile = platform::DeviceProfile::named(expected.name);
+        ASSERT_TRUE(profile) << expected.name;
+        EXPECT_EQ(profile->points, expected.points);
+        EXPECT_EQ(profile->scale, expected.scale);
+        EXPECT_EQ(profile->idiom, expected.idiom);
+        EXPECT_EQ(profile->pixels(), expected.pixels);
+        platform::MainScreen::setProfile(*profile);
+        EXPECT_EQ(platform::MainScreen::bounds(), (CGRect{CGPointZero, expected.points}));
+        EXPECT_EQ(platform::MainScreen::scale(), expected.scale);
+    }
+}
+
+}  // namespace
