@@ -44,7 +44,6 @@ public:
     void setIsAccelerometerEnabled(bool enabled) { setAccelerometerEnabled(enabled); }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
     /// Claims every touch; one-by-one subclasses replace it.

@@ -4,6 +4,7 @@
 // STD
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 // Vexel
 #include "engine/runtime/VXArray.h"
@@ -32,7 +33,8 @@ protected:
 private:
     /// The layer at n, or nullptr (logged) when n is out of range or released.
     VXLayer* layerAt(uint32_t n) const;
-    void show(uint32_t n);
+    bool initWithList(std::vector<Ref<VXLayer>> layers);
+    void show(VXLayer* layer, uint32_t n);
 
     uint32_t _enabledLayer = 0;
     // A released slot holds nullptr.

@@ -33,6 +33,8 @@ void VXNode::forEachChild(Step step) {
     }
 }
 
+VXNode::VXNode() = default;
+
 VXNode* VXNode::node() { return vxCreate<VXNode>(); }
 
 bool VXNode::init() {

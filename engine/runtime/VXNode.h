@@ -191,7 +191,8 @@ public:
     CGPoint convertTouchToNodeSpaceAR(const platform::Touch* touch);
 
 protected:
-    VXNode() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    VXNode();
     ~VXNode() override;
 
     /// Appends the child and marks the order dirty.

@@ -81,5 +81,4 @@ private:
     std::vector<Ref<VXTouchHandler>> _handlersToAdd;
     std::vector<Ref<VXObject>> _handlersToRemove;
     bool _dispatchEvents = true;
-    platform::TouchSet _unswallowed;
 };
