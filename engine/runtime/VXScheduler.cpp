@@ -35,6 +35,8 @@ struct VXScheduler::HashSelectorEntry {
     HashSelectorEntry* next = nullptr;
 };
 
+VXScheduler::VXScheduler() = default;
+
 VXScheduler* VXScheduler::sharedScheduler() { return VXDirector::sharedDirector()->scheduler(); }
 
 bool VXScheduler::init() {

@@ -104,7 +104,8 @@ public:
     void update(double dt);
 
 protected:
-    VXScheduler() = default;
+    // Out of line: the table entries are defined in the implementation.
+    VXScheduler();
     ~VXScheduler() override;
 
 private:
