@@ -347,7 +347,7 @@ SVSoundSource* SVSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     if (!_soundSourceAttachToBuffer(result, soundId)) {
         // Unlock now rather than at the pool's drain: the source is free again at once.
         _lockSource(sourceIndex, false);
-        result->_engine = nullptr;
+        result->_engine.reset();
         return nullptr;
     }
     result->setPitch(1.0f);

@@ -5,15 +5,15 @@
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
+#include "audio/SVSoundEngine.h"
 #include "engine/runtime/VXObject.h"
-
-class SVSoundEngine;
 
 class SVSoundSource : public VXObject, public SVAudioTransportProtocol, public SVAudioInterruptProtocol {
     VX_CLASS(SVSoundSource)
 
 public:
-    /// sourceId: the OpenAL name; sourceIndex: the engine's slot; the engine is not retained.
+    /// sourceId: the OpenAL name; sourceIndex: the engine's slot. The engine is retained:
+    /// releasing a held source unlocks its slot, so the engine must still be there.
     bool init(uint32_t sourceId, int sourceIndex, SVSoundEngine* soundEngine);
 
     // Implements SVAudioTransportProtocol. play answers false while disabled.
@@ -61,7 +61,7 @@ private:
     mutable int lastError_ = 0;
     uint32_t _sourceId = 0;
     int _sourceIndex = -1;
-    SVSoundEngine* _engine = nullptr;
+    Ref<SVSoundEngine> _engine;
     int _soundId = -1;
     float _preMuteGain = 1.0f;
     bool enabled_ = true;
