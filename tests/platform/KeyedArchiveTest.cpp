@@ -1,0 +1,160 @@
+// Keyed archives: what encodeWithCoder writes, initWithCoder reads back, and how
+// decoding treats data it did not expect.
+
+// STD
+#include <cmath>
+#include <string>
+#include <vector>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Glintor
+#include "platform/KeyedArchive.h"
+
+using platform::KeyedArchiver;
+using platform::KeyedCoding;
+using platform::KeyedUnarchiver;
+using platform::PropertyList;
+
+namespace {
+
+// A small coded class: a name and a list of children of its own class.
+struct Folder : KeyedCoding {
+    explicit Folder(std::string name = "", std::vector<Folder> children = {})
+        : name(std::move(name)), children(std::move(children)) {}
+    std::string name;
+    std::vector<Folder> children;
+
+    const char* className() const override { return "Folder"; }
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        coder.encodeString(name, "name");
+        std::vector<const KeyedCoding*> objects;
+        for (const Folder& child : children) objects.push_back(&child);
+        coder.encodeObjects(objects, "children");
+    }
+    static Folder decoded(const KeyedUnarchiver& coder) {
+        Folder folder;
+        folder.name = coder.decodeStringForKey("name");
+        for (const KeyedUnarchiver& child : coder.decodersForObjects("children"))
+            if (child.archivedClassName() == "Folder") folder.children.push_back(decoded(child));
+        return folder;
+    }
+};
+
+// A coded class whose fields the test chooses, to write what another program might.
+struct Fields : KeyedCoding {
+    PropertyList values = PropertyList::newDictionary();
+    const char* className() const override { return "Fields"; }
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        for (const std::string& key : values.keys()) {
+            const PropertyList& value = values[key];
+            switch (value.kind()) {
+            case PropertyList::Kind::Integer: coder.encodeInt64(value.asInteger(), key); break;
+            case PropertyList::Kind::Real: coder.encodeDouble(value.asReal(), key); break;
+            case PropertyList::Kind::Boolean: coder.encodeBool(value.asBool(), key); break;
+            case PropertyList::Kind::Data: coder.encodeBytes(value.asData().data(), value.asData().size(), key); break;
+            default: coder.encodeString(value.asString(), key); break;
+            }
+        }
+    }
+};
+
+std::optional<KeyedUnarchiver> archivedFields(const Fields& fields) {
+    KeyedArchiver archiver;
+    archiver.encodeObject(&fields, "root");
+    std::vector<uint8_t> data = archiver.encodedData();
+    std::optional<KeyedUnarchiver> top = KeyedUnarchiver::forReadingWithData(data);
+    return top ? top->decoderForObject("root", "Fields") : std::nullopt;
+}
+
+}  // namespace
+
+TEST(KeyedArchiveTest, ScalarsBytesAndObjectsRoundTrip) {
+    Folder root("root", {Folder("a"), Folder("b", {Folder("b1")})});
+    KeyedArchiver archiver;
+    const uint8_t bytes[] = {1, 2, 3, 0, 255};
+    archiver.encodeBytes(bytes, sizeof bytes, "bytes");
+    archiver.encodeFloat(1800.5f, "float");
+    archiver.encodeInt(-7, "int");
+    archiver.encodeBool(true, "bool");
+    archiver.encodeObject(&root, "tree");
+    std::vector<uint8_t> data = archiver.encodedData();
+
+    std::optional<KeyedUnarchiver> top = KeyedUnarchiver::forReadingWithData(data);
+    ASSERT_TRUE(top);
+    std::span<const uint8_t> decoded = top->decodeBytesForKey("bytes");
+    EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), std::vector<uint8_t>(bytes, bytes + 5));
+    EXPECT_EQ(top->decodeFloatForKey("float"), 1800.5f);
+    EXPECT_EQ(top->decodeIntForKey("int"), -7);
+    EXPECT_TRUE(top->decodeBoolForKey("bool"));
+    std::optional<KeyedUnarchiver> tree = top->decoderForObject("tree", "Folder");
+    ASSERT_TRUE(tree);
+    Folder back = Folder::decoded(*tree);
+    EXPECT_EQ(back.name, "root");
+    ASSERT_EQ(back.children.size(), 2u);
+    EXPECT_EQ(back.children[1].children.at(0).name, "b1");
+}
+
+TEST(KeyedArchiveTest, AKeyOfTheWrongKindReadsAsAbsent) {
+    Fields fields;
+    fields.values.set("text", PropertyList::ofString("12"));
+    fields.values.set("bytes", PropertyList::ofData({1, 2}));
+    fields.values.set("flag", PropertyList::ofBoolean(true));
+    fields.values.set("real", PropertyList::ofReal(-3.9));
+    fields.values.set("huge", PropertyList::ofInteger(int64_t{1} << 40));
+    std::optional<KeyedUnarchiver> coder = archivedFields(fields);
+    ASSERT_TRUE(coder);
+
+    // Strings are not numbers here, bytes are not anything else, booleans are not numbers.
+    EXPECT_EQ(coder->decodeIntForKey("text"), 0);
+    EXPECT_EQ(coder->decodeFloatForKey("text"), 0.0f);
+    EXPECT_TRUE(coder->decodeBytesForKey("text").empty());
+    EXPECT_EQ(coder->decodeIntForKey("bytes"), 0);
+    EXPECT_EQ(coder->decodeStringForKey("bytes"), "");
+    EXPECT_EQ(coder->decodeIntForKey("flag"), 0);
+    EXPECT_FALSE(coder->decodeBoolForKey("real"));
+    EXPECT_FALSE(coder->decoderForObject("bytes", "Fields"));
+    // Numbers convert between integer and real; a 32-bit read of a wider value is absent.
+    EXPECT_EQ(coder->decodeIntForKey("real"), -3);
+    EXPECT_EQ(coder->decodeIntForKey("huge"), 0);
+    EXPECT_EQ(coder->decodeInt64ForKey("huge"), int64_t{1} << 40);
+    EXPECT_FALSE(coder->containsValueForKey("missing"));
+    EXPECT_EQ(coder->decodeIntForKey("missing"), 0);
+}
+
+TEST(KeyedArchiveTest, AnObjectIsOnlyDecodedAsTheClassItWasArchivedFrom) {
+    Fields fields;
+    KeyedArchiver archiver;
+    archiver.encodeObject(&fields, "root");
+    std::vector<uint8_t> data = archiver.encodedData();
+    std::optional<KeyedUnarchiver> top = KeyedUnarchiver::forReadingWithData(data);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->decoderForObject("root", "Fields"));
+    EXPECT_FALSE(top->decoderForObject("root", "Folder"));
+    EXPECT_FALSE(top->decoderForObject("other", "Fields"));
+}
+
+TEST(KeyedArchiveTest, DataThatIsNotOurArchiveIsRefusedWithALogLine) {
+    PropertyList plainList = PropertyList::newDictionary();
+    plainList.set("$top", PropertyList::newDictionary());
+    PropertyList wrongTop = PropertyList::newDictionary();
+    wrongTop.set("$archiver", PropertyList::ofString("GlintorKeyedArchive"));
+    wrongTop.set("$top", PropertyList::ofString("not a dictionary"));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"garbage", {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0xFF, 0x00, 0x13}},
+        {"list without archiver", plainList.toBinary()},
+        {"top not a dictionary", wrongTop.toBinary()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(KeyedUnarchiver::forReadingWithData(c.data, c.name));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.name), std::string::npos);
+    }
+}

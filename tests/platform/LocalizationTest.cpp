@@ -1,0 +1,38 @@
+// The preferred localization from the environment's locale.
+
+// STD
+#include <cstdlib>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Glintor
+#include "platform/Localization.h"
+
+TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
+    struct Case {
+        const char* language;  // LANGUAGE, or nullptr to leave it unset
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "zh_TW.UTF-8", "zh-Hant"},
+        {nullptr, "zh_HK", "zh-Hant"},
+        {nullptr, "zh_CN.UTF-8", "zh-Hans"},
+        {"zh-Hant-MO:en", "en_US.UTF-8", "zh-Hant"},
+        {"zh-Hans", "en_US.UTF-8", "zh-Hans"},
+        {"en_GB:zh_CN", "zh_CN.UTF-8", "en"},
+        {nullptr, "en_US.UTF-8", "en"},
+        {nullptr, "zh_SG", "en"},
+        {nullptr, "C", "en"},
+        {nullptr, nullptr, "en"},
+    };
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language ? c.language : "-") + " / " + (c.lang ? c.lang : "-"));
+        c.language ? setenv("LANGUAGE", c.language, 1) : unsetenv("LANGUAGE");
+        c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
+        EXPECT_EQ(platform::preferredLocalization(), c.expected);
+    }
+}

@@ -1,0 +1,230 @@
+// Property lists: XML and binary reading, binary writing, forgiving reads.
+
+// STD
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Glintor
+#include "platform/PropertyList.h"
+#include "tests/support/TemporaryDirectory.h"
+
+using platform::PropertyList;
+using Kind = PropertyList::Kind;
+
+namespace {
+
+const char* kSpriteSheetXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+        <key>star2.png</key>
+        <dict>
+            <key>frame</key><string>{{2,2},{60,60}}</string>
+            <key>rotated</key><true/>
+            <key>width</key><string>60</string>
+        </dict>
+        <key>star1.png</key>
+        <dict>
+            <key>frame</key><string>{{64,2},{60,60}}</string>
+            <key>rotated</key><false/>
+            <key>width</key><integer>60</integer>
+        </dict>
+    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>format</key><integer>2</integer>
+        <key>scale</key><real>0.5</real>
+        <key>offset</key><integer>-20</integer>
+        <key>pixels</key><data>AAEC/w==</data>
+        <key>made</key><date>2020-01-02T03:04:05Z</date>
+        <key>sizes</key><array><integer>1</integer><string>2.5</string></array>
+    </dict>
+</dict>
+</plist>
+)";
+
+PropertyList parse(const std::string& text) { return PropertyList::fromMemory(text.data(), text.size(), "test"); }
+
+}  // namespace
+
+TEST(PropertyListTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
+    TemporaryDirectory directory;
+    std::ofstream(directory.file("sheet.plist")) << kSpriteSheetXml;
+
+    PropertyList sheet = PropertyList::fromFile(directory.file("sheet.plist"));
+
+    ASSERT_TRUE(sheet.isDictionary());
+    EXPECT_EQ(sheet.keys(), (std::vector<std::string>{"frames", "metadata"}));
+    // File order, not sorted order.
+    EXPECT_EQ(sheet["frames"].keys(), (std::vector<std::string>{"star2.png", "star1.png"}));
+    EXPECT_EQ(sheet["frames"]["star2.png"]["frame"].asString(), "{{2,2},{60,60}}");
+    EXPECT_TRUE(sheet["frames"]["star2.png"]["rotated"].asBool());
+    EXPECT_FALSE(sheet["frames"]["star1.png"]["rotated"].asBool(true));
+    const PropertyList& metadata = sheet["metadata"];
+    EXPECT_EQ(metadata["format"].kind(), Kind::Integer);
+    EXPECT_EQ(metadata["offset"].asInteger(), -20);
+    EXPECT_EQ(metadata["scale"].kind(), Kind::Real);
+    EXPECT_DOUBLE_EQ(metadata["scale"].asReal(), 0.5);
+    EXPECT_EQ(metadata["pixels"].asData(), (std::vector<uint8_t>{0x00, 0x01, 0x02, 0xFF}));
+    EXPECT_DOUBLE_EQ(metadata["made"].asDate(), 1577934245.0);
+    ASSERT_EQ(metadata["sizes"].size(), 2u);
+    EXPECT_DOUBLE_EQ(metadata["sizes"][1].asReal(), 2.5);
+}
+
+TEST(PropertyListTest, ForgivingReadsConvertBetweenKinds) {
+    struct Case {
+        PropertyList value;
+        int64_t integer;
+        double real;
+        bool flag;
+        std::string text;
+    };
+    const Case cases[] = {
+        {PropertyList::ofString("60"), 60, 60.0, true, "60"},
+        {PropertyList::ofString("  -3.75"), -3, -3.75, true, "  -3.75"},
+        {PropertyList::ofString("+7"), 7, 7.0, true, "+7"},
+        {PropertyList::ofString("YES"), 0, 0.0, true, "YES"},
+        {PropertyList::ofString("true"), 0, 0.0, true, "true"},
+        {PropertyList::ofString("0"), 0, 0.0, false, "0"},
+        {PropertyList::ofString("{{1,2},{3,4}}"), 0, 0.0, false, "{{1,2},{3,4}}"},
+        {PropertyList::ofString("9223372036854775807"), INT64_MAX, 9223372036854775807.0, true, "9223372036854775807"},
+        {PropertyList::ofInteger(-20), -20, -20.0, true, "-20"},
+        {PropertyList::ofReal(2.9), 2, 2.9, true, "2.9"},
+        {PropertyList::ofReal(-2.9), -2, -2.9, true, "-2.9"},
+        {PropertyList::ofReal(NAN), 0, NAN, true, "nan"},
+        {PropertyList::ofReal(1e300), 0, 1e300, true, "1e+300"},
+        {PropertyList::ofBoolean(true), 1, 1.0, true, "1"},
+        {PropertyList::ofData({1, 2}), 0, 0.0, false, ""},
+        {PropertyList(), 0, 0.0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.value.asInteger(), c.integer);
+        if (std::isnan(c.real)) {
+            EXPECT_TRUE(std::isnan(c.value.asReal()));
+        } else {
+            EXPECT_DOUBLE_EQ(c.value.asReal(), c.real);
+        }
+        EXPECT_EQ(c.value.asBool(), c.flag);
+        EXPECT_EQ(c.value.asString(), c.text);
+    }
+    // Fallbacks answer where nothing can be read.
+    EXPECT_EQ(PropertyList::ofString("abc").asInteger(-1), -1);
+    EXPECT_EQ(PropertyList().asReal(4.5), 4.5);
+    EXPECT_TRUE(PropertyList::ofString("").asBool(true));
+}
+
+TEST(PropertyListTest, MissingStepsOfALookupAnswerNone) {
+    PropertyList sheet = parse(kSpriteSheetXml);
+    EXPECT_TRUE(sheet["nothing"]["deeper"][3].isNone());
+    EXPECT_TRUE(sheet["metadata"]["format"]["key of an integer"].isNone());
+    EXPECT_TRUE(sheet["metadata"]["sizes"][2].isNone());
+    EXPECT_EQ(sheet["metadata"]["format"].size(), 0u);
+    EXPECT_TRUE(sheet["metadata"]["format"].keys().empty());
+}
+
+TEST(PropertyListTest, BinaryRoundTripKeepsKindsValuesAndOrder) {
+    PropertyList root = PropertyList::newDictionary();
+    root.set("zeta", PropertyList::ofString("übermäßig ✓"));
+    root.set("alpha", PropertyList::ofInteger(-9000000000));
+    root.set("big", PropertyList::ofInteger(INT64_MAX));
+    root.set("real", PropertyList::ofReal(-0.125));
+    root.set("yes", PropertyList::ofBoolean(true));
+    root.set("no", PropertyList::ofBoolean(false));
+    root.set("bytes", PropertyList::ofData({0, 255, 7}));
+    root.set("empty bytes", PropertyList::ofData({}));
+    root.set("when", PropertyList::ofDate(1700000000.5));
+    PropertyList list = PropertyList::newArray();
+    list.append(PropertyList::newDictionary());
+    list.append(PropertyList::ofInteger(3));
+    root.set("list", list);
+
+    std::vector<uint8_t> binary = root.toBinary();
+
+    ASSERT_GT(binary.size(), 8u);
+    EXPECT_EQ(std::string(binary.begin(), binary.begin() + 8), "bplist00");
+    PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
+    EXPECT_EQ(back, root);
+    EXPECT_EQ(back.keys().front(), "zeta");
+}
+
+TEST(PropertyListTest, ReadsAHandWrittenBinaryList) {
+    // { "a": 5 }: dictionary, key string, one-byte integer, offset table, trailer.
+    const std::vector<uint8_t> bytes = {
+        'b', 'p', 'l', 'i', 's', 't', '0', '0',      //
+        0xD1, 0x01, 0x02,                            // object 0: dictionary of 1, key ref 1, value ref 2
+        0x51, 'a',                                   // object 1: ASCII string "a"
+        0x10, 0x05,                                  // object 2: integer 5
+        0x08, 0x0B, 0x0D,                            // offset table
+        0, 0, 0, 0, 0, 0, 1, 1,                      // trailer: offset size 1, reference size 1
+        0, 0, 0, 0, 0, 0, 0, 3,                      // 3 objects
+        0, 0, 0, 0, 0, 0, 0, 0,                      // top object 0
+        0, 0, 0, 0, 0, 0, 0, 15,                     // offset table at 15
+    };
+    PropertyList value = PropertyList::fromMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(value.keys(), std::vector<std::string>{"a"});
+    EXPECT_EQ(value["a"].asInteger(), 5);
+}
+
+TEST(PropertyListTest, MalformedInputAnswersNoneAndLogsALine) {
+    std::vector<uint8_t> valid = parse(kSpriteSheetXml).toBinary();
+    std::string deep = "<plist version=\"1.0\">";
+    for (int i = 0; i < 300; ++i) deep += "<array>";
+    for (int i = 0; i < 300; ++i) deep += "</array>";
+    deep += "</plist>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"plain text", "hello, world"},
+        {"unclosed xml", std::string(kSpriteSheetXml).substr(0, 300)},
+        {"binary header only", "bplist00"},
+        {"binary garbage", "bplist00\xD1\x01\x02garbagegarbagegarbagegarbagegarbage"},
+        {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
+        {"nested too deep", deep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        PropertyList value = PropertyList::fromMemory(c.bytes.data(), c.bytes.size(), c.name);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(value.isNone());
+        EXPECT_NE(log.find("PropertyList: "), std::string::npos) << log;
+    }
+}
+
+TEST(PropertyListTest, MissingFileAnswersNoneAndLogsItsPath) {
+    testing::internal::CaptureStderr();
+    PropertyList value = PropertyList::fromFile("/nonexistent/list.plist");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(value.isNone());
+    EXPECT_NE(log.find("'/nonexistent/list.plist'"), std::string::npos) << log;
+}
+
+TEST(PropertyListTest, SetReplacesInPlaceAndRemoveKeepsTheOrderOfTheRest) {
+    PropertyList dictionary;
+    for (const char* key : {"a", "b", "c", "d"}) dictionary.set(key, PropertyList::ofString(key));
+    dictionary.set("b", PropertyList::ofInteger(2));
+    EXPECT_TRUE(dictionary.remove("a"));
+    EXPECT_FALSE(dictionary.remove("a"));
+
+    EXPECT_EQ(dictionary.keys(), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(dictionary["b"].asInteger(), 2);
+    EXPECT_EQ(dictionary["d"].asString(), "d");
+    EXPECT_EQ(dictionary[2].asString(), "d");
+}
+
+TEST(PropertyListTest, WritingNoneAnswersEmptyAndLogs) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(PropertyList().toBinary().empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: "), std::string::npos);
+}

@@ -1,0 +1,117 @@
+// Stored settings: typed values survive a new process, writes are atomic, and an
+// unreadable file counts as empty.
+
+// STD
+#include <filesystem>
+#include <fstream>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Glintor
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/TemporaryDirectory.h"
+
+using platform::PropertyList;
+using platform::UserDefaults;
+
+namespace {
+
+class UserDefaultsTest : public testing::Test {
+protected:
+    void SetUp() override { UserDefaults::setDirectory(directory.path()); }
+    // Setting the directory again drops what is in memory, as a new launch would.
+    void relaunch() { UserDefaults::setDirectory(directory.path()); }
+    std::string settingsFile() const { return directory.file("UserDefaults.plist"); }
+
+    TemporaryDirectory directory;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultsTest, TypedValuesSurviveARelaunch) {
+    UserDefaults& defaults = UserDefaults::shared();
+    defaults.setBool(true, "FixedColor");
+    defaults.setInteger(-42, "isUserEU");
+    defaults.setDouble(1.7e9, "NexTime");
+    defaults.setString("1~2~3", "IABTCF_VendorConsents");
+    defaults.setData({0, 1, 2}, "Blob");
+
+    relaunch();
+
+    EXPECT_TRUE(defaults.boolForKey("FixedColor"));
+    EXPECT_EQ(defaults.integerForKey("isUserEU"), -42);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("NexTime"), 1.7e9);
+    EXPECT_EQ(defaults.stringForKey("IABTCF_VendorConsents"), "1~2~3");
+    EXPECT_EQ(defaults.dataForKey("Blob"), (std::vector<uint8_t>{0, 1, 2}));
+    EXPECT_EQ(PropertyList::fromFile(settingsFile())["isUserEU"].asInteger(), -42);
+}
+
+TEST_F(UserDefaultsTest, AbsentKeysAnswerZeroValuesAndNumbersReadAcrossKinds) {
+    UserDefaults& defaults = UserDefaults::shared();
+    EXPECT_FALSE(defaults.boolForKey("Music"));
+    EXPECT_EQ(defaults.integerForKey("Music"), 0);
+    EXPECT_EQ(defaults.stringForKey("Music"), "");
+    EXPECT_TRUE(defaults.objectForKey("Music").isNone());
+
+    defaults.setString("3", "Count");
+    defaults.setBool(true, "Flag");
+    EXPECT_EQ(defaults.integerForKey("Count"), 3);
+    EXPECT_EQ(defaults.integerForKey("Flag"), 1);
+    EXPECT_EQ(defaults.stringForKey("Flag"), "1");
+
+    defaults.removeObjectForKey("Count");
+    relaunch();
+    EXPECT_FALSE(defaults.objectForKey("Count").kind() != PropertyList::Kind::None);
+    EXPECT_TRUE(defaults.boolForKey("Flag"));
+}
+
+TEST_F(UserDefaultsTest, EachSetReplacesTheFileLeavingNoTemporaryFiles) {
+    UserDefaults& defaults = UserDefaults::shared();
+    for (int i = 0; i < 5; ++i) defaults.setInteger(i, "Step");
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"UserDefaults.plist"});
+    EXPECT_EQ(PropertyList::fromFile(settingsFile())["Step"].asInteger(), 4);
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsLogged) {
+    std::ofstream(settingsFile()) << "half a plist <dict><key>FixedColor";
+    relaunch();
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UserDefaults::shared().boolForKey("FixedColor"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("UserDefaults: "), std::string::npos) << log;
+
+    // The next set writes a good file over it.
+    UserDefaults::shared().setBool(true, "SoundEffect");
+    relaunch();
+    EXPECT_TRUE(UserDefaults::shared().boolForKey("SoundEffect"));
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
+    // A file where the settings directory should be: no directory can be made there.
+    std::ofstream(directory.file("blocked")) << "x";
+    UserDefaults::setDirectory(directory.file("blocked"));
+
+    testing::internal::CaptureStderr();
+    UserDefaults::shared().setBool(true, "FixedColor");
+    std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(log.find("AtomicFile: "), std::string::npos) << log;
+    EXPECT_TRUE(UserDefaults::shared().boolForKey("FixedColor"));
+}
+
+TEST(UserDefaultsDirectoryTest, DefaultsToTheXdgConfigDirectory) {
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg-config", 1);
+    EXPECT_EQ(UserDefaults::directory(), "/tmp/xdg-config/glintor");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(UserDefaults::directory(), "/home/player/.config/glintor");
+    UserDefaults::setDirectory("/data/dir");
+    EXPECT_EQ(UserDefaults::directory(), "/data/dir");
+}
