@@ -1,0 +1,98 @@
+// STD
+#include <string>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Sonavel
+#include "audio/SVAudioFileLoader.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+struct LoaderCase {
+    const char* name;      // file name, its extension choosing the reader
+    int writeFormat;       // what libsndfile writes into it
+    int channels;
+    int rate;
+    bool loads;
+    int32_t format;        // OpenAL format when it loads
+};
+
+class SVAudioFileLoaderTest : public ::testing::TestWithParam<LoaderCase> {};
+
+TEST_P(SVAudioFileLoaderTest, AcceptsOpenALReadyPcmAndConvertsTheRest) {
+    const LoaderCase& c = GetParam();
+    TemporaryDirectory directory;
+    const std::string path = directory.file(c.name);
+    ASSERT_TRUE(audiotest::writeTone(path, c.writeFormat, c.channels, c.rate, 0.25));
+
+    const SVAudioData data = SVLoadAudioFileData(path);
+    ASSERT_EQ(bool(data), c.loads);
+    if (!c.loads) {
+        EXPECT_EQ(data.size, 0u);
+        return;
+    }
+    EXPECT_EQ(data.format, c.format);
+    EXPECT_EQ(data.frequency, c.rate);
+    const int bytesPerSample = (c.format == 0x1100 || c.format == 0x1102) ? 1 : 2;
+    const uint32_t frames = data.size / uint32_t(c.channels * bytesPerSample);
+    // mp3 adds encoder padding; the PCM readers are exact.
+    EXPECT_GE(frames, uint32_t(c.rate / 4));
+    EXPECT_LE(frames, uint32_t(c.rate / 4 + 4096));
+    bool audible = false;
+    for (uint32_t i = 0; i < data.size && !audible; ++i) audible = data.bytes[i] != 0 && data.bytes[i] != 0x80;
+    EXPECT_TRUE(audible);
+}
+
+constexpr int Wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int Mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SVAudioFileLoaderTest,
+    ::testing::Values(LoaderCase{"stereo.wav", Wav16, 2, 44100, true, 0x1103},
+                      LoaderCase{"drop.WAV", Wav16, 1, 22050, true, 0x1101},
+                      LoaderCase{"eight.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, true, 0x1100},
+                      LoaderCase{"eightStereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 11025, true, 0x1102},
+                      LoaderCase{"noextension", Wav16, 1, 22050, true, 0x1101},
+                      LoaderCase{"deep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 22050, false, 0},
+                      LoaderCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, false, 0},
+                      LoaderCase{"bigendian.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1, 22050, false, 0},
+                      LoaderCase{"surround.wav", Wav16, 3, 22050, false, 0},
+                      LoaderCase{"drop.mp3", Mp3, 1, 44100, true, 0x1101},
+                      LoaderCase{"music.mp3", Mp3, 2, 44100, true, 0x1103},
+                      LoaderCase{"deep.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 22050, true, 0x1101},
+                      LoaderCase{"drop.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 22050, true, 0x1103},
+                      LoaderCase{"surround.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 3, 22050, false, 0}),
+    [](const ::testing::TestParamInfo<LoaderCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFiles) {
+    TemporaryDirectory directory;
+    EXPECT_FALSE(SVLoadAudioFileData(directory.file("missing.wav")));
+    EXPECT_FALSE(SVLoadAudioFileData(directory.file("missing.mp3")));
+    const std::string text = directory.file("text.wav");
+    FILE* file = std::fopen(text.c_str(), "w");
+    std::fputs("RIFF but not really", file);
+    std::fclose(file);
+    EXPECT_FALSE(SVLoadAudioFileData(text));
+}
+
+TEST(SVAudioFileLoader, ReadsTheGameSounds) {
+    for (const char* name : {"sound1.wav", "click.wav", "fireworkEnd.wav"}) {
+        SCOPED_TRACE(name);
+        const SVAudioData data = SVLoadAudioFileData(std::string(GLINTOR_RESOURCE_DIR) + "/" + name);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data.format, 0x1101);
+        EXPECT_EQ(data.frequency, 44100);
+    }
+    const SVAudioData song = SVLoadAudioFileData(std::string(GLINTOR_RESOURCE_DIR) + "/song1.mp3");
+    ASSERT_TRUE(song);
+    EXPECT_GE(song.size / 2 / 44100, 30u);   // at least 30 s of music
+}
+
+}  // namespace

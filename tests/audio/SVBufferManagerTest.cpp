@@ -1,0 +1,91 @@
+// STD
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Platform
+#include "platform/NotificationCenter.h"
+
+// Sonavel
+#include "audio/SVBufferLoadRequest.h"
+#include "audio/SVBufferManager.h"
+#include "audio/SVSoundEngine.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+class SVBufferManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = vxNew<SVSoundEngine>();
+        manager = vxNew<SVBufferManager>([&](SVBufferManager& m) { return m.initWithEngine(engine); });
+        for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+            ASSERT_TRUE(audiotest::writeTone(directory.file(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.05));
+        }
+    }
+
+    TemporaryDirectory directory;
+    Ref<SVSoundEngine> engine;
+    Ref<SVBufferManager> manager;
+};
+
+TEST_F(SVBufferManagerTest, GivesIdsInOrderAndRecyclesReleasedOnes) {
+    EXPECT_EQ(manager->bufferForFile(directory.file("a.wav"), true), 0);
+    EXPECT_EQ(manager->bufferForFile(directory.file("b.wav"), true), 1);
+    EXPECT_EQ(manager->bufferForFile(directory.file("c.wav"), true), 2);
+    EXPECT_EQ(manager->bufferForFile(directory.file("b.wav"), true), 1);
+    EXPECT_EQ(manager->bufferForFile(directory.file("d.wav"), false), -1);
+
+    manager->releaseBufferForFile(directory.file("b.wav"));
+    EXPECT_FALSE(engine->validateBufferId(1));
+    EXPECT_EQ(manager->bufferForFile(directory.file("b.wav"), false), -1);
+    EXPECT_EQ(manager->bufferForFile(directory.file("d.wav"), true), 1);
+    EXPECT_EQ(manager->nextBufferId(), 3);
+    manager->releaseBufferForFile(directory.file("never.wav"));
+}
+
+TEST_F(SVBufferManagerTest, FailedLoadIsRetriedWithTheSameIdUntilTheFileAppears) {
+    const std::string late = directory.file("late.wav");
+    EXPECT_EQ(manager->bufferForFile(directory.file("a.wav"), true), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(manager->bufferForFile(late, true), -1);
+    EXPECT_EQ(manager->nextBufferId(), 2);
+    ASSERT_TRUE(audiotest::writeTone(late, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.05));
+    EXPECT_EQ(manager->bufferForFile(late, true), 1);
+    EXPECT_EQ(manager->nextBufferId(), 2);
+}
+
+TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {
+    std::atomic<bool> completed{false};
+    std::atomic<float> progressAtCompletion{0};
+    std::thread::id postingThread;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kSVN_AsynchLoadComplete, nullptr, [&](const platform::Notification& n) {
+            postingThread = std::this_thread::get_id();
+            progressAtCompletion = engine->asynchLoadProgress();
+            completed = true;
+        });
+    std::vector<Ref<SVBufferLoadRequest>> requests;
+    requests.push_back(SVBufferLoadRequest::requestWith(10, directory.file("a.wav")));
+    requests.push_back(SVBufferLoadRequest::requestWith(11, directory.file("missing.wav")));
+    requests.push_back(SVBufferLoadRequest::requestWith(12, directory.file("c.wav")));
+    requests.push_back(SVBufferLoadRequest::requestWith(70, directory.file("d.wav")));
+    engine->loadBuffersAsynchronously(requests);
+
+    for (int wait = 0; wait < 1000 && !completed; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(completed);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_NE(postingThread, std::this_thread::get_id());
+    EXPECT_EQ(progressAtCompletion.load(), 1.0f);
+    EXPECT_TRUE(engine->validateBufferId(10));
+    EXPECT_FALSE(engine->validateBufferId(11));
+    EXPECT_TRUE(engine->validateBufferId(12));
+    EXPECT_TRUE(engine->validateBufferId(70));
+    EXPECT_EQ(engine->bufferTotal(), 80);
+}
+
+}  // namespace
