@@ -39,6 +39,8 @@ void KeyedArchiver::encodeString(const std::string& value, const std::string& ke
     _fields.set(key, PropertyList::ofString(value));
 }
 
+void KeyedArchiver::encodeValue(const PropertyList& value, const std::string& key) { _fields.set(key, value); }
+
 PropertyList KeyedArchiver::encodedObject(const KeyedCoding& object) {
     KeyedArchiver fields;
     object.encodeWithCoder(fields);

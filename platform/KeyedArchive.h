@@ -47,6 +47,8 @@ public:
     void encodeInt64(int64_t value, const std::string& key);
     void encodeBool(bool value, const std::string& key);
     void encodeString(const std::string& value, const std::string& key);
+    /// Encodes any property-list value as it is (lists of strings, numbers, nested dictionaries).
+    void encodeValue(const PropertyList& value, const std::string& key);
     /// Encodes the object's fields under key; a null object encodes nothing.
     void encodeObject(const KeyedCoding* object, const std::string& key);
     /// Encodes the objects in order; null entries are left out.

@@ -47,16 +47,7 @@ struct Fields : KeyedCoding {
     PropertyList values = PropertyList::newDictionary();
     const char* className() const override { return "Fields"; }
     void encodeWithCoder(KeyedArchiver& coder) const override {
-        for (const std::string& key : values.keys()) {
-            const PropertyList& value = values[key];
-            switch (value.kind()) {
-            case PropertyList::Kind::Integer: coder.encodeInt64(value.asInteger(), key); break;
-            case PropertyList::Kind::Real: coder.encodeDouble(value.asReal(), key); break;
-            case PropertyList::Kind::Boolean: coder.encodeBool(value.asBool(), key); break;
-            case PropertyList::Kind::Data: coder.encodeBytes(value.asData().data(), value.asData().size(), key); break;
-            default: coder.encodeString(value.asString(), key); break;
-            }
-        }
+        for (const std::string& key : values.keys()) coder.encodeValue(values[key], key);
     }
 };
 
