@@ -58,6 +58,9 @@ constexpr struct {
 
 long loadFileIntoMemory(const std::string& path, uint8_t** out) {
     *out = nullptr;
+    std::error_code error;
+    // A directory opens too, and then reports a meaningless size.
+    if (!fs::is_regular_file(path, error)) return -1;
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return -1;
     const long size = std::ftell(file.get());

@@ -48,10 +48,11 @@ Length release(Buffer& buffer, uint8_t** out, Length length) {
 
 }  // namespace
 
-size_t inflateMemoryWithHint(const uint8_t* data, size_t length, uint8_t** out, size_t sizeHint) {
+size_t inflateMemoryWithHint(const uint8_t* data, size_t length, uint8_t** out, size_t sizeHint, size_t maxLength) {
     *out = nullptr;
     if (!data || length > UINT_MAX) return 0;
-    size_t size = std::clamp<size_t>(sizeHint, 1, kVXInflateLimit);
+    maxLength = std::clamp<size_t>(maxLength, 1, kVXInflateLimit);
+    size_t size = std::clamp<size_t>(sizeHint, 1, maxLength);
     Buffer buffer(static_cast<uint8_t*>(std::malloc(size)));
     if (!buffer) return 0;
 
@@ -78,8 +79,8 @@ size_t inflateMemoryWithHint(const uint8_t* data, size_t length, uint8_t** out, 
         // Input used up before the stream end: the stream is truncated, growing cannot help.
         if (s.avail_in == 0 && s.avail_out != 0) return 0;
         if (s.avail_out != 0) continue;
-        if (size >= kVXInflateLimit) return 0;
-        const size_t grown = std::min(size * 2, kVXInflateLimit);
+        if (size >= maxLength) return 0;
+        const size_t grown = std::min(size * 2, maxLength);
         auto* bigger = static_cast<uint8_t*>(std::realloc(buffer.get(), grown));
         if (!bigger) return 0;
         buffer.release();

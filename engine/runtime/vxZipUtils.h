@@ -20,8 +20,10 @@ inline constexpr size_t kVXInflateLimit = 256u * 1024 * 1024;
 
 /// Inflates a zlib or gzip stream (detected from its header) into *out, starting with a
 /// buffer of sizeHint bytes and doubling it as needed. Answers the length; 0 and
-/// *out = nullptr on any failure (corrupt or truncated stream, more than kVXInflateLimit).
-size_t inflateMemoryWithHint(const uint8_t* data, size_t length, uint8_t** out, size_t sizeHint);
+/// *out = nullptr on any failure (corrupt or truncated stream, more than maxLength bytes).
+/// Callers that know the largest sane result (a texture's bytes) pass it as maxLength.
+size_t inflateMemoryWithHint(const uint8_t* data, size_t length, uint8_t** out, size_t sizeHint,
+                             size_t maxLength = kVXInflateLimit);
 /// inflateMemoryWithHint with a 256 KiB hint.
 size_t inflateMemory(const uint8_t* data, size_t length, uint8_t** out);
 /// Reads a whole gzip (or plain) file into *out; −1 and *out = nullptr on failure.
