@@ -203,6 +203,7 @@ int SVSoundEngine::_readError() {
 }
 
 bool SVSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
+    if (!functioning_) return false;
     const std::string path = SVUtilities::fullPathFromRelativePath(filePath);
     if (path.empty()) {
         logLine("SVSoundEngine: no sound file '%s'", filePath.c_str());

@@ -19,8 +19,8 @@ class LongAudioPlayer {
 public:
     using Task = std::function<void()>;
 
-    /// Decodes the file at path into a new OpenAL source and buffer; nullptr (and one
-    /// log line) when the file cannot be read or no OpenAL context is current.
+    /// Decodes the file at path into a new OpenAL source and buffer; nullptr when no
+    /// OpenAL context is current, or (with one log line) when the file cannot be read.
     static std::unique_ptr<LongAudioPlayer> create(const std::string& path);
 
     virtual ~LongAudioPlayer() = default;

@@ -178,10 +178,8 @@ std::vector<int16_t> decodeWhole(AudioFileReader& reader) {
 }  // namespace
 
 std::unique_ptr<LongAudioPlayer> LongAudioPlayer::create(const std::string& path) {
-    if (!alcGetCurrentContext()) {
-        logLine("LongAudioPlayer: no OpenAL context for '%s'", path.c_str());
-        return nullptr;
-    }
+    // Without a context sound is off, and whoever owns the device has said so once.
+    if (!alcGetCurrentContext()) return nullptr;
     std::unique_ptr<AudioFileReader> reader = AudioFileReader::open(path);
     if (!reader || reader->channels() > 2) {
         logLine("LongAudioPlayer: cannot read '%s'", path.c_str());
