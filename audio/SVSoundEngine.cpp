@@ -242,6 +242,7 @@ bool SVSoundEngine::loadBufferFromData(int soundId, const void* soundData, int f
 }
 
 bool SVSoundEngine::unloadBuffer(int soundId) {
+    std::lock_guard lock(_mutexBufferLoad);
     if (soundId < 0 || soundId >= bufferTotal_) return false;
     _bufferInfo& info = _buffers[size_t(soundId)];
     alGetError();
@@ -264,20 +265,24 @@ bool SVSoundEngine::unloadBuffer(int soundId) {
 }
 
 bool SVSoundEngine::validateBufferId(int soundId) const {
+    std::lock_guard lock(_mutexBufferLoad);
     return soundId >= 0 && soundId < bufferTotal_ && _buffers[size_t(soundId)].bufferState == 1;
 }
 
 float SVSoundEngine::bufferDurationInSeconds(int soundId) const {
+    std::lock_guard lock(_mutexBufferLoad);
     if (!validateBufferId(soundId)) return -1.0f;
     const _bufferInfo& info = _buffers[size_t(soundId)];
     return durationFactor(info.format) * float(info.sizeInBytes) / float(info.frequencyInHertz);
 }
 
 int SVSoundEngine::bufferSizeInBytes(int soundId) const {
+    std::lock_guard lock(_mutexBufferLoad);
     return validateBufferId(soundId) ? _buffers[size_t(soundId)].sizeInBytes : -1;
 }
 
 int SVSoundEngine::bufferFrequencyInHertz(int soundId) const {
+    std::lock_guard lock(_mutexBufferLoad);
     return validateBufferId(soundId) ? _buffers[size_t(soundId)].frequencyInHertz : -1;
 }
 
@@ -316,6 +321,7 @@ uint32_t SVSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
     const int sourceIndex = _getSourceIndexForSourceGroup(sourceGroupId);
     if (sourceIndex == int(SV_NO_FREE_SOURCE)) return SV_NO_FREE_SOURCE;
 
+    std::lock_guard lock(_mutexBufferLoad);
     _sourceInfo& source = _sources[sourceIndex];
     const ALuint bufferId = _buffers[size_t(soundId)].bufferId;
     alGetError();
@@ -369,6 +375,7 @@ void SVSoundEngine::_lockSource(int sourceIndex, bool lock) {
 }
 
 bool SVSoundEngine::_soundSourceAttachToBuffer(SVSoundSource* soundSource, int soundId) {
+    std::lock_guard lock(_mutexBufferLoad);
     if (!validateBufferId(soundId)) return false;
     _sourceInfo& source = _sources[soundSource->_sourceIndex];
     if (sourceIsPlaying(source.sourceId)) alSourceStop(source.sourceId);

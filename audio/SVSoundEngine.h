@@ -5,8 +5,9 @@
 // in an ordinary group a playing source is taken over, in a non-interruptible one it
 // is skipped. No allocation happens on the play path.
 //
-// Threads: buffer loads hold the loading lock and may come from any thread; playing,
-// stopping and the group tables belong to one thread (the main thread in the game).
+// Threads: buffer loads may come from any thread; they and every read of the buffer
+// table hold the loading lock. Playing, stopping and the group tables belong to one
+// thread (the main thread in the game).
 //
 // Without an audio device (or when the context cannot be made) the engine exists but
 // functioning() is false and every load and play is refused.
@@ -50,7 +51,10 @@ public:
     uint64_t sourceGroupTotal() const { return _sourceGroups.size(); }
     /// Whether a source's gain reads back what was set (some drivers answer stale values).
     bool getGainWorks() const { return getGainWorks_; }
-    int bufferTotal() const { return bufferTotal_; }
+    int bufferTotal() const {
+        std::lock_guard lock(_mutexBufferLoad);
+        return bufferTotal_;
+    }
     /// 0…1 while loadBuffersAsynchronously runs; written by the loader thread.
     float asynchLoadProgress() const { return asynchLoadProgress_.load(); }
     void setAsynchLoadProgress(float progress) { asynchLoadProgress_.store(progress); }
@@ -156,7 +160,9 @@ private:
     std::unique_ptr<ALCdevice_struct, DeviceCloser> _device;
     std::unique_ptr<ALCcontext_struct, ContextDestroyer> _context;
     float _preMuteGain = 1.0f;
-    mutable std::mutex _mutexBufferLoad;
+    // Loads may run on a loader thread and grow the buffer table, so every access to it
+    // takes this lock; recursive because a load unloads the slot it replaces.
+    mutable std::recursive_mutex _mutexBufferLoad;
     std::mutex _mutexAsynchQueue;   // serialises loadBuffersAsynchronously callers
     bool mute_ = false;
     bool enabled_ = false;

@@ -6,7 +6,7 @@
 
 class SVUtilities {
 public:
-    /// Full path of a resource file: an absolute path as it is, a relative one below the
-    /// resource root. "" when no file is there.
+    /// Full path of a sound file through the file utilities, ignoring device variants:
+    /// an absolute path as it is, a relative one in the resources. "" when no file is there.
     static std::string fullPathFromRelativePath(const std::string& relPath);
 };
