@@ -140,6 +140,11 @@ void VXFileUtils::buildSearchResolutionsOrder() {
     _searchResolutionsOrder = std::move(order);
 }
 
+std::string VXFileUtils::renamed(const std::string& filename) const {
+    auto entry = _filenameLookup.find(filename);
+    return entry == _filenameLookup.end() ? filename : entry->second;
+}
+
 std::string VXFileUtils::suffixFor(const std::string& key) const {
     auto found = _suffixesDict.find(key);
     return found == _suffixesDict.end() ? std::string() : found->second;
@@ -214,8 +219,7 @@ std::string VXFileUtils::fullPathForFilename(const std::string& filename, int32_
         std::lock_guard lock(_cacheMutex);
         if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end()) return answer(cached->second);
     }
-    auto renamed = _filenameLookup.find(filename);
-    const std::string lookup = renamed == _filenameLookup.end() ? filename : renamed->second;
+    const std::string lookup = renamed(filename);
 
     for (const std::string& entry : _searchPath) {
         for (const std::string& key : _searchResolutionsOrder) {
@@ -259,8 +263,7 @@ std::string VXFileUtils::fullPathForFilenameIgnoringResolutions(const std::strin
         if (auto cached = _fullPathNoResolutionsCache.find(filename); cached != _fullPathNoResolutionsCache.end())
             return cached->second;
     }
-    auto renamed = _filenameLookup.find(filename);
-    const std::string lookup = renamed == _filenameLookup.end() ? filename : renamed->second;
+    const std::string lookup = renamed(filename);
 
     for (const std::string& entry : _searchPath) {
         const fs::path joined = joinPath(entry, lookup);

@@ -142,6 +142,8 @@ private:
     /// The bundle's lookup of a relative name inside a relative directory; "" when missing or unsafe.
     std::string bundlePath(const std::string& name, const std::string& directory) const;
     std::string suffixFor(const std::string& key) const;
+    /// The lookup list's new name for filename, or filename itself.
+    std::string renamed(const std::string& filename) const;
 
     std::mutex _cacheMutex;  // guards the three caches
     std::unordered_map<std::string, VXCacheValue> _fullPathCache;
