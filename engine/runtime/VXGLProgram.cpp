@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 
 // Vexel
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/vxMatrixStack.h"
 
@@ -57,10 +59,10 @@ std::pair<std::string, std::string> hoistDerivativesDirective(const char* source
     return {std::string(kDerivativesDirective) + "\n", std::move(body)};
 }
 
-/// Seconds of animation so far, as the director counts them (frames × interval).
-double elapsedSeconds() { return 0; }
-
-std::optional<std::string> readTextFile(const std::string& path) {
+/// The whole resource file, or none when it does not resolve or cannot be read.
+std::optional<std::string> readShaderFile(const std::string& filename) {
+    const std::string path = VXFileUtils::sharedFileUtils()->fullPathForFilenameIgnoringResolutions(filename);
+    if (path.empty()) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;
@@ -95,8 +97,8 @@ bool VXGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, co
 }
 
 bool VXGLProgram::initWithVertexShaderFilename(const std::string& vShaderFilename, const std::string& fShaderFilename) {
-    const std::optional<std::string> vertex = readTextFile(vShaderFilename);
-    const std::optional<std::string> fragment = readTextFile(fShaderFilename);
+    const std::optional<std::string> vertex = readShaderFile(vShaderFilename);
+    const std::optional<std::string> fragment = readShaderFile(fShaderFilename);
     if (!vertex && !fragment) {
         logLine("VXGLProgram: cannot read '%s' or '%s'", vShaderFilename.c_str(), fShaderFilename.c_str());
         return false;
@@ -179,8 +181,9 @@ void VXGLProgram::setUniformsForBuiltins() {
         setUniformLocationWithMatrix4fv(_uniforms[kVXUniformMVMatrix], modelview.mat, 1);
     }
     if (_flags.usesTime) {
-        const double t = elapsedSeconds();
-        const float time = static_cast<float>(t);
+        // Animation time, frames × interval: it stands still while the director is paused.
+        const VXDirector* director = VXDirector::sharedDirector();
+        const float time = static_cast<float>(static_cast<double>(director->totalFrames()) * director->animationInterval());
         setUniformLocationWithF1(_uniforms[kVXUniformTime], time / 10.0f, time, time * 2, time * 4);
         setUniformLocationWithF1(_uniforms[kVXUniformSinTime], std::sin(time / 8.0f), std::sin(time / 4.0f),
                                  std::sin(time / 2.0f), std::sin(time));
