@@ -6,7 +6,9 @@
 
 // Glintor
 #include "engine/runtime/ScreenInfo.h"
+#include "engine/runtime/VXDirector.h"
 #include "game/board/GameControl.h"
+#include "platform/MainScreen.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -20,7 +22,10 @@ protected:
         platform::UserDefaults::setDirectory(settings.path());
         ScreenInfo::resetForTesting();
     }
-    void TearDown() override { GameControl::purgeSharedGameControl(); }
+    void TearDown() override {
+        GameControl::purgeSharedGameControl();
+        VXDirector::purgeSharedDirector();
+    }
 
     static Ref<GameControl> controlFor(DeviceIdiom idiom, CGSize designSize, const std::string& localization = "en") {
         return vxNew<GameControl>([&](GameControl& control) {
@@ -95,4 +100,18 @@ TEST_F(GameControlTest, NumbersAreSavedAndLoadedByKey) {
     EXPECT_EQ(control->loadNumber("Launches"), 0);
     control->saveNumber("Launches", 12);
     EXPECT_EQ(control->loadNumber("Launches"), 12);
+}
+
+TEST_F(GameControlTest, TheSingletonReadsTheRunningDeviceAndLastsUntilPurged) {
+    platform::MainScreen::setProfile(*platform::DeviceProfile::named("tablet"));
+    platform::UserDefaults::shared().setBool(true, GameControl::kFixedColorKey);
+
+    GameControl* control = GameControl::sharedGameControl();
+
+    EXPECT_EQ(control->device(), 1);
+    EXPECT_TRUE(control->isFixedColor());
+    EXPECT_EQ(GameControl::sharedGameControl(), control);
+    control->setMode(1);
+    GameControl::purgeSharedGameControl();
+    EXPECT_EQ(GameControl::sharedGameControl()->mode(), 0);  // a fresh instance
 }
