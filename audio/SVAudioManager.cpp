@@ -128,35 +128,26 @@ SVAudioManager::~SVAudioManager() {
 }
 
 void SVAudioManager::setMode(int mode) {
+    using platform::AudioSession;
+    struct ModeEntry {
+        int mode;
+        const char* category;
+        bool music;
+    };
+    static const ModeEntry fixedModes[] = {{0, AudioSession::CategoryAmbient, false},
+                                           {1, AudioSession::CategorySoloAmbient, true},
+                                           {3, AudioSession::CategoryPlayback, true},
+                                           {4, AudioSession::CategoryPlayAndRecord, true}};
     _mode = mode;
-    switch (mode) {
-        case 0:
-            _audioSessionCategory = platform::AudioSession::CategoryAmbient;
-            willPlayBackgroundMusic_ = false;
-            break;
-        case 1:
-            _audioSessionCategory = platform::AudioSession::CategorySoloAmbient;
-            willPlayBackgroundMusic_ = true;
-            break;
-        case 3:
-            _audioSessionCategory = platform::AudioSession::CategoryPlayback;
-            willPlayBackgroundMusic_ = true;
-            break;
-        case 4:
-            _audioSessionCategory = platform::AudioSession::CategoryPlayAndRecord;
-            willPlayBackgroundMusic_ = true;
-            break;
-        default:
-            // Another application's music wins: play effects only, mixed with it.
-            if (isOtherAudioPlaying()) {
-                _audioSessionCategory = platform::AudioSession::CategoryAmbient;
-                willPlayBackgroundMusic_ = false;
-            } else {
-                _audioSessionCategory = platform::AudioSession::CategorySoloAmbient;
-                willPlayBackgroundMusic_ = true;
-            }
-            break;
+    // The default (2, and any unknown mode): another application's music wins, and we
+    // play effects only, mixed with it.
+    const bool otherAudio = isOtherAudioPlaying();
+    ModeEntry chosen = {mode, otherAudio ? AudioSession::CategoryAmbient : AudioSession::CategorySoloAmbient, !otherAudio};
+    for (const ModeEntry& entry : fixedModes) {
+        if (entry.mode == mode) chosen = entry;
     }
+    _audioSessionCategory = chosen.category;
+    willPlayBackgroundMusic_ = chosen.music;
     audioSessionSetCategory(_audioSessionCategory);
 }
 

@@ -48,7 +48,9 @@ public:
     bool play() override {
         ALint state = AL_INITIAL;
         alGetSourcei(_source, AL_SOURCE_STATE, &state);
-        if (state != AL_PAUSED && state != AL_PLAYING) queueForLoops();
+        const bool started = state == AL_PAUSED || state == AL_PLAYING;
+        if (started && _queuedLoops != _loops) _pendingOffset = currentTime();   // keep the place, change the loops
+        if (!started || _queuedLoops != _loops) queueForLoops();
         alGetError();
         alSourcePlay(_source);
         if (alGetError() != AL_NO_ERROR) return false;
@@ -120,6 +122,7 @@ private:
         }
         if (_pendingOffset > 0) alSourcef(_source, AL_SEC_OFFSET, ALfloat(_pendingOffset));
         _pendingOffset = 0;
+        _queuedLoops = _loops;
     }
 
     void stopWatching() {
@@ -151,6 +154,7 @@ private:
     ALuint _buffer;
     double _duration;
     int _loops = 0;
+    int _queuedLoops = 0;   // the loop count the source's queue was built for
     float _volume = 1.0f;
     double _pendingOffset = 0;
     std::mutex _mutex;

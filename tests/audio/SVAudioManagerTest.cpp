@@ -11,6 +11,7 @@
 
 // Platform
 #include "platform/AudioSession.h"
+#include "platform/LongAudioPlayer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 
@@ -94,6 +95,7 @@ TEST_F(SVAudioManagerTest, PlaysLoopsAndReplaysTheSameFileWithoutReloading) {
     EXPECT_EQ(manager->backgroundMusic()->audioSourcePlayer(), player);
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
     EXPECT_LT(manager->backgroundMusic()->currentTime(), 1.0);
+    EXPECT_EQ(player->numberOfLoops(), 0);
     manager->pauseBackgroundMusic();
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     manager->resumeBackgroundMusic();
