@@ -9,6 +9,9 @@
 
 // Vexel
 #include "engine/actions/VXAction.h"
+#include "engine/runtime/VXDirector.h"
+
+VXActionManager* VXActionManager::sharedManager() { return VXDirector::sharedDirector()->actionManager(); }
 
 bool VXActionManager::init() { return true; }
 

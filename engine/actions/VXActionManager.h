@@ -29,6 +29,8 @@ class VXActionManager : public VXObject {
     VX_CLASS(VXActionManager)
 
 public:
+    /// Older name of VXDirector::sharedDirector()->actionManager().
+    static VXActionManager* sharedManager();
     /// An empty table.
     bool init();
     std::string description() const override;

@@ -12,6 +12,8 @@
 #include "engine/actions/VXCallBlock.h"
 #include "engine/actions/VXSequence.h"
 #include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXScheduler.h"
 #include "tests/engine/actions/ActionRecorder.h"
 
 namespace {
@@ -240,6 +242,28 @@ TEST_F(VXActionManagerTest, PauseAllAnswersWhatItPausedAndResumeContinues) {
     EXPECT_EQ(actionLog(), (Lines{"x.start", "y.start", "x.step", "x.done?", "x.step", "x.done?", "x.stop"}));
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 1u);
     manager->removeAllActions();
+}
+
+// An update entry at the next-lowest priority, scheduled before the actions are added.
+class EarlyUpdate : public VXObject {
+    VX_CLASS(EarlyUpdate)
+
+public:
+    bool init() { return true; }
+    void update(double) { logAction("early.update"); }
+};
+
+TEST_F(VXActionManagerTest, SharedManagerIsTheDirectorsAndStepsBeforeEveryOtherUpdate) {
+    VXDirector* director = VXDirector::sharedDirector();
+    ASSERT_NE(VXActionManager::sharedManager(), nullptr);
+    EXPECT_EQ(VXActionManager::sharedManager(), director->actionManager());
+    Ref<EarlyUpdate> early = vxNew<EarlyUpdate>();
+    director->scheduler()->scheduleUpdateForTarget(early.get(), INT32_MIN + 1, false);
+    Ref<Probe> target = Probe::probe("T");
+    VXActionManager::sharedManager()->addAction(StepAction::named("x", 1), target, false);
+    director->scheduler()->update(0.016);
+    EXPECT_EQ(actionLog(), (Lines{"x.start", "x.step", "x.done?", "x.stop", "early.update"}));
+    director->scheduler()->unscheduleUpdateForTarget(early);
 }
 
 TEST_F(VXActionManagerTest, DescribesItself) {
