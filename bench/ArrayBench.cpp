@@ -1,0 +1,71 @@
+// Object arrays: append with growth, the two removal styles, and identity search.
+
+// STD
+#include <vector>
+
+// Google Benchmark
+#include <benchmark/benchmark.h>
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+#include "engine/runtime/vxObjectArray.h"
+
+namespace {
+
+class Element : public VXObject {
+    VX_CLASS(Element)
+    bool init() { return true; }
+};
+
+std::vector<Ref<Element>> elements(int64_t count) {
+    std::vector<Ref<Element>> out;
+    for (int64_t i = 0; i < count; ++i) out.push_back(vxNew<Element>());
+    return out;
+}
+
+/// range(0) appends from an empty array of capacity 1, then one remove-all.
+void BM_ArrayAppendWithResize(benchmark::State& state) {
+    const auto objects = elements(state.range(0));
+    for (auto _ : state) {
+        vxArrayPtr array(objArrayNew(1));
+        for (const Ref<Element>& object : objects) objArrayAppendWithResize(array.get(), object);
+        benchmark::DoNotOptimize(array->slots);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ArrayAppendWithResize)->Arg(16)->Arg(1024);
+
+/// Fills range(0) slots, then empties the array from the front: ordered removal moves every later slot.
+void BM_ArrayRemoveFirstOrdered(benchmark::State& state) {
+    const auto objects = elements(state.range(0));
+    vxArrayPtr array(objArrayNew(static_cast<uint64_t>(state.range(0))));
+    for (auto _ : state) {
+        for (const Ref<Element>& object : objects) objArrayAppend(array.get(), object);
+        while (array->count > 0) objArrayRemoveAt(array.get(), 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ArrayRemoveFirstOrdered)->Arg(16)->Arg(1024);
+
+/// As above with fast removal: constant time per removal.
+void BM_ArrayRemoveFirstFast(benchmark::State& state) {
+    const auto objects = elements(state.range(0));
+    vxArrayPtr array(objArrayNew(static_cast<uint64_t>(state.range(0))));
+    for (auto _ : state) {
+        for (const Ref<Element>& object : objects) objArrayAppend(array.get(), object);
+        while (array->count > 0) objArrayFastRemoveAt(array.get(), 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ArrayRemoveFirstFast)->Arg(16)->Arg(1024);
+
+/// Identity search for the last object of range(0).
+void BM_ArrayIndexOf(benchmark::State& state) {
+    const auto objects = elements(state.range(0));
+    vxArrayPtr array(objArrayNew(static_cast<uint64_t>(state.range(0))));
+    for (const Ref<Element>& object : objects) objArrayAppend(array.get(), object);
+    for (auto _ : state) benchmark::DoNotOptimize(objArrayIndexOf(array.get(), objects.back()));
+}
+BENCHMARK(BM_ArrayIndexOf)->Arg(16)->Arg(1024);
+
+}  // namespace
