@@ -28,15 +28,17 @@ struct VXSelector {
     }
 };
 
-template <auto Method>
-struct VXSelectorOf;
-
-template <class Class, class Result, class... Args, Result (Class::*Method)(Args...)>
-struct VXSelectorOf<Method> {
-    static VXSelector<Args...> make(const char* name) {
-        return {name, [](VXObject* target, Args... args) { (static_cast<Class*>(target)->*Method)(args...); }};
-    }
-};
+/// Builds the selector of a member function. The trampoline is a captureless generic lambda
+/// written at the call site, converted to the exact function-pointer type: a trampoline made
+/// inside a template keyed on the member pointer would be merged across files by g++ when the
+/// class lives in an anonymous namespace.
+template <class Class, class Result, class... Args, class Trampoline>
+VXSelector<Args...> vxMakeSelector(Result (Class::*)(Args...), const char* name, Trampoline trampoline) {
+    return {name, static_cast<void (*)(VXObject*, Args...)>(trampoline)};
+}
 
 /// The selector of Class::method, named "method".
-#define vx_selector(Class, method) (VXSelectorOf<&Class::method>::make(#method))
+#define vx_selector(Class, method)                                          \
+    (vxMakeSelector(&Class::method, #method, [](VXObject* target, auto... arguments) { \
+        static_cast<Class*>(target)->method(arguments...);                  \
+    }))
