@@ -123,7 +123,6 @@ void VXActionManager::removeActionAtIndex(uint64_t index, HashElement* element) 
 }
 
 void VXActionManager::removeActionByTag(int64_t tag, VXObject* target) {
-    assert(tag != -1 && "an action without a tag cannot be removed by tag");
     HashElement* element = target ? findElement(target) : nullptr;
     if (!element) return;
     for (uint64_t i = 0; i < element->actions.size(); ++i) {

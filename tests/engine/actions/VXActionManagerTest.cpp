@@ -215,6 +215,9 @@ TEST_F(VXActionManagerTest, FindsAndRemovesByTag) {
     EXPECT_EQ(manager->getActionByTag(8, a), nullptr);
     manager->removeActionByTag(7, a);
     EXPECT_EQ(manager->getActionByTag(7, a), second);
+    manager->removeActionByTag(-1, a);
+    EXPECT_EQ(manager->getActionByTag(-1, a), nullptr);
+    manager->addAction(untagged = StepAction::named("u2", 5), a, false);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 2u);
 
     // Unknown actions and targets are ignored.
