@@ -64,10 +64,7 @@ const NodeCase kNodeCases[] = {
      [] { return VXMoveTo::actionWithDuration(1, {50, -30}); }, {0, 0.5},
      [](VXNodeRGBA* n) { expectAt(n, 30, -10); }},
     {"PositionSetMeanwhileStaysAsAnOffset", nullptr,
-     [] {
-         return VXSequence::actions({VXMoveBy::actionWithDuration(1, {100, 0}), nullptr});
-     },
-     {0, 0.5},
+     [] { return VXMoveBy::actionWithDuration(1, {100, 0}); }, {0, 0.5},
      [](VXNodeRGBA* n) {
          n->setPosition({n->position().x, 40});
          n->actionManager()->update(0.5);
