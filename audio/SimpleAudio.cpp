@@ -23,7 +23,11 @@ Ref<SVBufferManager> bufferManager;
 
 SimpleAudio* SimpleAudio::sharedEngine() {
     std::lock_guard lock(classLock);
-    if (!sharedInstance) sharedInstance = vxNew<SimpleAudio>().get(), sharedInstance->retain();
+    if (!sharedInstance) {
+        Ref<SimpleAudio> facade = vxNew<SimpleAudio>();
+        sharedInstance = facade.get();
+        sharedInstance->retain();   // the singleton's own reference, dropped by end()
+    }
     return sharedInstance;
 }
 
