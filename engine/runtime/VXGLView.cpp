@@ -129,6 +129,7 @@ std::vector<uint8_t> VXGLView::readPixels(int& width, int& height) const {
     height = int(_size.height);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     if (pixels.empty()) return pixels;
+    _context->makeCurrent();
     GLint bound = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _renderer->defaultFrameBuffer());

@@ -1,2 +1,65 @@
-// Program entry. The launcher parses the command line and runs the application host.
-int main() { return 0; }
+// Program entry: reads the command line, chooses the screen and the folders, and
+// runs the application host with the launcher around AppController.
+
+// STD
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+// Platform
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/MainScreen.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+
+// Vexel
+#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/runtime/VXFileUtils.h"
+
+// Glintor
+#include "game/app/Launcher.h"
+
+namespace {
+
+/// Exit status of a bad command line.
+constexpr int kUsageError = 2;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = platform::CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
+    if (!options) return usageError(error);
+
+    std::vector<platform::ScriptedTouch> script;
+    if (!options->scriptPath.empty()) {
+        std::ifstream file(options->scriptPath);
+        if (!file) return usageError("glintor: cannot read script '" + options->scriptPath + "'");
+        std::ostringstream text;
+        text << file.rdbuf();
+        auto parsed = platform::parseTouchScript(text.str(), error);
+        if (!parsed) return usageError("glintor: script '" + options->scriptPath + "' " + error);
+        script = std::move(*parsed);
+    }
+
+    if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::MainScreen::setProfile(options->device);
+    VXFileUtils::setResourceRoot(options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir);
+    if (!options->dataDir.empty()) platform::UserDefaults::setDirectory(options->dataDir);
+
+    // The run loop drains this pool after every pass.
+    VXAutoreleasePool pool;
+    platform::RunLoop::main().addAfterPassObserver([&pool] { pool.drain(); });
+
+    const auto host = platform::Application::create();
+    Launcher launcher(*host, *options, std::move(script));
+    const int status = host->run(launcher);
+    return status ? status : launcher.exitStatus();
+}

@@ -44,6 +44,8 @@ public:
         delegate_ = nullptr;
         sharedHost = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // Frees what only a full shutdown frees (the hints set above).
+        SDL_Quit();
         return status;
     }
 

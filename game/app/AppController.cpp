@@ -1,0 +1,117 @@
+#include "game/app/AppController.h"
+
+// STD
+#include <cstdlib>
+#include <ctime>
+
+// Platform
+#include "platform/Application.h"
+#include "platform/GLWindow.h"
+#include "platform/MainScreen.h"
+
+// Vexel
+#include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXGLView.h"
+
+// Glintor
+#include "game/board/GameControl.h"
+
+AppController* AppController::controllerWithHost(platform::Application* host) {
+    return vxCreate<AppController>([&](AppController& controller) { return controller.initWithHost(host); });
+}
+
+bool AppController::initWithHost(platform::Application* host) {
+    host_ = host;
+    return true;
+}
+
+AppController::~AppController() = default;
+
+bool AppController::didFinishLaunching() {
+    windowBounds_ = platform::MainScreen::bounds();
+
+    // Creating the view creates the GL context and makes it current: every later step
+    // that makes GL objects relies on that.
+    view_ = VXGLView::viewWithFrame(windowBounds_, kEAGLColorFormatRGB565, 0, false, nullptr, false, 0);
+    if (!view_) return false;
+
+    director_ = static_cast<VXDirectorIOS*>(VXDirector::sharedDirector());
+    director_->setAnimationInterval(1.0 / 60);
+    director_->setView(view_.get());
+    director_->setProjection(kVXDirectorProjection2D);
+    director_->enableRetinaDisplay(true);
+
+    VXTexture2D::setDefaultAlphaPixelFormat(kVXTexture2DPixelFormat_RGBA8888);
+
+    VXFileUtils* fileUtils = VXFileUtils::sharedFileUtils();
+    fileUtils->setEnableFallbackSuffixes(false);
+    fileUtils->setiPhoneRetinaDisplaySuffix("-hd");
+    fileUtils->setiPadSuffix("-ipad");
+    fileUtils->setiPadRetinaDisplaySuffix("-ipadhd");
+
+    VXTexture2D::PVRImagesHavePremultipliedAlpha(true);
+
+    GameControl::sharedGameControl();
+    setIdleTimerDisabled(true);
+    srandom(unsigned(std::time(nullptr)));
+
+    navController_ = MyNavigationController::controllerWithRootViewController(director_);
+    navController_->setNavigationBarHidden(true);
+    navController_->setTitleSceneFactory(titleSceneFactory_);
+    director_->setDelegate(navController_.get());
+
+    // The window becomes visible: touches reach the view, the director's view appears
+    // (its display link starts) and the view is laid out (the projection is reshaped
+    // and the navigation controller runs the title scene).
+    if (host_) {
+        host_->setTouchMapping(windowBounds_.size);
+        host_->setTouchSink([view = view_.get()](platform::TouchPhase phase, const platform::TouchSet& touches,
+                                                 const platform::TouchEvent& event) {
+            view->handleTouches(phase, touches, event);
+        });
+        view_->context()->show();
+    }
+    director_->viewWillAppear(false);
+    view_->layoutSubviews();
+    return true;
+}
+
+bool AppController::isDirectorVisible() const {
+    return navController_ && navController_->visibleViewController() == static_cast<VXObject*>(director_);
+}
+
+void AppController::setIdleTimerDisabled(bool disabled) {
+    if (host_) host_->setIdleTimerDisabled(disabled);
+}
+
+void AppController::willResignActive() {
+    if (isDirectorVisible()) director_->pause();
+}
+
+void AppController::didBecomeActive() {
+    VXDirector::sharedDirector()->setNextDeltaTimeZero(true);
+    if (isDirectorVisible()) director_->resume();
+}
+
+void AppController::didEnterBackground() {
+    setIdleTimerDisabled(false);
+    if (isDirectorVisible()) director_->stopAnimation();
+}
+
+void AppController::willEnterForeground() {
+    setIdleTimerDisabled(true);
+    if (isDirectorVisible()) director_->startAnimation();
+}
+
+void AppController::willTerminate() {
+    setIdleTimerDisabled(false);
+    VXDirector::sharedDirector()->end();
+    // The window goes with the process: close it while the host's SDL is still up.
+    view_.reset();
+}
+
+void AppController::didReceiveMemoryWarning() { VXDirector::sharedDirector()->purgeCachedData(); }
+
+void AppController::significantTimeChange() { VXDirector::sharedDirector()->setNextDeltaTimeZero(true); }

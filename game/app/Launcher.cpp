@@ -1,0 +1,53 @@
+#include "game/app/Launcher.h"
+
+// Platform
+#include "platform/ImageEncoder.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+
+// Vexel
+#include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXGLView.h"
+
+namespace {
+/// The scripted finger's contact id; the mouse is 0 and SDL fingers count from 1.
+constexpr uint64_t kScriptContact = 1u << 31;
+}  // namespace
+
+Launcher::Launcher(platform::Application& host, const platform::CommandLine& options,
+                   std::vector<platform::ScriptedTouch> script)
+    : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)) {}
+
+bool Launcher::didFinishLaunching() {
+    if (!app_->didFinishLaunching()) return false;
+    platform::RunLoop::main().addAfterPassObserver([this] { afterPass(); });
+    return true;
+}
+
+void Launcher::afterPass() {
+    const uint64_t frames = app_->director()->totalFrames();
+    const double now = platform::RunLoop::main().now();
+    for (; nextScripted_ < script_.size() && script_[nextScripted_].frame <= frames; ++nextScripted_) {
+        const platform::ScriptedTouch& touch = script_[nextScripted_];
+        host_.touchTracker().report(kScriptContact, touch.phase, touch.location, now);
+    }
+    if (!quitting_ && options_.frames && frames >= *options_.frames) {
+        quitting_ = true;
+        host_.quit();
+    }
+}
+
+void Launcher::willTerminate() {
+    if (!options_.screenshotPath.empty()) writeScreenshot();
+    app_->willTerminate();
+}
+
+void Launcher::writeScreenshot() {
+    VXGLView* view = app_->window();
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = view ? view->readPixels(width, height) : std::vector<uint8_t>{};
+    if (pixels.empty() || !platform::writePNG(options_.screenshotPath, width, height, pixels)) {
+        logLine("glintor: no screenshot written to '%s'", options_.screenshotPath.c_str());
+        exitStatus_ = 1;
+    }
+}

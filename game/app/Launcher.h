@@ -1,0 +1,51 @@
+#pragma once
+// The glintor program around the application delegate: runs the launch and the
+// lifecycle events through AppController and adds what the command line asks for:
+// quitting after N presented frames, a screenshot of the last presented frame at
+// exit, and scripted touches fed in at given frame counts.
+
+// STD
+#include <cstddef>
+#include <vector>
+
+// Platform
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/TouchScript.h"
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+// Glintor
+#include "game/app/AppController.h"
+
+class Launcher final : public platform::ApplicationDelegate {
+public:
+    Launcher(platform::Application& host, const platform::CommandLine& options, std::vector<platform::ScriptedTouch> script);
+
+    bool didFinishLaunching() override;
+    void willResignActive() override { app_->willResignActive(); }
+    void didBecomeActive() override { app_->didBecomeActive(); }
+    void didEnterBackground() override { app_->didEnterBackground(); }
+    void willEnterForeground() override { app_->willEnterForeground(); }
+    /// Takes the screenshot while the view still exists, then terminates the app.
+    void willTerminate() override;
+    void didReceiveMemoryWarning() override { app_->didReceiveMemoryWarning(); }
+    void significantTimeChange() override { app_->significantTimeChange(); }
+
+    /// 0, or 1 when the screenshot could not be written.
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    /// After every run-loop pass: scripted touches that are due, then the frame limit.
+    void afterPass();
+    void writeScreenshot();
+
+    platform::Application& host_;
+    platform::CommandLine options_;
+    std::vector<platform::ScriptedTouch> script_;
+    size_t nextScripted_ = 0;
+    Ref<AppController> app_;
+    bool quitting_ = false;
+    int exitStatus_ = 0;
+};
