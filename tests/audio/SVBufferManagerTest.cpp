@@ -1,5 +1,6 @@
 // STD
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -86,6 +87,32 @@ TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {
     EXPECT_TRUE(engine->validateBufferId(12));
     EXPECT_TRUE(engine->validateBufferId(70));
     EXPECT_EQ(engine->bufferTotal(), 80);
+}
+
+TEST_F(SVBufferManagerTest, AsynchronousProgressStepsByAQuarterPerRequestFailedOrNot) {
+    std::vector<Ref<SVBufferLoadRequest>> requests;
+    // Long files decode slowly enough for the steps to be seen; whether each is seen is luck,
+    // so the test checks that nothing but the quarter steps ever shows, in order.
+    for (const char* name : {"song1.mp3", "missing.mp3", "song2.mp3", "highest.mp3"}) {
+        requests.push_back(SVBufferLoadRequest::requestWith(int(requests.size()), name));
+    }
+    engine->loadBuffersAsynchronously(requests);
+    std::vector<float> seen;
+    for (int wait = 0; wait < 100000; ++wait) {
+        const float progress = engine->asynchLoadProgress();
+        if (seen.empty() || seen.back() != progress) seen.push_back(progress);
+        if (progress == 1.0f) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 1.0f);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i] * 4, std::floor(seen[i] * 4)) << seen[i];
+        if (i > 0) EXPECT_GT(seen[i], seen[i - 1]);
+    }
+    EXPECT_TRUE(engine->validateBufferId(0));
+    EXPECT_FALSE(engine->validateBufferId(1));
+    EXPECT_TRUE(engine->validateBufferId(3));
 }
 
 }  // namespace
