@@ -80,8 +80,6 @@ void VXLayerColor::draw() {
     glStateEnable(static_cast<uint32_t>(_glServerState));
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
-    // The corners are client memory: no vertex array object may be bound.
-    glStateBindVAO(0);
     glStateEnableVertexAttribs(kVXVertexAttribFlag_Position | kVXVertexAttribFlag_Color);
     glVertexAttribPointer(kVXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, _squareVertices);
     glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
