@@ -1,0 +1,1 @@
+"""Glintor's art generator: draws every image, sheet and bitmap font the game loads."""
