@@ -41,6 +41,8 @@ public:
     virtual void swapBuffers() = 0;
     /// Shows a window that was created hidden.
     virtual void show() = 0;
+    /// Whether anyone can see the window: shown, on a real display (not SDL's offscreen driver).
+    virtual bool isOnScreen() const = 0;
     /// Size of the window's default framebuffer in pixels.
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;

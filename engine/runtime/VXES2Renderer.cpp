@@ -128,8 +128,12 @@ void VXES2Renderer::present(bool multiSampling, bool discardSupported) {
             glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, attachments);
         }
     }
-    blitToWindow();
-    _context->swapBuffers();
+    // Nobody sees an offscreen or hidden window: the drawable alone holds the frame
+    // (screenshots read it), and the copy is skipped.
+    if (_context->isOnScreen()) {
+        blitToWindow();
+        _context->swapBuffers();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, multiSampling ? _msaaFramebuffer : _defaultFramebuffer);
 }
 

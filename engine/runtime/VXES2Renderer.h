@@ -6,8 +6,8 @@
 //
 // The host window's own framebuffer is not the drawable: presenting blits the
 // colour renderbuffer into it (letterboxed when the window has another shape) and
-// swaps. So the drawable has the device's pixel size whatever the window's size,
-// headless or not. Multisampling, resolve and discard use the ES 3 core calls that
+// swaps, when the window is on screen. So the drawable has the device's pixel size
+// whatever the window's size, headless or not. Multisampling, resolve and discard use the ES 3 core calls that
 // stand in for the Apple and EXT extension calls.
 
 // STD

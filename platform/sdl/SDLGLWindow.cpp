@@ -72,6 +72,10 @@ public:
     bool isCurrent() const override { return SDL_GL_GetCurrentContext() == surface_->context; }
     void swapBuffers() override { SDL_GL_SwapWindow(surface_->window); }
     void show() override { SDL_ShowWindow(surface_->window); }
+    bool isOnScreen() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return (SDL_GetWindowFlags(surface_->window) & SDL_WINDOW_SHOWN) && !(driver && SDL_strcmp(driver, "offscreen") == 0);
+    }
     int drawableWidth() const override { int w = 0; SDL_GL_GetDrawableSize(surface_->window, &w, nullptr); return w; }
     int drawableHeight() const override { int h = 0; SDL_GL_GetDrawableSize(surface_->window, nullptr, &h); return h; }
 
