@@ -1,0 +1,73 @@
+// Runs the real glintor program and checks what it leaves behind.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string errors;
+};
+
+/// Runs glintor with arguments (already shell-quoted), capturing stderr.
+ProgramRun runGlintor(const std::string& arguments) {
+    const std::string errorsPath = ::testing::TempDir() + "glintor-stderr.txt";
+    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY + "' " +
+                                arguments + " 2>'" + errorsPath + "'";
+    const int raw = std::system(command.c_str());
+    std::ifstream file(errorsPath);
+    std::string errors((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors};
+}
+
+/// Width and height from a PNG's IHDR chunk; zeros when the file is no PNG.
+std::array<uint32_t, 2> pngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!file || !std::equal(signature, signature + 8, header) || std::string(header + 12, header + 16) != "IHDR") return {0, 0};
+    const auto be32 = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(GlintorE2ETest, HeadlessRunWritesAScreenshotOfTheDrawablesSize) {
+    struct Case { const char* device; std::array<uint32_t, 2> size; };
+    for (const Case c : {Case{nullptr, {750, 1334}}, Case{"phone", {320, 480}}}) {
+        const std::string screenshot = ::testing::TempDir() + "glintor-e2e.png";
+        std::remove(screenshot.c_str());
+        const std::string device = c.device ? std::string(" --device ") + c.device : "";
+        const ProgramRun run = runGlintor("--headless --frames 120 --data-dir '" + ::testing::TempDir() + "' --screenshot '" +
+                                   screenshot + "'" + device);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(pngSize(screenshot), c.size);
+    }
+}
+
+TEST(GlintorE2ETest, ScriptedTouchesAreAccepted) {
+    const std::string script = ::testing::TempDir() + "glintor-taps.txt";
+    std::ofstream(script) << "# one tap\n5 down 160 300\n6 up 160 300\n";
+    const ProgramRun run = runGlintor("--headless --frames 10 --data-dir '" + ::testing::TempDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST(GlintorE2ETest, BadOptionsExitWithStatusTwoAndOneLine) {
+    for (const char* arguments : {"--bogus", "--device watch", "--frames zero", "--script /nonexistent/taps.txt"}) {
+        const ProgramRun run = runGlintor(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        ASSERT_FALSE(run.errors.empty()) << arguments;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Platform
+#include "platform/MainScreen.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+
+// Vexel
+#include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXGLView.h"
+#include "engine/runtime/VXScene.h"
+
+// Glintor
+#include "game/app/AppController.h"
+
+namespace {
+
+/// The launch without a host window system: a hidden view on a real GL context.
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
+        platform::UserDefaults::setDirectory(::testing::TempDir());
+        platform::RunLoop::main().useManualClock(100);
+        app = AppController::controllerWithHost(nullptr);
+        app->setTitleSceneFactory([this] {
+            ++titleScenesMade;
+            return VXScene::node();
+        });
+        ASSERT_TRUE(app->didFinishLaunching()) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
+        director = app->director();
+    }
+    void TearDown() override { VXDirector::purgeSharedDirector(); }
+
+    Ref<AppController> app;
+    VXDirectorIOS* director = nullptr;
+    int titleScenesMade = 0;
+};
+
+TEST_F(AppControllerTest, LaunchConfiguresTheDirectorAndRunsTheTitleSceneOnce) {
+    EXPECT_EQ(director->view(), app->window());
+    EXPECT_EQ(director->animationInterval(), 1.0 / 60);
+    EXPECT_EQ(director->projection(), kVXDirectorProjection2D);
+    EXPECT_EQ(director->contentScaleFactor(), 2);
+    EXPECT_EQ(app->window()->surfaceSize(), (CGSize{750, 1334}));
+    EXPECT_EQ(director->delegate(), static_cast<VXDirectorDelegate*>(app->navController()));
+    EXPECT_TRUE(app->navController()->isNavigationBarHidden());
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(titleScenesMade, 1);
+    ASSERT_NE(director->runningScene(), nullptr);
+    EXPECT_EQ(director->totalFrames(), 1u) << "running the first scene draws one frame at once";
+
+    app->window()->layoutSubviews();  // a later layout reshapes again
+    EXPECT_EQ(titleScenesMade, 1);
+}
+
+TEST_F(AppControllerTest, LifecycleEventsReachTheDirectorOnlyWhileItIsVisible) {
+    struct Step {
+        void (AppController::*event)();
+        bool presentedOver;
+        bool paused;
+        bool animating;
+    };
+    const Step steps[] = {
+        {&AppController::willResignActive, true, false, true},   // a leaderboard is over the director
+        {&AppController::willResignActive, false, true, true},
+        {&AppController::didBecomeActive, false, false, true},
+        {&AppController::didEnterBackground, true, false, true},
+        {&AppController::didEnterBackground, false, false, false},
+        {&AppController::willEnterForeground, false, false, true},
+    };
+    for (const Step& step : steps) {
+        if (step.presentedOver) app->navController()->presentViewController(app.get());
+        (app.get()->*step.event)();
+        app->navController()->dismissViewController();
+        EXPECT_EQ(director->isPaused(), step.paused);
+        EXPECT_EQ(director->isAnimating(), step.animating);
+    }
+}
+
+TEST_F(AppControllerTest, BecomingActiveAndTimeChangesZeroTheNextDeltaEvenUnderAnotherScreen) {
+    for (void (AppController::*event)() : {&AppController::didBecomeActive, &AppController::significantTimeChange}) {
+        director->setNextDeltaTimeZero(false);
+        app->navController()->presentViewController(app.get());
+        (app.get()->*event)();
+        EXPECT_TRUE(director->nextDeltaTimeZero());
+        app->navController()->dismissViewController();
+    }
+}
+
+TEST_F(AppControllerTest, TerminationEndsTheDirector) {
+    app->willTerminate();
+    EXPECT_EQ(director->runningScene(), nullptr);
+    EXPECT_EQ(director->view(), nullptr);
+    EXPECT_FALSE(director->isAnimating());
+}
+
+TEST(MyNavigationControllerTest, KeepsThePortraitOnly) {
+    auto* director = static_cast<VXDirectorIOS*>(VXDirector::sharedDirector());
+    MyNavigationController* controller = MyNavigationController::controllerWithRootViewController(director);
+    director->setDelegate(controller);
+    EXPECT_EQ(controller->supportedInterfaceOrientations(), 2);
+    const std::pair<int, bool> cases[] = {{UIInterfaceOrientationPortrait, true},
+                                          {UIInterfaceOrientationPortraitUpsideDown, true},
+                                          {UIInterfaceOrientationLandscapeLeft, false},
+                                          {UIInterfaceOrientationLandscapeRight, false}};
+    for (const auto& [orientation, allowed] : cases)
+        EXPECT_EQ(director->shouldAutorotateToInterfaceOrientation(orientation), allowed) << orientation;
+    EXPECT_EQ(controller->visibleViewController(), static_cast<VXObject*>(director));
+    VXDirector::purgeSharedDirector();
+}
+
+}  // namespace
