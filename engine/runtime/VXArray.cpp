@@ -5,6 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Platform
+#include "platform/KeyedArchive.h"
+
+namespace {
+
+constexpr const char* kArchiveKey = "nsarray";
+
+}  // namespace
+
 VXArray* VXArray::array() { return vxCreate<VXArray>(); }
 
 VXArray* VXArray::arrayWithCapacity(uint64_t capacity) {
@@ -36,6 +45,23 @@ bool VXArray::initWithNSArray(const VXPlatformArray& other) {
     if (!initWithCapacity(other.size())) return false;
     addObjectsFromNSArray(other);
     return true;
+}
+
+bool VXArray::initWithCoder(const platform::KeyedUnarchiver& coder,
+                           const std::function<VXObject*(const platform::KeyedUnarchiver&)>& decodeElement) {
+    const std::vector<platform::KeyedUnarchiver> elements = coder.decodersForObjects(kArchiveKey);
+    if (!initWithCapacity(elements.size())) return false;
+    for (const platform::KeyedUnarchiver& element : elements)
+        if (VXObject* object = decodeElement(element)) objArrayAppend(data, object);
+    return true;
+}
+
+void VXArray::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    std::vector<const platform::KeyedCoding*> codable;
+    codable.reserve(data->count);
+    for (VXObject* object : *this)
+        if (auto* coding = dynamic_cast<const platform::KeyedCoding*>(object)) codable.push_back(coding);
+    coder.encodeObjects(codable, kArchiveKey);
 }
 
 VXArray::~VXArray() { objArrayFree(data); }

@@ -8,12 +8,18 @@
 // Indexes are checked by asserts only (debug builds), as the record's are.
 
 // STD
+#include <functional>
 #include <string>
 #include <vector>
 
 // Vexel
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/vxObjectArray.h"
+
+namespace platform {
+class KeyedArchiver;
+class KeyedUnarchiver;
+}  // namespace platform
 
 /// The platform's immutable array: an ordered list of retained objects.
 using VXPlatformArray = std::vector<Ref<VXObject>>;
@@ -48,6 +54,12 @@ public:
     bool initWithCapacity(uint64_t capacity);
     bool initWithArray(const VXArray* other);
     bool initWithNSArray(const VXPlatformArray& other);
+    /// The objects archived under "nsarray", each built by decodeElement from its fields
+    /// (archives never name the classes to make); elements it answers nullptr for are left out.
+    bool initWithCoder(const platform::KeyedUnarchiver& coder,
+                       const std::function<VXObject*(const platform::KeyedUnarchiver&)>& decodeElement);
+    /// Archives the objects that adopt platform::KeyedCoding under "nsarray", in order; others are left out.
+    void encodeWithCoder(platform::KeyedArchiver& coder) const;
 
     uint64_t count() const { return data->count; }
     uint64_t capacity() const { return data->capacity; }

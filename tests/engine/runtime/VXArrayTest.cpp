@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+// Platform
+#include "platform/KeyedArchive.h"
+
 // Vexel
 #include "engine/runtime/VXArray.h"
 
@@ -199,6 +202,36 @@ TEST(VXArrayTest, DescriptionListsTheObjects) {
     const std::string text = array->description();
     EXPECT_EQ(text.rfind("<VXArray = 0x", 0), 0u) << text;
     EXPECT_NE(text.find("> = ( 1a, 2b, )"), std::string::npos) << text;
+}
+
+class Card : public VXObject, public platform::KeyedCoding {
+    VX_CLASS(Card)
+    bool init(int rank) { rank_ = rank; return true; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override { coder.encodeInt(rank_, "rank"); }
+    int rank_ = 0;
+};
+
+TEST(VXArrayTest, ArchivesItsCodableObjectsInOrder) {
+    VXArray* array = VXArray::array();
+    for (int rank : {3, 1, 2}) array->addObject(vxCreate<Card>([&](Card& c) { return c.init(rank); }));
+    array->addObject(key(9));  // not codable: left out
+    platform::KeyedArchiver archiver;
+    array->encodeWithCoder(archiver);
+    const std::vector<uint8_t> bytes = archiver.encodedData();
+
+    auto unarchiver = platform::KeyedUnarchiver::forReadingWithData(bytes);
+    ASSERT_TRUE(unarchiver);
+    VXArray* decoded = vxCreate<VXArray>([&](VXArray& a) {
+        return a.initWithCoder(*unarchiver, [](const platform::KeyedUnarchiver& fields) -> VXObject* {
+            if (fields.archivedClassName() != "Card") return nullptr;
+            const int rank = fields.decodeIntForKey("rank");
+            return vxCreate<Card>([&](Card& c) { return c.init(rank); });
+        });
+    });
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->count(), 3u);
+    for (uint64_t i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<Card*>(decoded->objectAtIndex(i))->rank_, static_cast<Card*>(array->objectAtIndex(i))->rank_);
 }
 
 TEST(VXArrayDeathTest, ObjectAtIndexBeyondTheCountIsCaughtInDebugBuilds) {
