@@ -105,11 +105,12 @@ void VXTextureCache::addImageAsync(const std::string& path, Callback block) {
     auto [waiting, first] = _waiting.try_emplace(key);
     waiting->second.push_back(std::move(block));
     if (!first) return;  // already in flight: this caller shares its texture
-    PendingLoad load{key, "", 0};
+    PendingLoad load{key, "", 0, Ref<VXTextureCache>(this)};
     load.fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key, &load.resolutionType);
     _loadQueue.push_back(std::move(load));
     if (!_worker.joinable()) {
         _maxDimension = uint32_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
+        platform::RunLoop::main();  // made here, on the main thread, before the worker posts to it
         _worker = std::thread([this] { workerLoop(); });
     }
     _loadWake.notify_one();
@@ -129,9 +130,9 @@ void VXTextureCache::workerLoop() {
         std::optional<platform::CGImage> image;
         if (!load.fullPath.empty() && !isPVRPath(load.fullPath))
             image = platform::decodeImageFile(load.fullPath, _maxDimension);
-        Ref<VXTextureCache> keep(this);
-        platform::RunLoop::main().post(
-            [keep, load, image = std::move(image)]() mutable { keep->finishLoad(load, std::move(image)); });
+        platform::RunLoop::main().post([load = std::move(load), image = std::move(image)]() mutable {
+            load.cache->finishLoad(load, std::move(image));
+        });
     }
 }
 

@@ -73,6 +73,8 @@ private:
         std::string key;
         std::string fullPath;
         int32_t resolutionType = 0;
+        /// Taken on the caller's thread: the cache outlives every load it has queued.
+        Ref<VXTextureCache> cache;
     };
     void workerLoop();
     /// On the director's thread: makes (or finds) the texture and calls everyone waiting for key.
