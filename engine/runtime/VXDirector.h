@@ -22,6 +22,7 @@
 class VXActionManager;
 class VXDirectorDelegate;
 class VXGLView;
+class VXLabelAtlas;
 class VXNode;
 class VXScene;
 class VXScheduler;
@@ -130,8 +131,10 @@ public:
     // Statistics.
     void showStats();
     void calculateMPF();
-    /// Statistics labels need the character-map label; until then only the counters run.
-    virtual void createStatsLabel() {}
+    /// (Re)makes the three statistics labels on the glyph image of the running device.
+    void createStatsLabel();
+    /// The statistics glyph image as PNG bytes (program data, not to be freed).
+    virtual void getFPSImageData(const uint8_t** data, size_t* length) const;
 
     /// Empties the caches of data that can be loaded again.
     void purgeCachedData();
@@ -167,6 +170,7 @@ protected:
     Ref<VXScheduler> _scheduler;
     Ref<VXActionManager> _actionManager;
     Ref<VXGLView> __view;
+    Ref<VXLabelAtlas> _FPSLabel, _SPFLabel, _drawsLabel;
 
     static void setContentScaleFactorValue(float factor);
 };

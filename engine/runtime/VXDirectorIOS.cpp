@@ -19,6 +19,8 @@
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXTouchDispatcher.h"
 #include "engine/runtime/vxMatrixStack.h"
+#include "engine/runtime/VXConfiguration.h"
+#include "engine/runtime/vxFPSImages.h"
 
 namespace {
 
@@ -79,6 +81,22 @@ void VXDirectorIOS::runWithScene(VXScene* scene) {
 void VXDirectorIOS::end() {
     if (_touchDispatcher) _touchDispatcher->removeAllDelegates();
     VXDirector::end();
+}
+
+void VXDirectorIOS::getFPSImageData(const uint8_t** data, size_t* length) const {
+    switch (VXConfiguration::sharedConfiguration()->runningDevice()) {
+    case kVXDeviceiPhoneRetinaDisplay:
+    case kVXDeviceiPhone5RetinaDisplay:
+        *data = kVXFPSImageRetinaPhone;
+        *length = kVXFPSImageRetinaPhoneLength;
+        break;
+    case kVXDeviceiPadRetinaDisplay:
+        *data = kVXFPSImageRetinaPad;
+        *length = kVXFPSImageRetinaPadLength;
+        break;
+    default:
+        VXDirector::getFPSImageData(data, length);
+    }
 }
 
 void VXDirectorIOS::drawScene() {
