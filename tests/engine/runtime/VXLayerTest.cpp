@@ -7,6 +7,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXLayerGradient.h"
 #include "engine/runtime/VXLayerMultiplex.h"
@@ -134,7 +135,8 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
-        VXShaderCache::purgeSharedShaderCache();
+        // Leave GL as the next draw expects it: no attribute arrays pointing at freed corners.
+        glStateEnableVertexAttribs(kVXVertexAttribFlag_None);
         VXDirector::purgeSharedDirector();
     }
     static void expectCorner(const _vxColor4F& actual, _vxColor4F expected) {
