@@ -2,7 +2,9 @@
 // flag), refused out-of-range calls, and one indexed draw read back from GL.
 
 // STD
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 // GoogleTest
@@ -11,7 +13,9 @@
 // Vexel
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXShaderCache.h"
+#include "platform/RunLoop.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/GLTest.h"
 
@@ -164,6 +168,34 @@ TEST_F(VXTextureAtlasTest, DrawsItsQuadsWithOneIndexedCall) {
     EXPECT_EQ(target.pixel(10, 32), (_vxColor4B{0, 0, 0, 0}));
     EXPECT_EQ(target.pixel(54, 32), (_vxColor4B{0, 255, 0, 255}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(VXTextureAtlasTest, MadeOffTheMainThreadGetsItsVertexArrayThere) {
+    if (VXConfiguration::sharedConfiguration()->supportsShareableVAO()) GTEST_SKIP() << "vertex arrays are shared here";
+    Ref<VXTextureAtlas> made;
+    std::atomic<bool> done = false;
+    std::thread creator([&] {
+        // No GL context on this thread: the set-up must run on the main loop while we wait.
+        made = vxNew<VXTextureAtlas>([&](VXTextureAtlas& a) { return a.initWithTexture(texture_, 2); });
+        done = true;
+    });
+    // The bound only stops a broken hand-over from hanging the run.
+    for (int pass = 0; pass < 100000 && !done; ++pass) platform::RunLoop::main().runPass();
+    creator.join();
+    ASSERT_TRUE(made);
+    _vxV3F_C4B_T2F_Quad quad{};
+    quad.tl = {{-1, 1, 0}, {255, 255, 0, 255}, {0, 0}};
+    quad.bl = {{-1, -1, 0}, {255, 255, 0, 255}, {0, 1}};
+    quad.tr = {{1, 1, 0}, {255, 255, 0, 255}, {1, 0}};
+    quad.br = {{1, -1, 0}, {255, 255, 0, 255}, {1, 1}};
+    made->updateQuad(&quad, 0);
+    texture_test::RenderTarget target(kWidth, kHeight);
+    VXGLProgram* program = VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTextureColor);
+    program->use();
+    program->setUniformsForBuiltins();
+    glStateBlendFunc(GL_ONE, GL_ZERO);
+    made->drawQuads();
+    EXPECT_EQ(target.pixel(32, 32), (_vxColor4B{255, 255, 0, 255}));
 }
 
 }  // namespace
