@@ -35,29 +35,20 @@ void BM_ArrayAppendWithResize(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrayAppendWithResize)->Arg(16)->Arg(1024);
 
-/// Fills range(0) slots, then empties the array from the front: ordered removal moves every later slot.
-void BM_ArrayRemoveFirstOrdered(benchmark::State& state) {
+/// Fills range(0) slots, then empties the array from the front: ordered removal moves every
+/// later slot down, fast removal moves only the last slot into the hole.
+template <void (*Remove)(vxArray*, uint64_t)>
+void BM_ArrayRemoveFirst(benchmark::State& state) {
     const auto objects = elements(state.range(0));
     vxArrayPtr array(objArrayNew(static_cast<uint64_t>(state.range(0))));
     for (auto _ : state) {
         for (const Ref<Element>& object : objects) objArrayAppend(array.get(), object);
-        while (array->count > 0) objArrayRemoveAt(array.get(), 0);
+        while (array->count > 0) Remove(array.get(), 0);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ArrayRemoveFirstOrdered)->Arg(16)->Arg(1024);
-
-/// As above with fast removal: constant time per removal.
-void BM_ArrayRemoveFirstFast(benchmark::State& state) {
-    const auto objects = elements(state.range(0));
-    vxArrayPtr array(objArrayNew(static_cast<uint64_t>(state.range(0))));
-    for (auto _ : state) {
-        for (const Ref<Element>& object : objects) objArrayAppend(array.get(), object);
-        while (array->count > 0) objArrayFastRemoveAt(array.get(), 0);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ArrayRemoveFirstFast)->Arg(16)->Arg(1024);
+BENCHMARK(BM_ArrayRemoveFirst<objArrayRemoveAt>)->Name("BM_ArrayRemoveFirst/ordered")->Arg(16)->Arg(1024);
+BENCHMARK(BM_ArrayRemoveFirst<objArrayFastRemoveAt>)->Name("BM_ArrayRemoveFirst/fast")->Arg(16)->Arg(1024);
 
 /// Identity search for the last object of range(0).
 void BM_ArrayIndexOf(benchmark::State& state) {

@@ -24,13 +24,13 @@ T* reallocSlots(T* slots, uint64_t capacity) {
     return grown;
 }
 
-}  // namespace
-
-vxArray* objArrayNew(uint64_t capacity) {
+/// An empty record of either variant with at least one zero-filled slot; nullptr when memory runs out.
+template <class Record>
+Record* newRecord(uint64_t capacity) {
     if (capacity == 0) capacity = 1;
-    auto* array = static_cast<vxArray*>(std::malloc(sizeof(vxArray)));
+    auto* array = static_cast<Record*>(std::malloc(sizeof(Record)));
     if (!array) return nullptr;
-    array->slots = static_cast<VXObject**>(std::calloc(capacity, sizeof(VXObject*)));
+    array->slots = static_cast<decltype(array->slots)>(std::calloc(capacity, sizeof(*array->slots)));
     if (!array->slots) {
         std::free(array);
         return nullptr;
@@ -39,6 +39,10 @@ vxArray* objArrayNew(uint64_t capacity) {
     array->capacity = capacity;
     return array;
 }
+
+}  // namespace
+
+vxArray* objArrayNew(uint64_t capacity) { return newRecord<vxArray>(capacity); }
 
 void objArrayFree(vxArray* array) {
     if (!array) return;
@@ -202,19 +206,7 @@ int arrayMergeSort(vxArray* array, uint64_t slotWidth, vxArrayComparator compara
     return 0;
 }
 
-vxValueArray* valueArrayNew(uint64_t capacity) {
-    if (capacity == 0) capacity = 1;
-    auto* array = static_cast<vxValueArray*>(std::malloc(sizeof(vxValueArray)));
-    if (!array) return nullptr;
-    array->slots = static_cast<uint64_t*>(std::malloc(capacity * sizeof(uint64_t)));
-    if (!array->slots) {
-        std::free(array);
-        return nullptr;
-    }
-    array->count = 0;
-    array->capacity = capacity;
-    return array;
-}
+vxValueArray* valueArrayNew(uint64_t capacity) { return newRecord<vxValueArray>(capacity); }
 
 void valueArrayFree(vxValueArray* array) {
     if (!array) return;

@@ -94,7 +94,7 @@ using vxArrayPtr = std::unique_ptr<vxArray, vxArrayDeleter>;
 
 // Value array.
 
-/// New empty record with at least one slot; slots are not cleared; nullptr when memory runs out.
+/// New empty record with at least one slot; nullptr when memory runs out.
 vxValueArray* valueArrayNew(uint64_t capacity);
 /// Frees slots and record; nothing for nullptr.
 void valueArrayFree(vxValueArray* array);
