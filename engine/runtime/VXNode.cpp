@@ -6,6 +6,7 @@
 
 // Vexel
 #include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXScheduler.h"
@@ -285,6 +286,19 @@ void VXNode::transform() {
     affineToGL(&affine, &matrix);
     matrix.mat[14] = _vertexZ;
     multMatrix(&matrix);
+    if (!_camera) return;
+    // The camera looks at the node about its anchor point.
+    const float ax = static_cast<float>(_anchorPointInPoints.x);
+    const float ay = static_cast<float>(_anchorPointInPoints.y);
+    const bool translate = ax != 0 || ay != 0;
+    if (translate) translateMatrix(ax, ay, 0);
+    _camera->locate();
+    if (translate) translateMatrix(-ax, -ay, 0);
+}
+
+VXCamera* VXNode::camera() {
+    if (!_camera) _camera = vxNew<VXCamera>();
+    return _camera.get();
 }
 
 void VXNode::transformAncestors() {

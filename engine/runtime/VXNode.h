@@ -27,6 +27,7 @@
 
 class VXAction;
 class VXActionManager;
+class VXCamera;
 class VXGLProgram;
 class VXScheduler;
 
@@ -123,6 +124,8 @@ public:
     void transform();
     /// The matrices of all ancestors, from the root down.
     void transformAncestors();
+    /// The node's own camera, made on first call.
+    VXCamera* camera();
     bool visible() const { return _visible; }
     virtual void setVisible(bool visible) { _visible = visible; }
     VXGLProgram* shaderProgram() const { return _shaderProgram.get(); }
@@ -212,6 +215,7 @@ protected:
     CGAffineTransform _transform;
     CGAffineTransform _inverse;
     bool _isTransformDirty = true, _isInverseDirty = true;
+    Ref<VXCamera> _camera;
     int64_t _zOrder = 0;
     Ref<VXArray> _children;
     VXNode* _parent = nullptr;

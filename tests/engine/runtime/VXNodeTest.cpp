@@ -7,6 +7,7 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXScheduler.h"
@@ -309,6 +310,13 @@ TEST_F(NodeTest, ZOrderOfAChildReordersItsParent) {
     a->setZOrder(5);
     parent->visit();
     EXPECT_EQ(take(), "p b a ");
+}
+
+TEST_F(NodeTest, CameraIsMadeOnFirstUse) {
+    VXNode* node = VXNode::node();
+    VXCamera* camera = node->camera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(node->camera(), camera);
 }
 
 }  // namespace
