@@ -61,6 +61,7 @@ bool VXParticleBatchNode::initWithFile(const std::string& imageFile, uint64_t ca
     return texture && initWithTexture(texture, capacity);
 }
 
+VXParticleBatchNode::VXParticleBatchNode() = default;
 VXParticleBatchNode::~VXParticleBatchNode() = default;
 
 std::string VXParticleBatchNode::description() const {

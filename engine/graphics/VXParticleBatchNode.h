@@ -78,7 +78,8 @@ public:
     void setTextureAtlas(VXTextureAtlas* atlas);
 
 protected:
-    VXParticleBatchNode() = default;
+    // Out of line: the atlas class is only forward-declared here.
+    VXParticleBatchNode();
     ~VXParticleBatchNode() override;
 
 private:

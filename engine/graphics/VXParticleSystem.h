@@ -21,6 +21,7 @@
 #include <string>
 
 // Vexel
+#include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureProtocol.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXTypes.h"
@@ -30,7 +31,6 @@ namespace platform {
 class PropertyList;
 }
 class VXParticleBatchNode;
-class VXTexture2D;
 
 /// Duration of a system that emits for ever.
 inline constexpr float kVXParticleDurationInfinity = -1;
