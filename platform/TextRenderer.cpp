@@ -18,11 +18,6 @@
 // Platform
 #include "platform/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig's configuration parser loses one buffer per process; nothing of ours to fix.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace platform {
 
 // A loaded FreeType face. Faces are shared between Font objects of any size; every use

@@ -1,5 +1,9 @@
 // Test entry: every test runs inside its own autorelease pool, as the run loop's pass would.
 
+// STD
+#include <cstdlib>
+#include <memory>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -17,6 +21,9 @@ class AutoreleasePoolPerTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Tests draw and play headless whoever starts them; programs they start inherit this.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new AutoreleasePoolPerTest);
     return RUN_ALL_TESTS();
