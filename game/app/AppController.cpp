@@ -108,7 +108,7 @@ void AppController::willEnterForeground() {
 void AppController::willTerminate() {
     setIdleTimerDisabled(false);
     VXDirector::sharedDirector()->end();
-    // The window goes with the process: close it while the host's SDL is still up.
+    // The window and its context close here, in order, not in static destruction.
     view_.reset();
 }
 

@@ -26,7 +26,7 @@ public:
     }) {}
 
     int run(ApplicationDelegate& delegate) override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // the window's start-up reuses it
             logLine("Application: cannot start SDL: %s", SDL_GetError());
             return 1;
         }
@@ -43,9 +43,7 @@ public:
         loop.setWaiter(nullptr, nullptr);
         delegate_ = nullptr;
         sharedHost = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        // Frees what only a full shutdown frees (the hints set above).
-        SDL_Quit();
+        // Video stays up for the process (see SDLGLWindow.cpp).
         return status;
     }
 

@@ -1,6 +1,10 @@
 // SDL backend of platform::GLWindow. Every window's context is created with
 // SDL_GL_SHARE_WITH_CURRENT_CONTEXT, so a context made while another is current shares
 // its objects (textures, buffers, programs) with it.
+//
+// SDL's video subsystem and GL library are loaded with the first window and kept for
+// the process: unloading them unloads the GL driver, whose global state (Mesa keeps some after the
+// first draw) would then be reported as leaked, and loading it again per window is slow.
 
 // SDL
 #include <SDL2/SDL.h>
@@ -23,14 +27,19 @@ struct SDLSurface {
     ~SDLSurface() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     /// Opens the window and its context (current afterwards); false and one log line on failure.
     bool open(const GLWindow::Options& options) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            logLine("GLWindow: cannot start video: %s", SDL_GetError());
-            return false;
+        // One start and one extra load of the GL library, never undone: closing the last
+        // window would otherwise unload it.
+        static bool videoStarted = false;
+        if (!videoStarted) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+                logLine("GLWindow: cannot start video: %s", SDL_GetError());
+                return false;
+            }
+            videoStarted = true;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -42,7 +51,6 @@ struct SDLSurface {
                                   options.width, options.height, flags);
         if (!window) {
             logLine("GLWindow: cannot open a %dx%d window: %s", options.width, options.height, SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         context = SDL_GL_CreateContext(window);
