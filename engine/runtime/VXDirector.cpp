@@ -13,6 +13,8 @@
 #include "engine/actions/VXActionManager.h"
 #include "engine/graphics/VXLabelAtlas.h"
 #include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXAnimationCache.h"
+#include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXDirectorDisplayLink.h"
 #include "engine/runtime/VXFileUtils.h"
@@ -184,6 +186,8 @@ void VXDirector::end() {
     if (contextHolder) contextHolder->context()->makeCurrent();
 
     VXLabelBMFont::purgeCachedData();
+    VXAnimationCache::purgeSharedAnimationCache();
+    VXSpriteFrameCache::purgeSharedSpriteFrameCache();
     VXTextureCache::purgeSharedTextureCache();
     VXShaderCache::purgeSharedShaderCache();
     VXFileUtils::sharedFileUtils()->purgeCachedEntries();

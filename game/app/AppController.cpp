@@ -10,6 +10,7 @@
 #include "platform/MainScreen.h"
 
 // Vexel
+#include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXFileUtils.h"
@@ -56,6 +57,7 @@ bool AppController::didFinishLaunching() {
     GameControl::sharedGameControl();
     setIdleTimerDisabled(true);
     srandom(unsigned(std::time(nullptr)));
+    VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");
 
     navController_ = MyNavigationController::controllerWithRootViewController(director_);
     navController_->setNavigationBarHidden(true);
