@@ -3,6 +3,7 @@
 // changes, and the list's texture: by file, embedded, refused, capped.
 
 // STD
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -264,6 +265,36 @@ TEST_F(VXParticleSystemQuadTest, RefusesUnsafeNamesAndOversizedImages) {
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->texture(), nullptr);
         VXTextureCache::purgeSharedTextureCache();
+    }
+}
+
+TEST_F(VXParticleSystemQuadTest, TheGamesEffectsLoadAndTheBurstsEnd) {
+    struct Case {
+        const char* file;
+        bool burst;  // the game removes bursts automatically once their particles are gone
+    };
+    const Case cases[] = {{"destoryEffect.plist", true},
+                          {"fireworkEffect.plist", true},
+                          {"fireworkHead.plist", false},
+                          {"backgroundEffect.plist", false}};
+    VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Ref<VXNode> layer = vxNew<VXNode>();
+        VXParticleSystemQuad* system = VXParticleSystemQuad::particleWithFile(c.file);
+        ASSERT_NE(system, nullptr);
+        EXPECT_NE(system->texture(), nullptr);
+        EXPECT_TRUE(system->blendAdditive());
+        system->setAutoRemoveOnFinish(true);
+        layer->addChild(system);
+        uint64_t most = 0;
+        for (int frame = 0; frame < 5 * 60 && layer->childrenCount() > 0; ++frame) {
+            system->update(1.0 / 60);
+            if (layer->childrenCount() > 0) most = std::max(most, system->particleCount());
+        }
+        EXPECT_GT(most, 10u);
+        EXPECT_EQ(layer->childrenCount() == 0, c.burst);
+        if (!c.burst) layer->removeAllChildrenWithCleanup(true);
     }
 }
 
