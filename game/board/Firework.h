@@ -1,0 +1,46 @@
+#pragma once
+// A rocket that rises from a removed star for 1.0 s and bursts (from the fifth star of
+// a removal on). The burst is a delayed call of the board's group, so it is cancelled
+// with the board; until it runs it keeps the firework alive.
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+#include "platform/CGGeometry.h"
+
+// Glintor
+#include "game/board/DelayedCalls.h"
+
+class SoundEffect;
+class VXLayer;
+class VXParticleSystemQuad;
+
+class Firework : public VXObject {
+    VX_CLASS(Firework)
+
+public:
+    /// A firework drawing on layer, its burst scheduled in calls.
+    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls);
+    /// sound = the sound singleton.
+    bool init();
+
+    /// Launches from point: sound 106, the head rises to endPoint in 1.0 s, then explosion.
+    void startAt(CGPoint point);
+    /// Sound 107, the burst at endPoint, the head removed.
+    void explosion();
+
+    VXLayer* layer() const { return _layer; }
+    void setLayer(VXLayer* layer) { _layer = layer; }
+    void setDelayedCalls(DelayedCalls* calls) { _delayedCalls = calls; }
+    CGPoint endPoint() const { return _endPoint; }
+
+protected:
+    Firework() = default;
+    ~Firework() override;
+
+private:
+    VXLayer* _layer = nullptr;  // not owned
+    CGPoint _endPoint;
+    SoundEffect* _sound = nullptr;  // the singleton
+    Ref<VXParticleSystemQuad> _effect;
+    Ref<DelayedCalls> _delayedCalls;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The points of one removed star, flying from its cell to the score label while they
+// fade and shrink. The board adds the label and removes it at the next removal.
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+#include "platform/CGGeometry.h"
+
+class VXLabelTTF;
+
+class FlyingScore : public VXObject {
+    VX_CLASS(FlyingScore)
+
+public:
+    static Ref<FlyingScore> flyingScore() { return vxNew<FlyingScore>(); }
+    bool init() { return true; }
+
+    /// A "%i" label of points at start, moving to end in 1.0 s, fading out over 1.3 s and
+    /// scaling to 0.5 in 1.0 s; null when no label could be made.
+    VXLabelTTF* createScore(int points);
+
+    CGPoint start() const { return _start; }
+    void setStart(CGPoint start) { _start = start; }
+    CGPoint end() const { return _end; }
+    void setEnd(CGPoint end) { _end = end; }
+    VXLabelTTF* image() const { return _image.get(); }
+
+protected:
+    FlyingScore() = default;
+    ~FlyingScore() override;
+
+private:
+    Ref<VXLabelTTF> _image;
+    CGPoint _start;
+    CGPoint _end;
+};
