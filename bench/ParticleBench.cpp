@@ -69,28 +69,35 @@ void endDirector() {
     VXDirector::purgeSharedDirector();
 }
 
+/// Warms the systems up to their steady count, then times frames of step (which updates
+/// them and draws); items are living particles, so the rate is particles per second.
+template <class Step>
+void timeFrames(benchmark::State& state, std::vector<Ref<VXParticleSystemQuad>>& all, Step step) {
+    for (int warm = 0; warm < 120; ++warm)
+        for (auto& system : all) system->update(kFrame);
+    uint64_t living = 0;
+    for (auto _ : state) living = step();
+    glFinish();
+    state.SetItemsProcessed(int64_t(state.iterations() * living));
+    state.counters["particles"] = double(living);
+}
+
 /// Arguments: systems, particles per system.
 void BM_ParticlesStandalone(benchmark::State& state) {
     ensureContext();
     VXAutoreleasePool pool;
-    const auto systems = uint64_t(state.range(0)), particles = uint64_t(state.range(1));
     Ref<VXTexture2D> texture = whiteTexture();
     std::vector<Ref<VXParticleSystemQuad>> all;
-    for (uint64_t i = 0; i < systems; ++i) all.push_back(steadySystem(particles, texture));
-    for (int warm = 0; warm < 120; ++warm)
-        for (auto& system : all) system->update(kFrame);
-    uint64_t living = 0;
-    for (auto _ : state) {
-        living = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) all.push_back(steadySystem(uint64_t(state.range(1)), texture));
+    timeFrames(state, all, [&] {
+        uint64_t living = 0;
         for (auto& system : all) {
             system->update(kFrame);
             system->visit();
             living += system->particleCount();
         }
-    }
-    glFinish();
-    state.SetItemsProcessed(int64_t(state.iterations() * living));
-    state.counters["particles"] = double(living);
+        return living;
+    });
     all.clear();
     endDirector();
 }
@@ -98,28 +105,23 @@ void BM_ParticlesStandalone(benchmark::State& state) {
 void BM_ParticlesBatched(benchmark::State& state) {
     ensureContext();
     VXAutoreleasePool pool;
-    const auto systems = uint64_t(state.range(0)), particles = uint64_t(state.range(1));
     Ref<VXTexture2D> texture = whiteTexture();
-    Ref<VXParticleBatchNode> batch = VXParticleBatchNode::batchNodeWithTexture(texture, systems * particles);
+    Ref<VXParticleBatchNode> batch =
+        VXParticleBatchNode::batchNodeWithTexture(texture, uint64_t(state.range(0) * state.range(1)));
     std::vector<Ref<VXParticleSystemQuad>> all;
-    for (uint64_t i = 0; i < systems; ++i) {
-        all.push_back(steadySystem(particles, texture));
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        all.push_back(steadySystem(uint64_t(state.range(1)), texture));
         batch->addChild(all.back());
     }
-    for (int warm = 0; warm < 120; ++warm)
-        for (auto& system : all) system->update(kFrame);
-    uint64_t living = 0;
-    for (auto _ : state) {
-        living = 0;
+    timeFrames(state, all, [&] {
+        uint64_t living = 0;
         for (auto& system : all) {
             system->update(kFrame);
             living += system->particleCount();
         }
         batch->visit();
-    }
-    glFinish();
-    state.SetItemsProcessed(int64_t(state.iterations() * living));
-    state.counters["particles"] = double(living);
+        return living;
+    });
     batch->removeAllChildrenWithCleanup(true);
     all.clear();
     endDirector();

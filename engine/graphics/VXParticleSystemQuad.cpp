@@ -15,6 +15,7 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
+#include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
@@ -85,18 +86,7 @@ void VXParticleSystemQuad::freeOwnQuads() {
     _indices = nullptr;
 }
 
-void VXParticleSystemQuad::initIndices() {
-    for (uint64_t i = 0; i < _totalParticles; ++i) {
-        const auto base = GLushort(i * 4);
-        GLushort* six = _indices + i * kIndicesPerQuad;
-        six[0] = base;
-        six[1] = base + 1;
-        six[2] = base + 2;
-        six[3] = base + 3;
-        six[4] = base + 2;
-        six[5] = base + 1;
-    }
-}
+void VXParticleSystemQuad::initIndices() { vxFillQuadIndices(_indices, _totalParticles); }
 
 void VXParticleSystemQuad::initVAO() {
     VXThread* director = VXThread::mainThread();
@@ -107,28 +97,8 @@ void VXParticleSystemQuad::initVAO() {
 }
 
 void VXParticleSystemQuad::initVAONow() {
-    glGenVertexArrays(1, &_VAOname);
-    glStateBindVAO(_VAOname);
-    glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_totalParticles * kQuadBytes), _quads, GL_DYNAMIC_DRAW);
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
     // Particles are flat: only x and y reach the shader.
-    glEnableVertexAttribArray(kVXVertexAttrib_Position);
-    glVertexAttribPointer(kVXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, vertices)));
-    glEnableVertexAttribArray(kVXVertexAttrib_Color);
-    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, colors)));
-    glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
-    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, texCoords)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_totalParticles * kIndicesPerQuad * sizeof(GLushort)), _indices,
-                 GL_STATIC_DRAW);
-    glStateBindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vxBuildQuadVAO(&_VAOname, _buffersVBO, _quads, _indices, _totalParticles, 2);
 }
 
 void VXParticleSystemQuad::deleteBuffers() {
@@ -252,20 +222,7 @@ void VXParticleSystemQuad::updateQuadWithParticle(sVXParticle* particle, CGPoint
 
 void VXParticleSystemQuad::postStep() {
     if (!_buffersVBO[0] || !_quads) return;
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    // Orphan the old storage so the driver need not wait for the last frame's draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_totalParticles * kQuadBytes), nullptr, GL_STREAM_DRAW);
-    const auto bytes = GLsizeiptr(_particleCount * kQuadBytes);
-    if (bytes > 0) {
-        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-        if (mapped) {
-            std::memcpy(mapped, _quads, size_t(bytes));
-            glUnmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vxUploadQuads(_buffersVBO[0], _quads, _particleCount, _totalParticles, GL_STREAM_DRAW);
 }
 
 void VXParticleSystemQuad::draw() {

@@ -1,0 +1,70 @@
+#include "engine/graphics/vxQuadBuffers.h"
+
+// STD
+#include <cstring>
+
+// OpenGL ES 3: core vertex arrays and buffer mapping stand in for the OES extension calls Mesa does not export.
+#include <GLES3/gl3.h>
+
+// Vexel
+#include "engine/runtime/VXGLStateCache.h"
+
+namespace {
+constexpr size_t kQuadBytes = sizeof(_vxV3F_C4B_T2F_Quad);
+constexpr size_t kIndexBytesPerQuad = 6 * sizeof(GLushort);
+}  // namespace
+
+void vxFillQuadIndices(GLushort* indices, uint64_t quadCount) {
+    for (uint64_t i = 0; i < quadCount; ++i) {
+        const auto base = GLushort(i * 4);
+        GLushort* six = indices + i * 6;
+        six[0] = base;
+        six[1] = base + 1;
+        six[2] = base + 2;
+        six[3] = base + 3;
+        six[4] = base + 2;
+        six[5] = base + 1;
+    }
+}
+
+void vxBuildQuadVAO(GLuint* vao, GLuint buffers[2], const _vxV3F_C4B_T2F_Quad* quads, const GLushort* indices,
+                    uint64_t capacity, GLint positionComponents) {
+    glGenVertexArrays(1, vao);
+    glStateBindVAO(*vao);
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * kQuadBytes), quads, GL_DYNAMIC_DRAW);
+    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
+    glEnableVertexAttribArray(kVXVertexAttrib_Position);
+    glVertexAttribPointer(kVXVertexAttrib_Position, positionComponents, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, vertices)));
+    glEnableVertexAttribArray(kVXVertexAttrib_Color);
+    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, colors)));
+    glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
+    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, texCoords)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(capacity * kIndexBytesPerQuad), indices, GL_STATIC_DRAW);
+    glStateBindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void vxUploadQuads(GLuint vertexBuffer, const _vxV3F_C4B_T2F_Quad* quads, uint64_t count, uint64_t capacity,
+                   GLenum usage) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    // Orphan the old storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * kQuadBytes), nullptr, usage);
+    const auto bytes = GLsizeiptr(count * kQuadBytes);
+    if (bytes > 0) {
+        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+        if (mapped) {
+            std::memcpy(mapped, quads, size_t(bytes));
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, quads);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
