@@ -136,7 +136,8 @@ public:
     void cleanup() override;
 
 protected:
-    BoardLayer() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    BoardLayer();
     ~BoardLayer() override;
 
     // Hooks for the modes.

@@ -21,7 +21,6 @@ public:
     void pause(bool pause) override;
     void createLabel() override;
     void drawStartupMessage() override;
-    void labelUpdate(double dt) override;
     /// New record, then the completed banner when the score reaches the target.
     void updateLowerLabel() override;
     /// gameOver below the target, else nextLevel.

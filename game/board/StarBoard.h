@@ -70,6 +70,11 @@ public:
     /// One frame of every unfinished move in moving; answers whether any star moved.
     static bool stepMoves(const StarList& moving);
 
+    /// Points of the i-th removed star (from 1): 10·i − 5, so a group of k scores 5·k².
+    static int32_t pointsOfStar(int32_t i) { return 10 * i - 5; }
+    /// Sound number of the i-th removed star: i, at most 12.
+    static int32_t soundOfStar(int32_t i) { return i < 12 ? i : 12; }
+
     /// YES when no two orthogonal neighbours share a colour.
     bool checkGameComplete() const;
 

@@ -1,0 +1,70 @@
+#include "game/board/Firework.h"
+
+// STD
+#include <algorithm>
+#include <cstdlib>
+
+// Platform
+#include "platform/MainScreen.h"
+
+// Vexel
+#include "engine/actions/VXMoveBy.h"
+#include "engine/graphics/VXParticleSystemQuad.h"
+#include "engine/runtime/VXLayer.h"
+
+// Glintor
+#include "game/board/SoundEffect.h"
+
+namespace {
+/// random() / 2³¹ in single precision: [0, 1).
+float unitRandom() { return float(random()) / 2147483648.0f; }
+}  // namespace
+
+Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls) {
+    Ref<Firework> firework = vxNew<Firework>();
+    firework->_layer = layer;
+    firework->_delayedCalls = calls;
+    return firework;
+}
+
+Firework::~Firework() = default;
+
+bool Firework::init() {
+    _sound = SoundEffect::sharedSoundEffect();
+    return true;
+}
+
+void Firework::startAt(CGPoint point) {
+    const bool tablet = platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet;
+    // Centre and spread of the burst's x, lowest burst height and least rise, by device.
+    const float c = tablet ? 384 : 160, e = tablet ? 200 : 100, d = tablet ? 512 : 240, f = tablet ? 120 : 70;
+    const float r1 = unitRandom();
+    const float r2 = unitRandom();
+    const float height = d + e * r2;
+    _endPoint = {c + e * (2 * r1 - 1), std::max(double(float(point.y) + f), double(height))};
+
+    _effect = VXParticleSystemQuad::particleWithFile("fireworkHead.plist");
+    if (_effect && _layer) {
+        _effect->setPosition(point);
+        _layer->addChild(_effect.get());
+        _effect->runAction(VXMoveTo::actionWithDuration(1.0, _endPoint));
+    }
+    _sound->playSound(106);
+    // The pending call keeps the firework alive until it bursts.
+    Ref<Firework> self(this);
+    if (_delayedCalls) _delayedCalls->perform(1.0, [self] { self->explosion(); });
+}
+
+void Firework::explosion() {
+    _sound->playSound(107);
+    VXParticleSystemQuad* burst = VXParticleSystemQuad::particleWithFile("fireworkEffect.plist");
+    if (burst && _layer) {
+        burst->setAutoRemoveOnFinish(true);
+        burst->setPosition(_endPoint);
+        _layer->addChild(burst);
+    }
+    if (_effect) {
+        _effect->removeFromParentAndCleanup(true);
+        _effect = nullptr;
+    }
+}

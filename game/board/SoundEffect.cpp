@@ -1,0 +1,81 @@
+#include "game/board/SoundEffect.h"
+
+// Platform
+#include "platform/UserDefaults.h"
+
+// Sonavel
+#include "audio/SimpleAudio.h"
+
+namespace {
+Ref<SoundEffect>& sharedSlot() {
+    static Ref<SoundEffect> shared;
+    return shared;
+}
+
+std::string songFile(int song) { return "song" + std::to_string(song) + ".mp3"; }
+}  // namespace
+
+SoundEffect* SoundEffect::sharedSoundEffect() {
+    Ref<SoundEffect>& shared = sharedSlot();
+    if (!shared) shared = vxNew<SoundEffect>();
+    return shared.get();
+}
+
+void SoundEffect::purgeSharedSoundEffect() { sharedSlot() = nullptr; }
+
+bool SoundEffect::init() {
+    platform::UserDefaults& defaults = platform::UserDefaults::shared();
+    _isSoundEffectOff = defaults.boolForKey(kSoundEffectKey);
+    _isMusicOff = defaults.boolForKey(kMusicKey);
+    _musicNumber = 4;
+    SimpleAudio* audio = SimpleAudio::sharedEngine();
+    if (audio) {
+        audio->setBackgroundMusicVolume(0.7f);
+        audio->setEffectsVolume(0.9f);
+    }
+    return true;
+}
+
+std::string SoundEffect::fileOfSound(int n) {
+    if (n >= 1 && n <= 12) return "sound" + std::to_string(n) + ".wav";
+    static const char* const kTable[] = {"click.wav",  "select.wav",        "count.wav",       "undo.wav",     "option.wav",
+                                         "drop.wav",   "fireworkStart.wav", "fireworkEnd.wav", "complete.mp3", "highest.mp3"};
+    if (n >= 100 && n <= 109) return kTable[n - 100];
+    return {};
+}
+
+void SoundEffect::playSound(int n) {
+    if (_playObserver) _playObserver(n);
+    if (_isSoundEffectOff) return;
+    const std::string file = fileOfSound(n);
+    if (file.empty()) return;
+    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->playEffect(file);
+}
+
+void SoundEffect::playMusic(int song) {
+    _musicNumber = song;
+    if (_isMusicOff) return;
+    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->playBackgroundMusic(songFile(song), true);
+}
+
+void SoundEffect::stopMusic() {
+    if (_isMusicOff) return;
+    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->stopBackgroundMusic();
+}
+
+void SoundEffect::setIsSoundEffectOff(bool off) {
+    _isSoundEffectOff = off;
+    platform::UserDefaults::shared().setBool(off, kSoundEffectKey);
+}
+
+void SoundEffect::setIsMusicOff(bool off) {
+    if (off == _isMusicOff) return;
+    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) {
+        if (off)
+            audio->stopBackgroundMusic();
+        else
+            audio->playBackgroundMusic(songFile(_musicNumber), true);
+    }
+    _isMusicOff = off;
+    platform::UserDefaults::shared().setBool(off, kMusicKey);
+}
