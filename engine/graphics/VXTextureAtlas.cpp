@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-// OpenGL ES 3: core vertex arrays and buffer mapping stand in for the OES extension calls Mesa does not export.
+// OpenGL ES 3: the core vertex-array call stands in for the OES extension Mesa does not export.
 #include <GLES3/gl3.h>
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureCache.h"
+#include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
@@ -67,18 +68,7 @@ VXTextureAtlas::~VXTextureAtlas() {
     }
 }
 
-void VXTextureAtlas::setupIndices() {
-    for (uint64_t i = 0; i < _capacity; ++i) {
-        const auto base = GLushort(i * 4);
-        GLushort* six = _indices + i * 6;
-        six[0] = base;
-        six[1] = base + 1;
-        six[2] = base + 2;
-        six[3] = base + 3;
-        six[4] = base + 2;
-        six[5] = base + 1;
-    }
-}
+void VXTextureAtlas::setupIndices() { vxFillQuadIndices(_indices, _capacity); }
 
 void VXTextureAtlas::setupVBOandVAO() {
     VXThread* director = VXThread::mainThread();
@@ -89,26 +79,7 @@ void VXTextureAtlas::setupVBOandVAO() {
 }
 
 void VXTextureAtlas::setupVBOandVAONow() {
-    glGenVertexArrays(1, &_VAOname);
-    glStateBindVAO(_VAOname);
-    glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity * kQuadBytes), _quads, GL_DYNAMIC_DRAW);
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
-    glEnableVertexAttribArray(kVXVertexAttrib_Position);
-    glVertexAttribPointer(kVXVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, vertices)));
-    glEnableVertexAttribArray(kVXVertexAttrib_Color);
-    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, colors)));
-    glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
-    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, texCoords)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_capacity * kIndexBytesPerQuad), _indices, GL_STATIC_DRAW);
-    glStateBindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vxBuildQuadVAO(&_VAOname, _buffersVBO, _quads, _indices, _capacity, 3);
 }
 
 void VXTextureAtlas::mapBuffers() {
@@ -219,20 +190,7 @@ bool VXTextureAtlas::resizeCapacity(uint64_t newCapacity) {
 }
 
 void VXTextureAtlas::uploadQuads(uint64_t count) {
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    // Orphan the old storage so the driver need not wait for draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity * kQuadBytes), nullptr, GL_DYNAMIC_DRAW);
-    const auto bytes = GLsizeiptr(count * kQuadBytes);
-    if (bytes > 0) {
-        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-        if (mapped) {
-            std::memcpy(mapped, _quads, size_t(bytes));
-            glUnmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vxUploadQuads(_buffersVBO[0], _quads, count, _capacity, GL_DYNAMIC_DRAW);
 }
 
 void VXTextureAtlas::drawNumberOfQuads(uint64_t n, uint64_t start) {
