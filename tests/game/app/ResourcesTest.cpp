@@ -10,13 +10,20 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // Glintor
+#include "engine/graphics/VXBMFontConfiguration.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXSpriteFrame.h"
+#include "engine/graphics/VXSpriteFrameCache.h"
+#include "engine/runtime/VXFileUtils.h"
 #include "platform/CGGeometryStrings.h"
 #include "platform/ImageDecoder.h"
 #include "platform/PropertyList.h"
+#include "tests/engine/graphics/SpriteTestSupport.h"
 
 namespace {
 
@@ -28,6 +35,10 @@ struct Variant {
     double scale;
     bool tablet;
 };
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << (*v.suffix ? v.suffix : "plain");
+}
 
 const Variant Variants[] = {{"", 1, false}, {"-hd", 2, false}, {"-ipad", 1, true}, {"-ipadhd", 2, true}};
 
@@ -142,9 +153,13 @@ TEST_P(ResourcesTest, SheetHoldsEveryFrameInsideItsTexture) {
         const CGRect rect = CGRectFromString(frame["frame"].asString());
         EXPECT_TRUE(inside(rect, *texture)) << name;
         EXPECT_FALSE(frame["rotated"].asBool()) << name;
+        // A trimmed frame lies inside its untrimmed image, offset by whole pixels.
         const CGSize source = CGSizeFromString(frame["sourceSize"].asString());
-        EXPECT_EQ(source.width, rect.size.width) << name;
-        EXPECT_EQ(source.height, rect.size.height) << name;
+        const CGPoint offset = CGPointFromString(frame["offset"].asString());
+        EXPECT_EQ(offset.x, std::round(offset.x)) << name;
+        EXPECT_EQ(offset.y, std::round(offset.y)) << name;
+        EXPECT_LE(std::abs(offset.x) * 2 + rect.size.width, source.width) << name;
+        EXPECT_LE(std::abs(offset.y) * 2 + rect.size.height, source.height) << name;
         for (const CGRect& other : placed) {
             EXPECT_FALSE(CGRectIntersectsRect(rect, other)) << name << " overlaps another frame";
         }
@@ -152,7 +167,7 @@ TEST_P(ResourcesTest, SheetHoldsEveryFrameInsideItsTexture) {
     }
 }
 
-TEST_P(ResourcesTest, StarFramesFillOneBoardCell) {
+TEST_P(ResourcesTest, StarFramesAreOneBoardCellUntrimmed) {
     const Variant& v = GetParam();
     const platform::PropertyList sheet =
         platform::PropertyList::fromFile(resource(withSuffix("element.plist", v.suffix)));
@@ -161,9 +176,9 @@ TEST_P(ResourcesTest, StarFramesFillOneBoardCell) {
         for (int colour = 0; colour <= 9; ++colour) {
             const std::string name =
                 "star-" + std::to_string(cells.boardSize) + "-" + std::to_string(colour) + ".png";
-            const CGRect rect = CGRectFromString(sheet["frames"][name]["frame"].asString());
-            EXPECT_EQ(rect.size.width, side) << name << v.suffix;
-            EXPECT_EQ(rect.size.height, side) << name << v.suffix;
+            const CGSize source = CGSizeFromString(sheet["frames"][name]["sourceSize"].asString());
+            EXPECT_EQ(source.width, side) << name << v.suffix;
+            EXPECT_EQ(source.height, side) << name << v.suffix;
         }
     }
 }
@@ -186,9 +201,9 @@ TEST_P(ResourcesTest, FilesAndFramesOfOneNameMatchInSize) {
     for (const char* name : SheetFrames) {
         const auto image = decode(withSuffix(name, v.suffix));
         ASSERT_TRUE(image) << name;
-        const CGRect rect = CGRectFromString(sheet["frames"][name]["frame"].asString());
-        EXPECT_EQ(rect.size.width, image->width) << name;
-        EXPECT_EQ(rect.size.height, image->height) << name;
+        const CGSize source = CGSizeFromString(sheet["frames"][name]["sourceSize"].asString());
+        EXPECT_EQ(source.width, image->width) << name;
+        EXPECT_EQ(source.height, image->height) << name;
     }
 }
 
@@ -251,6 +266,101 @@ INSTANTIATE_TEST_SUITE_P(Devices, ResourcesTest, testing::ValuesIn(Variants),
                              const std::string suffix = info.param.suffix;
                              return suffix.empty() ? std::string("phone") : suffix.substr(1);
                          });
+
+// The engine's own readers, on whichever variant the file utilities pick for the
+// device of the test run.
+class ResourcesEngineTest : public sprite_test::SpriteGLTest {
+protected:
+    void SetUp() override {
+        SpriteGLTest::SetUp();
+        VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+        const std::string sheet = VXFileUtils::sharedFileUtils()->fullPathForFilename("element.plist");
+        for (const Variant& v : Variants) {
+            if (sheet == resource(withSuffix("element.plist", v.suffix))) {
+                variant_ = &v;
+            }
+        }
+        ASSERT_NE(variant_, nullptr) << sheet;
+    }
+    const Variant* variant_ = nullptr;
+};
+
+TEST_F(ResourcesEngineTest, FrameCacheReadsEveryFrameAtItsUntrimmedSize) {
+    VXSpriteFrameCache* cache = VXSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("element.plist");
+    ASSERT_TRUE(cache->isLoaded("element.plist"));
+    for (const BoardCells& cells : Cells) {
+        for (int colour = 0; colour <= 9; ++colour) {
+            const std::string name =
+                "star-" + std::to_string(cells.boardSize) + "-" + std::to_string(colour) + ".png";
+            VXSpriteFrame* frame = cache->spriteFrameByName(name);
+            ASSERT_NE(frame, nullptr) << name;
+            const double side = (variant_->tablet ? cells.tablet : cells.phone) * variant_->scale;
+            EXPECT_EQ(frame->originalSizeInPixels(), CGSizeMake(side, side)) << name;
+        }
+    }
+    for (const char* name : SheetFrames) {
+        VXSpriteFrame* frame = cache->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        const auto image = decode(withSuffix(name, variant_->suffix));
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(frame->originalSizeInPixels(), CGSizeMake(image->width, image->height)) << name;
+    }
+}
+
+TEST_F(ResourcesEngineTest, StarsDrawInTheirOwnColourInsideTheirCell) {
+    // Drawn at the variant's content scale, a star covers one board cell of points.
+    setContentScale(float(variant_->scale));
+    VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");
+    const double cell = variant_->tablet ? Cells[0].tablet : Cells[0].phone;
+    const double half = cell / 2;
+    struct Case {
+        int colour;
+        int strongest;  // channel that dominates the star's body: 0 red, 1 green, 2 blue
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 2}, Case{4, 1}, Case{7, 2}}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        VXSprite* star = VXSprite::spriteWithSpriteFrameName("star-10-" + std::to_string(c.colour) + ".png");
+        ASSERT_NE(star->texture(), nullptr) << c.colour;
+        EXPECT_EQ(star->contentSize(), CGSizeMake(cell, cell));
+        star->setPosition(CGPointMake(kWidth / 2, kHeight / 2));
+        star->visit();
+        // Below the middle, on the shaded lower facets, the colour is at its purest.
+        const _vxColor4B body = readPixel(kWidth / 2, int(kHeight / 2 - half * 0.25));
+        const int channels[3] = {body.r, body.g, body.b};
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.strongest) {
+                EXPECT_GT(channels[c.strongest], channels[other] + 20) << "colour " << c.colour;
+            }
+        }
+        // The cell's corners lie outside the star: at most a trace of its glow.
+        for (const double dx : {-1.0, 1.0}) {
+            for (const double dy : {-1.0, 1.0}) {
+                const int x = int(kWidth / 2 + dx * half * 0.9), y = int(kHeight / 2 + dy * half * 0.9);
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
+                    continue;
+                }
+                const _vxColor4B corner = readPixel(x, y);
+                EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 60) << "colour " << c.colour << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ResourcesEngineTest, FontReaderTakesBothFontsWithKerning) {
+    for (const char* font : Fonts) {
+        VXBMFontConfiguration* config = VXBMFontConfiguration::configurationWithFNTFile(font);
+        ASSERT_NE(config, nullptr) << font;
+        EXPECT_EQ(config->glyphCount(), 95u) << font;
+        EXPECT_GT(config->commonHeight(), 0) << font;
+        const std::string page = std::string(font).substr(0, std::string(font).size() - 4) + ".png";
+        EXPECT_EQ(config->atlasName(), withSuffix(page, variant_->suffix));
+        EXPECT_LT(config->kerningAmount('A', 'V'), 0) << font;
+        const _BMFontDef* zero = config->fontDefForCharacter('0');
+        ASSERT_NE(zero, nullptr) << font;
+        EXPECT_GT(zero->xAdvance, 0) << font;
+    }
+}
 
 TEST(ResourcesShareTest, SharePictureExists) {
     const auto image = decode("Glintor.jpg");

@@ -109,14 +109,7 @@ def build(face_name, em, style, page_name):
 
 
 def _page(images):
-    sizes = [im.size for im in images]
-    for width in (64, 128, 256, 512, 1024, 2048):
-        pos, used = sheet._pack(sizes, width)
-        if pos is not None and used <= width:
-            break
-    height = 1
-    while height < used:
-        height *= 2
+    width, height, pos = sheet.pack([im.size for im in images])
     page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     rects = []
     for im, (x, y) in zip(images, pos):

@@ -146,9 +146,10 @@ def app_icon(size, colour, icon):
     return cv.to_image(layer)
 
 
-def lettering_layer(w, h, text, stops=GOLD_STOPS, outline=OUTLINE, glow=None, max_h_frac=0.62, centre_y=0.5):
+def lettering_layer(w, h, text, stops=GOLD_STOPS, outline=OUTLINE, glow=None, max_h_frac=0.62, centre_y=0.5,
+                    max_w_frac=0.86):
     """Crisp display lettering: gradient fill, dark outline, drop shadow and optional glow."""
-    size = cv.fit_text_size(text, w * 0.86, h * max_h_frac)
+    size = cv.fit_text_size(text, w * max_w_frac, h * max_h_frac)
     stroke = max(size * 0.09, 1.0)
     at = (w / 2.0, h * centre_y)
     fill = cv.text_mask(w, h, text, size, at)
@@ -185,7 +186,8 @@ def ribbon(w, h, text, colour):
     cv.over(layer, cv.shaded(tails, cv.vertical(h, w, [(0, cv.darken(colour, 0.35)), (1, cv.darken(colour, 0.6))])))
     band = cv.round_rect_mask(w, h, (tail, band_top, w - tail, band_bottom), h * 0.08)
     _glossy_body(layer, band, w, h, colour, band_top, band_bottom)
-    text_layer = lettering_layer(w, h, text, GOLD_STOPS, max_h_frac=0.5)
+    text_layer = lettering_layer(w, h, text, GOLD_STOPS, max_h_frac=0.46, centre_y=(band_top + band_bottom) / 2.0 / h,
+                                 max_w_frac=1.0 - 2.0 * tail / w - 0.1)
     cv.over(layer, text_layer)
     return cv.to_image(layer)
 
@@ -215,11 +217,16 @@ def panel(w, h):
     mask = cv.round_rect_mask(w, h, (pad, pad, w - pad, h - pad), w * 0.08)
     body = cv.vertical(h, w, [(0.0, cv.hex_rgb("#3B2C8C")), (1.0, cv.hex_rgb("#140B3E"))])
     cv.over(layer, cv.shaded(mask, body, 0.95))
-    inner = cv.round_rect_mask(w, h, (pad * 3, pad * 3, w - pad * 3, h - pad * 3), w * 0.065)
+    border = max(w * 0.012, 1.0)
+    inner = cv.round_rect_mask(w, h, (pad + border, pad + border, w - pad - border, h - pad - border),
+                               w * 0.08 - border)
     frame = np.clip(mask - inner, 0, 1)
-    cv.over(layer, cv.shaded(frame, cv.vertical(h, w, [(0, cv.hex_rgb("#D9D0FF")), (1, cv.hex_rgb("#6A58D8"))])))
-    gloss = cv.round_rect_mask(w, h, (pad * 4, pad * 4, w - pad * 4, h * 0.22), w * 0.05)
-    cv.over(layer, cv.solid(cv.blur(gloss, w * 0.01) * inner, WHITE, 0.08))
+    cv.over(layer, cv.shaded(frame, cv.vertical(h, w, [(0, cv.hex_rgb("#E4DCFF")), (1, cv.hex_rgb("#7A68E8"))])))
+    # A faint glow just inside the border and a sheen across the top read as glass.
+    glow = np.clip(inner - cv.blur(inner, w * 0.03), 0, 1)
+    cv.over(layer, cv.solid(glow, cv.hex_rgb("#A99BFF"), 0.35))
+    gloss = cv.round_rect_mask(w, h, (pad * 3, pad * 3, w - pad * 3, h * 0.2), w * 0.06)
+    cv.over(layer, cv.solid(cv.blur(gloss, w * 0.015) * inner, WHITE, 0.07))
     return cv.to_image(layer)
 
 
