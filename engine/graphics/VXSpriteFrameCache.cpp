@@ -91,12 +91,12 @@ bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dicti
             const PropertyList& aliases = frameDictionary["aliases"];
             for (size_t i = 0; i < aliases.size(); ++i) _spriteFramesAliases[aliases[i].asString()] = name;
         }
-        VXSpriteFrame* frame =
-            reference.texture
-                ? VXSpriteFrame::frameWithTexture(reference.texture, r.rect, r.rotated, r.offset, r.originalSize)
-                : VXSpriteFrame::frameWithTextureFilename(reference.filename, r.rect, r.rotated, r.offset,
-                                                          r.originalSize);
-        _spriteFrames[name] = frame;
+        // Owned, not autoreleased: the cache must be the only owner for removeUnusedSpriteFrames.
+        _spriteFrames[name] = vxNew<VXSpriteFrame>([&](VXSpriteFrame& frame) {
+            return reference.texture
+                       ? frame.initWithTexture(reference.texture, r.rect, r.rotated, r.offset, r.originalSize)
+                       : frame.initWithTextureFilename(reference.filename, r.rect, r.rotated, r.offset, r.originalSize);
+        });
     }
     return true;
 }

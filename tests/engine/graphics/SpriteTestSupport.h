@@ -1,0 +1,114 @@
+#pragma once
+// Header-only helpers of the sprite tests: a drawing fixture whose points are the
+// window's pixels, textures of solid colour stripes, and the batch node's invariants.
+
+// STD
+#include <string>
+#include <vector>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Vexel
+#include "engine/graphics/VXAnimationCache.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXSpriteBatchNode.h"
+#include "engine/graphics/VXSpriteFrameCache.h"
+#include "engine/graphics/VXTexture2D.h"
+#include "engine/graphics/VXTextureAtlas.h"
+#include "engine/graphics/VXTextureCache.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXGLStateCache.h"
+#include "engine/runtime/VXShaderCache.h"
+#include "engine/runtime/vxMat4.h"
+#include "engine/runtime/vxMatrixStack.h"
+#include "platform/ImageDecoder.h"
+#include "tests/support/GLTest.h"
+
+namespace sprite_test {
+
+/// A real GL context, an orthographic projection of one point per pixel, cleared to opaque black.
+class SpriteGLTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        glStateInvalidate();
+        VXShaderCache::purgeSharedShaderCache();
+        loadPixelProjection();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    /// Sets the process's content scale factor through the director, which also loads its own
+    /// projection: the pixel projection of the test window is put back.
+    void setContentScale(float factor) {
+        static_cast<VXDirectorIOS*>(VXDirector::sharedDirector())->setContentScaleFactor(factor);
+        loadPixelProjection();
+    }
+    void loadPixelProjection() {
+        glViewport(0, 0, kWidth, kHeight);
+        vxMat4 ortho;
+        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+        matrixMode(VX_PROJECTION);
+        loadIdentity();
+        multMatrix(&ortho);
+        matrixMode(VX_MODELVIEW);
+        loadIdentity();
+    }
+    void TearDown() override {
+        VXAnimationCache::purgeSharedAnimationCache();
+        VXSpriteFrameCache::purgeSharedSpriteFrameCache();
+        VXTextureCache::purgeSharedTextureCache();
+        VXShaderCache::purgeSharedShaderCache();
+        VXDirector::purgeSharedDirector();
+    }
+};
+
+/// A texture of equal vertical stripes, one per colour, each stripeWidth × height pixels
+/// (straight alpha in, premultiplied on upload); nearest filtering so stripes do not bleed.
+inline VXTexture2D* stripesTexture(const std::vector<_vxColor4B>& colours, uint32_t stripeWidth, uint32_t height) {
+    platform::Image image;
+    image.width = stripeWidth * uint32_t(colours.size());
+    image.height = height;
+    image.hasAlpha = true;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < image.width; ++x) {
+            const _vxColor4B& c = colours[x / stripeWidth];
+            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    VXTexture2D* texture = VXTextureCache::sharedTextureCache()->addCGImage(&image, "");
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+/// The tags of the batch's descendants in atlas order, as "1 2 3".
+inline std::string atlasOrder(VXSpriteBatchNode* batch) {
+    std::string order;
+    for (VXObject* object : *batch->descendants()) {
+        if (!order.empty()) order += ' ';
+        order += std::to_string(static_cast<VXSprite*>(object)->tag());
+    }
+    return order;
+}
+
+/// The tags of the subtree in drawing order (negative z before the node), as atlasOrder writes them.
+inline void drawingOrder(VXNode* node, bool isBatch, std::string* order) {
+    VXArray* children = node->children();
+    const uint64_t count = children ? children->count() : 0;
+    uint64_t i = 0;
+    for (; i < count && static_cast<VXNode*>(children->objectAtIndex(i))->zOrder() < 0; ++i)
+        drawingOrder(static_cast<VXNode*>(children->objectAtIndex(i)), false, order);
+    if (!isBatch) *order += (order->empty() ? "" : " ") + std::to_string(node->tag());
+    for (; i < count; ++i) drawingOrder(static_cast<VXNode*>(children->objectAtIndex(i)), false, order);
+}
+
+/// Each descendant's atlas index is its position, the atlas holds one quad each.
+inline void expectIndicesArePositions(VXSpriteBatchNode* batch) {
+    VXArray* descendants = batch->descendants();
+    for (uint64_t i = 0; i < descendants->count(); ++i)
+        EXPECT_EQ(static_cast<VXSprite*>(descendants->objectAtIndex(i))->atlasIndex(), i) << "position " << i;
+    EXPECT_EQ(batch->textureAtlas()->totalQuads(), descendants->count());
+}
+
+}  // namespace sprite_test
