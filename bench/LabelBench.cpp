@@ -1,0 +1,89 @@
+// Label costs that run per frame or per change: the score counter sets a new string on a
+// bitmap-font label every frame (glyph sprites are reused, so this must not allocate
+// nodes), and a TTF label renders a whole texture on each change.
+// Needs a GL context: run with SDL_VIDEODRIVER=offscreen where there is no display.
+
+// STD
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// Google Benchmark
+#include <benchmark/benchmark.h>
+
+// Platform
+#include "platform/GLWindow.h"
+
+// Vexel
+#include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXLabelTTF.h"
+#include "engine/graphics/VXTextureCache.h"
+#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/runtime/VXShaderCache.h"
+#include "engine/runtime/vxMatrixStack.h"
+
+namespace {
+
+/// A hidden window whose context stays current for the benchmark; null without GL.
+std::unique_ptr<platform::GLWindow> openContext() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto window = platform::GLWindow::create({.title = "bench", .width = 16, .height = 16, .hidden = true});
+    if (window) window->makeCurrent();
+    return window;
+}
+
+/// Runs body with a GL context and an autorelease pool, then frees the caches it filled.
+template <class Body>
+void withLabels(benchmark::State& state, Body body) {
+    auto window = openContext();
+    if (!window) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    {
+        VXAutoreleasePool pool;
+        body();
+        VXLabelBMFont::purgeCachedData();
+        VXTextureCache::purgeSharedTextureCache();
+        VXShaderCache::purgeSharedShaderCache();
+    }
+    freeMatrixStacks();
+}
+
+/// setString on a score label of state.range(0) digits, a new number each time.
+void BM_BitmapFontSetString(benchmark::State& state) {
+    withLabels(state, [&] {
+        const auto digits = size_t(state.range(0));
+        Ref<VXLabelBMFont> label = VXLabelBMFont::labelWithString(std::string(digits, '0'), "scoreFont.fnt");
+        if (!label) {
+            state.SkipWithError("scoreFont.fnt not found");
+            return;
+        }
+        std::string text(digits, '0');
+        uint64_t score = 0;
+        for (auto _ : state) {
+            ++score;
+            for (size_t i = 0, n = score; i < digits; ++i, n /= 10) text[digits - 1 - i] = char('0' + n % 10);
+            label->setString(text);
+        }
+        state.counters["glyphSprites"] = double(label->childrenCount());
+    });
+}
+BENCHMARK(BM_BitmapFontSetString)->Arg(5)->Arg(50);
+
+/// A TTF label re-rendered with a new string each time.
+void BM_TTFLabelRender(benchmark::State& state) {
+    withLabels(state, [&] {
+        Ref<VXLabelTTF> label = VXLabelTTF::labelWithString("Level 1", "Helvetica", 20);
+        uint64_t level = 0;
+        char text[32];
+        for (auto _ : state) {
+            std::snprintf(text, sizeof text, "Level %llu", static_cast<unsigned long long>(++level));
+            label->setString(text);
+        }
+    });
+}
+BENCHMARK(BM_TTFLabelRender);
+
+}  // namespace
