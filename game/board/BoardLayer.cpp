@@ -188,6 +188,7 @@ void BoardLayer::destoryStar() {
             _earnedScore->runAction(VXMoveBy::actionWithDuration(2.0, {0, 30}));
         }
     }
+    if (size_t(_destoryCount) >= _selectedGroup.size()) return;
     StarBlock* star = _selectedGroup[size_t(_destoryCount)].get();
     const int32_t i = ++_destoryCount;
     const Location cell = star->position();

@@ -1,0 +1,360 @@
+// The Classic board stepped frame by frame: the launch's real director and GL view on
+// the main run loop's manual clock (one display-link frame per 1/60 s), the sprite
+// sheet loaded, and every sound number the board asks for recorded.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// Platform
+#include "platform/MainScreen.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+
+// Vexel
+#include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXTextureAtlas.h"
+#include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXScene.h"
+
+// Glintor
+#include "game/app/AppController.h"
+#include "game/board/GameStatus.h"
+#include "game/board/NormalBoardLayer.h"
+#include "game/board/SoundEffect.h"
+#include "game/board/StarPosition.h"
+
+namespace {
+
+class RecordingDelegate : public BoardLayerDelegate {
+public:
+    void beginGameOver() override { calls.push_back("beginGameOver"); }
+    void gameCompleted() override { calls.push_back("gameCompleted"); }
+    void gameOver() override { calls.push_back("gameOver"); }
+    void nextLevel() override { calls.push_back("nextLevel"); }
+    std::vector<std::string> calls;
+};
+
+/// A 10 × 10 map from rows written bottom first ('.' empty); unwritten rows are empty.
+std::vector<uint8_t> mapFromRows(const std::vector<std::string>& bottomFirst) {
+    std::vector<uint8_t> map(100, 0);
+    for (size_t y = 0; y < bottomFirst.size(); ++y)
+        for (size_t x = 0; x < bottomFirst[y].size() && x < 10; ++x)
+            if (bottomFirst[y][x] != '.') map[y * 10 + x] = uint8_t(bottomFirst[y][x] - '0');
+    return map;
+}
+
+class NormalBoardLayerTest : public ::testing::Test {
+protected:
+    static constexpr double kStart = 100;
+    static constexpr double kFrame = 1.0 / 60;
+
+    void SetUp() override {
+        platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
+        platform::UserDefaults::setDirectory(::testing::TempDir());
+        platform::RunLoop::main().useManualClock(kStart);
+        now = kStart;
+        app = AppController::controllerWithHost(nullptr);
+        app->setTitleSceneFactory([] { return VXScene::node(); });
+        ASSERT_TRUE(app->didFinishLaunching()) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
+        scene = app->director()->runningScene();
+        SoundEffect::sharedSoundEffect()->setPlayObserver([this](int n) { sounds.push_back(n); });
+        srandom(7);
+    }
+    void TearDown() override {
+        if (board && board->parent()) board->removeFromParentAndCleanup(true);
+        board = nullptr;
+        SoundEffect::purgeSharedSoundEffect();
+        VXDirector::purgeSharedDirector();
+    }
+
+    /// One display-link frame (and the delayed calls due by then).
+    void frame() {
+        now += kFrame;
+        platform::RunLoop::main().advanceTo(now);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+    /// Frames until done() holds; answers how many, or -1 after limit.
+    template <class Done>
+    int framesUntil(Done done, int limit = 2000) {
+        for (int n = 1; n <= limit; ++n) {
+            frame();
+            if (done()) return n;
+        }
+        return -1;
+    }
+
+    /// A Classic board on map, in the running scene, dealt and started (stage machine ticking).
+    void startBoard(const std::vector<std::string>& bottomFirst, int32_t score = 0, int32_t best = 0) {
+        status = vxNew<GameStatus>();
+        status->setBoardSize(10);
+        status->setNumberOfColor(5);
+        status->reset();
+        status->setScore(score);
+        status->setHighestScore(best);
+        const std::vector<uint8_t> map = mapFromRows(bottomFirst);
+        status->updataMap(map.data());
+        board = NormalBoardLayer::node();
+        board->setStatus(status.get());
+        board->setDelegate(&delegate);
+        scene->addChild(board.get());
+        board->createGame();
+        // Deal after 1.0 s, start 1.0 s later, then the timers' first tick only starts their clocks.
+        frames(int(2.0 / kFrame) + 3);
+        ASSERT_TRUE(board->isTouchEnabled()) << "the game has started";
+        sounds.clear();
+    }
+
+    /// Select, then confirm the group at cell; answers after the confirmation.
+    void removeGroupAt(Location cell) {
+        board->selectGroupAt(cell);
+        board->selectGroupAt(cell);
+    }
+
+    std::vector<int> soundsOtherThanTheCounter() const {
+        std::vector<int> out;
+        for (int n : sounds)
+            if (n != 102) out.push_back(n);
+        return out;
+    }
+
+    double now = kStart;
+    Ref<AppController> app;
+    VXScene* scene = nullptr;
+    Ref<GameStatus> status;
+    Ref<NormalBoardLayer> board;
+    RecordingDelegate delegate;
+    std::vector<int> sounds;
+};
+
+TEST_F(NormalBoardLayerTest, DealFallsInAfterOneSecondAndTouchesStartOneSecondLater) {
+    status = vxNew<GameStatus>();
+    status->setBoardSize(10);
+    status->setNumberOfColor(5);
+    status->reset();
+    const std::vector<uint8_t> map = mapFromRows({"12", "3"});
+    status->updataMap(map.data());
+    board = NormalBoardLayer::node();
+    board->setStatus(status.get());
+    scene->addChild(board.get());
+    board->createGame();
+    EXPECT_EQ(status->targetScore(), 1000);
+    frames(59);
+    EXPECT_EQ(board->starBoard().count(), 0) << "nothing before 1.0 s";
+    frames(2);
+    EXPECT_EQ(board->starBoard().count(), 3);
+    EXPECT_FALSE(board->isTouchEnabled());
+    frames(62);
+    EXPECT_TRUE(board->isTouchEnabled());
+    EXPECT_NE(board->getChildByTag(BoardLayer::kStartupMessageTag), nullptr);
+    frames(int(2.0 / kFrame));
+    EXPECT_EQ(board->getChildByTag(BoardLayer::kStartupMessageTag), nullptr) << "the message goes after 4.0 s";
+}
+
+TEST_F(NormalBoardLayerTest, ATwoStarRemovalReturnsToIdleInTenFrames) {
+    startBoard({"234355", "311"});
+    board->selectGroupAt({1, 1});
+    EXPECT_EQ(board->selectedGroup().size(), 2u);
+    EXPECT_EQ(sounds, (std::vector<int>{101}));
+    board->selectGroupAt({1, 1});
+    EXPECT_EQ(board->gameStage(), kStageRemove);
+    EXPECT_EQ(status->score(), 20) << "the points are added at the first star";
+    EXPECT_EQ(board->starBoard().count(), 8);
+
+    std::vector<int> stages;
+    const int n = framesUntil([&] {
+        stages.push_back(board->gameStage());
+        return board->gameStage() == kStageIdle;
+    });
+    EXPECT_EQ(n, 10);
+    EXPECT_EQ(stages, (std::vector<int>{1, 1, 10, 11, 12, 13, 20, 21, 30, 0}));
+    // The shift plan sounds once for each column after the first empty one (7, 8, 9), stars or not.
+    EXPECT_EQ(soundsOtherThanTheCounter(), (std::vector<int>{101, 101, 1, 2, 105, 105, 105}));
+    EXPECT_TRUE(board->undoButton()->canUndoNow());
+}
+
+TEST_F(NormalBoardLayerTest, StarsAboveAVerticalPairHopThenDropTwoCellsInFourFrames) {
+    startBoard({"144", "1", "2", "3"});
+    removeGroupAt({0, 0});
+    const float cell = float(board->geometry()->offset());
+    StarBlock* falling = board->starBoard().starAt({0, 3});
+    ASSERT_NE(falling, nullptr);
+    ASSERT_NE(falling->image(), nullptr);
+    const double startY = falling->image()->position().y;
+
+    frames(3);  // the second star goes
+    EXPECT_EQ(board->gameStage(), kStageDropPlan);
+    frame();  // planned: keys already moved
+    EXPECT_EQ(board->starBoard().starAt({0, 1}), falling);
+    frame();
+    EXPECT_DOUBLE_EQ(falling->image()->position().y, startY + cell * 0.25) << "hop up a quarter cell";
+    frame();
+    EXPECT_DOUBLE_EQ(falling->image()->position().y, startY);
+    sounds.clear();
+    std::vector<double> ys;
+    const int n = framesUntil([&] {
+        ys.push_back(falling->image()->position().y);
+        return board->gameStage() != kStageDrop;
+    });
+    EXPECT_EQ(n, 5) << "four moving frames and the frame that finds nothing moving";
+    EXPECT_EQ(ys, (std::vector<double>{startY - cell / 2, startY - cell, startY - 1.5 * cell, startY - 2 * cell,
+                                       startY - 2 * cell}));
+    EXPECT_EQ(soundsOtherThanTheCounter(), (std::vector<int>{105, 105, 105, 105}));
+    EXPECT_EQ(framesUntil([&] { return board->gameStage() == kStageIdle; }), 3);
+}
+
+TEST_F(NormalBoardLayerTest, LevelEndCountsTheRemainingStarsDownTheBonusThenNextLevel) {
+    startBoard({"11234"});
+    removeGroupAt({0, 0});
+    ASSERT_EQ(framesUntil([&] { return !delegate.calls.empty(); }), 10 + 4) << "a shift of two cells takes 4 frames";
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"gameCompleted"}));
+    EXPECT_FALSE(board->undoButton()->canUndoNow());
+
+    std::vector<int> bonus;
+    framesUntil([&] {
+        if (board->getChildByTag(NormalBoardLayer::kLevelEndOverlayTag) && (bonus.empty() || bonus.back() != board->bonus()))
+            bonus.push_back(board->bonus());
+        return board->starBoard().count() == 0;
+    });
+    EXPECT_EQ(bonus, (std::vector<int>{2000, 1980, 1920, 1820}));
+    EXPECT_EQ(status->score(), 20 + 1820);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 12), 3) << "one count sound per star";
+
+    // The counter catches up, then the end callback follows 1.5 s later.
+    ASSERT_GT(framesUntil([&] { return board->currentScore() == status->score(); }), 0);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"gameCompleted"}));
+    frames(int(1.5 / kFrame) + 8);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"gameCompleted", "nextLevel"}));
+}
+
+TEST_F(NormalBoardLayerTest, BelowTheTargetTheDelegateHearsBeginGameOverThenGameOver) {
+    startBoard({"1123232323", "..45454545"});
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return delegate.calls.size() == 2; }), 0);
+    EXPECT_EQ(board->starBoard().count(), 0);
+    EXPECT_EQ(board->bonus(), 0);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"gameCompleted", "beginGameOver"}));
+    frames(int(1.4 / kFrame));
+    EXPECT_EQ(delegate.calls.size(), 2u);
+    frames(int(0.2 / kFrame));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"gameCompleted", "beginGameOver", "gameOver"}));
+}
+
+TEST_F(NormalBoardLayerTest, ClearingTheBoardAddsTheFullBonusAtTheFirstTick) {
+    startBoard({"11"});
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return board->getChildByTag(NormalBoardLayer::kLevelEndOverlayTag) != nullptr; }), 0);
+    EXPECT_EQ(status->score(), 20 + 2000);
+    EXPECT_EQ(board->remainCount(), 0);
+}
+
+TEST_F(NormalBoardLayerTest, UndoPutsBackTheStarsTheCellsAndThePoints) {
+    startBoard({"112344", "5"}, 300, 300);
+    uint8_t before[100];
+    std::copy_n(status->starList(), 100, before);
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    EXPECT_EQ(status->score(), 320);
+    board->saveGame();
+    EXPECT_EQ(status->starList()[0], 5) << "the 5 fell and its column shifted left";
+
+    frames(40);  // the counter climbs to 320 and raises the best score
+    EXPECT_EQ(board->currentScore(), 320);
+    sounds.clear();
+    board->undoButton()->setIsEnable(true);
+    board->onClickUndoButton();
+    EXPECT_EQ(board->gameStage(), kStageUndoRequested);
+    frame();
+    EXPECT_EQ(board->gameStage(), kStageUndoRunning);
+    EXPECT_EQ(status->score(), 300);
+    EXPECT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 6) << "the stars come back after 0.2 s";
+    board->saveGame();
+    EXPECT_TRUE(std::equal(before, before + 100, status->starList()));
+    frames(30);
+    EXPECT_EQ(board->currentScore(), 300) << "the counter counts back down";
+    EXPECT_EQ(status->highestScore(), 320) << "the best score is not lowered";
+    EXPECT_EQ(sounds.front(), 103);
+}
+
+TEST_F(NormalBoardLayerTest, UndoIsRefusedWhileStarsAreMoving) {
+    startBoard({"112344", "5"});
+    removeGroupAt({0, 0});
+    board->onClickUndoButton();
+    EXPECT_EQ(board->gameStage(), kStageRemove);
+}
+
+TEST_F(NormalBoardLayerTest, ALoneStarClearsTheSelectionWithoutSound) {
+    startBoard({"1123"});
+    board->selectGroupAt({0, 0});
+    ASSERT_EQ(board->selectedGroup().size(), 2u);
+    board->selectGroupAt({2, 0});
+    EXPECT_TRUE(board->selectedGroup().empty());
+    EXPECT_FALSE(board->starBoard().starAt({0, 0})->isGrouped());
+    EXPECT_EQ(sounds, (std::vector<int>{101}));
+    board->selectGroupAt({5, 5});  // an empty cell
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(NormalBoardLayerTest, FireworksStartWithTheFifthStar) {
+    startBoard({"1111112"});
+    removeGroupAt({0, 0});
+    framesUntil([&] { return board->gameStage() == kStageDropPlan; });
+    const std::vector<int> heard = soundsOtherThanTheCounter();
+    EXPECT_EQ(heard, (std::vector<int>{101, 101, 1, 2, 3, 4, 106, 5, 106, 6}));
+    EXPECT_EQ(status->score(), 180);
+}
+
+TEST_F(NormalBoardLayerTest, PauseStopsTheStageMachineButNotTheDelayedCalls) {
+    startBoard({"112344", "5"});
+    removeGroupAt({0, 0});
+    board->pause(true);
+    frames(10);
+    EXPECT_EQ(board->gameStage(), kStageRemove);
+    board->pause(false);
+    EXPECT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+}
+
+TEST_F(NormalBoardLayerTest, CleanupCancelsTheDealAndStartSoNothingRunsOnARemovedBoard) {
+    status = vxNew<GameStatus>();
+    status->setBoardSize(10);
+    status->setNumberOfColor(5);
+    status->reset();
+    status->generateBoardMapWithRandomColor(false);
+    board = NormalBoardLayer::node();
+    board->setStatus(status.get());
+    scene->addChild(board.get());
+    board->createGame();
+    EXPECT_GT(board->delayedCalls()->pendingCount(), 0u);
+    board->removeFromParentAndCleanup(true);
+    EXPECT_EQ(board->delayedCalls()->pendingCount(), 0u);
+    board = nullptr;
+    frames(200);  // the deal and start would have been due
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(NormalBoardLayerTest, MapBytesOutsideTheColoursDealEmptyCells) {
+    status = vxNew<GameStatus>();
+    status->setBoardSize(10);
+    status->setNumberOfColor(5);
+    status->reset();
+    std::vector<uint8_t> map = mapFromRows({"12"});
+    map[2] = 10;
+    map[3] = 255;
+    status->updataMap(map.data());
+    board = NormalBoardLayer::node();
+    board->setStatus(status.get());
+    scene->addChild(board.get());
+    board->createGame();
+    frames(int(1.0 / kFrame) + 2);
+    EXPECT_EQ(board->starBoard().count(), 2);
+    EXPECT_EQ(board->starBoard().starAt({2, 0}), nullptr);
+}
+
+}  // namespace
