@@ -9,7 +9,7 @@ namespace platform {
 
 const char* CommandLine::usage() {
     return "usage: glintor [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
-           "[--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+           "[--stats] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
@@ -18,6 +18,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         const std::string_view option = arguments[i];
         if (option == "--headless") {
             result.headless = true;
+            continue;
+        }
+        if (option == "--stats") {
+            result.stats = true;
             continue;
         }
         const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||

@@ -2,6 +2,7 @@
 // The glintor command line:
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (SDL's offscreen video driver)
+//   --stats             the director's statistics display (frame rate, frame time, draws)
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
@@ -23,6 +24,7 @@ namespace platform {
 struct CommandLine {
     DeviceProfile device = DeviceProfile::defaultProfile();
     bool headless = false;
+    bool stats = false;
     std::optional<uint64_t> frames;
     std::string screenshotPath;  ///< empty: none
     std::string scriptPath;      ///< empty: none

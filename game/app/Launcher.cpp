@@ -20,6 +20,7 @@ Launcher::Launcher(platform::Application& host, const platform::CommandLine& opt
 
 bool Launcher::didFinishLaunching() {
     if (!app_->didFinishLaunching()) return false;
+    if (options_.stats) app_->director()->setDisplayStats(true);
     platform::RunLoop::main().addAfterPassObserver([this] { afterPass(); });
     return true;
 }

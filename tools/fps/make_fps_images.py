@@ -41,14 +41,15 @@ def draw(scale, stroke):
     for index, glyph in enumerate(GLYPHS):
         ox = index * GLYPH_W
         left, right = ox + 2, ox + GLYPH_W - 2
-        top, middle, bottom = 6, 16, 26
+        # The lower half of the cell only: the three labels stand 17 points apart.
+        top, middle, bottom = 16, 23, 30
         if glyph == ".":
             fill(ox + 5, bottom - stroke, ox + 5 + stroke, bottom)
             continue
         if glyph == "/":
-            for step in range(0, 20 * scale):
+            for step in range(0, 14 * scale):
                 y = bottom - step / scale
-                x = left + (right - left) * step / (20 * scale)
+                x = left + (right - left) * step / (14 * scale)
                 fill(x, y - stroke / 2, x + stroke, y + stroke / 2)
             continue
         segments = {
