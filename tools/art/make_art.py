@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import Image  # noqa: E402
+from PIL import features  # noqa: E402
 
 from artlib import bmfont, catalog, sheet, ui  # noqa: E402
 
@@ -33,6 +33,8 @@ def save_jpg(img, path):
 
 
 def main():
+    if not features.check("raqm"):
+        sys.exit("make_art: Pillow lacks raqm text layout (libraqm0); the fonts' kerning needs it")
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(root, "resources"))

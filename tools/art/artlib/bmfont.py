@@ -32,7 +32,7 @@ LABEL = Style([(0.0, (1.0, 1.0, 1.0)), (1.0, cv.hex_rgb("#E4E8FF"))], shadow_em=
               shadow_blur_em=0.06, shadow_alpha=0.75)
 
 
-def _glyph(f, ch, em, style, pad, ascent, cap):
+def _glyph(f, ch, em, style, pad, cap):
     l, t, r, b = f.getbbox(ch, anchor="ls")
     if r <= l or b <= t:
         return None, l, t
@@ -83,7 +83,7 @@ def build(face_name, em, style, page_name):
     pad = int(np.ceil(style.outline_em * em + style.shadow_blur_em * em * 2 + max(style.shadow_em) * em)) + 1
     glyphs = []
     for ch in CHARS:
-        img, xoff, top = _glyph(f, ch, em, style, pad, ascent, cap)
+        img, xoff, top = _glyph(f, ch, em, style, pad, cap)
         glyphs.append((ch, img, xoff, top))
     drawn = [(ch, img) for ch, img, _, _ in glyphs if img is not None]
     page, frames = _page([img for _, img in drawn])

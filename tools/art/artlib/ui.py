@@ -22,8 +22,8 @@ def _glossy_body(layer, mask, w, h, colour, top, bottom):
     inset = max(h * 0.08, 1.0)
     gloss = cv.round_rect_mask(w, h, (inset * 1.6, top + inset, w - inset * 1.6, top + (bottom - top) * 0.5),
                                (bottom - top) * 0.25)
-    fade = cv.vertical(h, w, [(0.0, (1, 1, 1)), (1.0, (1, 1, 1))])[..., 0] * \
-        np.clip(1.0 - (np.arange(h, dtype=np.float32)[:, None] - top) / max((bottom - top) * 0.5, 1.0), 0, 1)
+    rows = np.arange(h, dtype=np.float32)[:, None]
+    fade = np.clip(1.0 - (rows - top) / max((bottom - top) * 0.5, 1.0), 0, 1)  # strongest at the top
     cv.over(layer, cv.solid(gloss * mask * fade, WHITE, 0.35))
     rim = np.clip(mask - cv.blur(mask, max(h * 0.03, 0.5)) * 1.0, 0, 1)
     cv.over(layer, cv.solid(rim, cv.lighten(colour, 0.7), 0.9))
