@@ -9,6 +9,9 @@
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXGLView.h"
 
+// Glintor
+#include "game/app/StandInGameScene.h"
+
 namespace {
 /// The scripted finger's contact id; the mouse is 0 and SDL fingers count from 1.
 constexpr uint64_t kScriptContact = 1u << 31;
@@ -19,6 +22,8 @@ Launcher::Launcher(platform::Application& host, const platform::CommandLine& opt
     : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)) {}
 
 bool Launcher::didFinishLaunching() {
+    // Until the title scene exists, the launch goes straight to a Classic board.
+    app_->setTitleSceneFactory([] { return static_cast<VXScene*>(StandInGameScene::scene()); });
     if (!app_->didFinishLaunching()) return false;
     if (options_.stats) app_->director()->setDisplayStats(true);
     platform::RunLoop::main().addAfterPassObserver([this] { afterPass(); });

@@ -27,6 +27,7 @@ Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls) {
     return firework;
 }
 
+Firework::Firework() = default;
 Firework::~Firework() = default;
 
 bool Firework::init() {

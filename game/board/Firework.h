@@ -34,7 +34,8 @@ public:
     CGPoint endPoint() const { return _endPoint; }
 
 protected:
-    Firework() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    Firework();
     ~Firework() override;
 
 private:

@@ -13,6 +13,9 @@
 #include "engine/actions/VXSpawn.h"
 #include "engine/graphics/VXLabelTTF.h"
 
+Ref<FlyingScore> FlyingScore::flyingScore() { return vxNew<FlyingScore>(); }
+
+FlyingScore::FlyingScore() = default;
 FlyingScore::~FlyingScore() = default;
 
 VXLabelTTF* FlyingScore::createScore(int points) {

@@ -12,7 +12,7 @@ class FlyingScore : public VXObject {
     VX_CLASS(FlyingScore)
 
 public:
-    static Ref<FlyingScore> flyingScore() { return vxNew<FlyingScore>(); }
+    static Ref<FlyingScore> flyingScore();
     bool init() { return true; }
 
     /// A "%i" label of points at start, moving to end in 1.0 s, fading out over 1.3 s and
@@ -26,7 +26,8 @@ public:
     VXLabelTTF* image() const { return _image.get(); }
 
 protected:
-    FlyingScore() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    FlyingScore();
     ~FlyingScore() override;
 
 private:

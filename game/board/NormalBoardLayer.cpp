@@ -26,6 +26,9 @@ void setLabelText(VXNode* node, const std::string& text) {
 }
 }  // namespace
 
+NormalBoardLayer* NormalBoardLayer::node() { return vxCreate<NormalBoardLayer>(); }
+
+NormalBoardLayer::NormalBoardLayer() = default;
 NormalBoardLayer::~NormalBoardLayer() = default;
 
 bool NormalBoardLayer::init() {

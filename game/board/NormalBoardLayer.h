@@ -14,7 +14,7 @@ class NormalBoardLayer : public BoardLayer, public UndoButtonDelegate {
 public:
     static constexpr int64_t kLevelEndOverlayTag = 10100;
 
-    static NormalBoardLayer* node() { return vxCreate<NormalBoardLayer>(); }
+    static NormalBoardLayer* node();
     /// The base, then the undo button (enabled) as a child.
     bool init() override;
 
@@ -43,7 +43,8 @@ public:
     int32_t bonus() const { return _bonus; }
 
 protected:
-    NormalBoardLayer() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    NormalBoardLayer();
     ~NormalBoardLayer() override;
 
     void runModeStage(int32_t stage) override;

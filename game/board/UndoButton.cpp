@@ -12,6 +12,9 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/vxPointMath.h"
 
+UndoButton* UndoButton::node() { return vxCreate<UndoButton>(); }
+
+UndoButton::UndoButton() = default;
 UndoButton::~UndoButton() = default;
 
 bool UndoButton::init() {

@@ -18,7 +18,7 @@ class UndoButton : public VXLayer {
     VX_CLASS(UndoButton)
 
 public:
-    static UndoButton* node() { return vxCreate<UndoButton>(); }
+    static UndoButton* node();
     /// Places by device, hidden at startPoint, pulse running, touches on.
     bool init() override;
 
@@ -42,7 +42,8 @@ public:
     void vxTouchesBegan(const platform::TouchSet& touches, const platform::TouchEvent* event) override;
 
 protected:
-    UndoButton() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    UndoButton();
     ~UndoButton() override;
 
 private:
