@@ -318,7 +318,7 @@ TEST_F(ResourcesEngineTest, StarsDrawInTheirOwnColourInsideTheirCell) {
         int colour;
         int strongest;  // channel that dominates the star's body: 0 red, 1 green, 2 blue
     };
-    for (const Case& c : {Case{1, 0}, Case{3, 2}, Case{4, 1}, Case{7, 2}}) {
+    for (const Case& c : {Case{1, 0}, Case{3, 2}, Case{4, 1}, Case{8, 0}}) {
         glClear(GL_COLOR_BUFFER_BIT);
         VXSprite* star = VXSprite::spriteWithSpriteFrameName("star-10-" + std::to_string(c.colour) + ".png");
         ASSERT_NE(star->texture(), nullptr) << c.colour;

@@ -5,19 +5,19 @@ import numpy as np
 
 from . import canvas as cv
 
-# Nine colours picked to differ in lightness as well as hue, so that they stay apart
-# for players with red-green or blue-yellow colour blindness. The first five are the
-# most distinct, since the standard game deals five.
+# Nine colours chosen to stay apart for players with red-green or blue-yellow colour
+# blindness as well (checked by simulated colour difference), not by hue alone. The
+# first five, which the standard game deals, are the furthest apart.
 STAR_COLOURS = [
     cv.hex_rgb("#F0462E"),  # 1 vermilion
     cv.hex_rgb("#FFD43B"),  # 2 yellow
-    cv.hex_rgb("#3FA9F5"),  # 3 sky blue
+    cv.hex_rgb("#3B4FE0"),  # 3 deep blue
     cv.hex_rgb("#2BC48A"),  # 4 bluish green
     cv.hex_rgb("#C55FD8"),  # 5 reddish purple
-    cv.hex_rgb("#FF9A1F"),  # 6 orange
-    cv.hex_rgb("#3B4FE0"),  # 7 deep blue
-    cv.hex_rgb("#FF8FC8"),  # 8 pink
-    cv.hex_rgb("#E3E8F0"),  # 9 silver
+    cv.hex_rgb("#E3E8F0"),  # 6 silver
+    cv.hex_rgb("#FF8FC8"),  # 7 pink
+    cv.hex_rgb("#FF9A1F"),  # 8 orange
+    cv.hex_rgb("#5AC8FA"),  # 9 sky blue
 ]
 
 LIGHT = np.array([-0.45, -0.65, 0.62], np.float32)
