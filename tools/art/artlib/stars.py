@@ -64,8 +64,8 @@ def star_frame(size, colour):
                        [(0.0, cv.lighten(base, 0.35)), (0.55, base), (1.0, cv.darken(base, 0.3))])
     rgb = np.clip(centre * light, 0.0, 1.0)
     # Bright facets catch a little white, like a cut stone.
-    spec = np.clip(facets - 0.55, 0.0, 1.0)[..., None] * 0.9
-    rgb = rgb + (1.0 - rgb) * spec
+    sparkle = np.clip(facets - 0.55, 0.0, 1.0)[..., None] * 0.9
+    rgb = rgb + (1.0 - rgb) * sparkle
     cv.over(layer, cv.shaded(body, rgb))
 
     # Rim: a lit edge on the upper left, a shaded one on the lower right.
