@@ -69,16 +69,10 @@ inline CGPoint placeOf(uint64_t i, uint64_t frame) {
     return CGPointMake(double((i * 37 + frame) % kWidth), double((i * 91 + frame * 3) % kHeight));
 }
 
-void tearDown() {
-    VXTextureCache::purgeSharedTextureCache();
-    VXShaderCache::purgeSharedShaderCache();
-    VXDirector::purgeSharedDirector();
-    freeMatrixStacks();
-}
-
-void BM_SpriteBatch(benchmark::State& state) {
-    const auto count = uint64_t(state.range(0));
-    const auto side = uint32_t(state.range(1));
+/// Runs body(count, texture) on a fresh drawable inside an autorelease pool, then frees
+/// what the engine cached; skips the benchmark without GL.
+template <class Body>
+void withDrawable(benchmark::State& state, Body body) {
     auto window = openDrawable();
     if (!window) {
         state.SkipWithError("no GL context");
@@ -86,7 +80,16 @@ void BM_SpriteBatch(benchmark::State& state) {
     }
     {
         VXAutoreleasePool pool;
-        VXTexture2D* texture = spriteTexture(side);
+        body(uint64_t(state.range(0)), spriteTexture(uint32_t(state.range(1))));
+    }
+    VXTextureCache::purgeSharedTextureCache();
+    VXShaderCache::purgeSharedShaderCache();
+    VXDirector::purgeSharedDirector();
+    freeMatrixStacks();
+}
+
+void BM_SpriteBatch(benchmark::State& state) {
+    withDrawable(state, [&](uint64_t count, VXTexture2D* texture) {
         VXNode* root = VXNode::node();
         std::vector<VXSprite*> sprites;
         sprites.reserve(count);
@@ -108,21 +111,12 @@ void BM_SpriteBatch(benchmark::State& state) {
             glFinish();
         }
         state.counters["batches"] = double((count + kVXTextureAtlasMaxQuads - 1) / kVXTextureAtlasMaxQuads);
-    }
-    tearDown();
+    });
 }
 
 void BM_PlainQuads(benchmark::State& state) {
-    const auto count = uint64_t(state.range(0));
-    const auto side = uint32_t(state.range(1));
-    auto window = openDrawable();
-    if (!window) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    {
-        VXAutoreleasePool pool;
-        VXTexture2D* texture = spriteTexture(side);
+    withDrawable(state, [&](uint64_t count, VXTexture2D* texture) {
+        const auto side = uint32_t(state.range(1));
         VXGLProgram* program = VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTextureColor);
         std::vector<_vxV3F_C4B_T2F_Quad> quads(count);
         for (auto& q : quads) {
@@ -172,8 +166,7 @@ void BM_PlainQuads(benchmark::State& state) {
             glFinish();
         }
         glDeleteBuffers(2, buffers);
-    }
-    tearDown();
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
