@@ -5,17 +5,13 @@
 
 // STD
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 // Google Benchmark
 #include <benchmark/benchmark.h>
 
-// Platform
-#include "platform/GLWindow.h"
-
 // Vexel
+#include "bench/BenchGLContext.h"
 #include "engine/graphics/VXLabelBMFont.h"
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTextureCache.h"
@@ -25,18 +21,10 @@
 
 namespace {
 
-/// A hidden window whose context stays current for the benchmark; null without GL.
-std::unique_ptr<platform::GLWindow> openContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = 16, .height = 16, .hidden = true});
-    if (window) window->makeCurrent();
-    return window;
-}
-
 /// Runs body with a GL context and an autorelease pool, then frees the caches it filled.
 template <class Body>
 void withLabels(benchmark::State& state, Body body) {
-    auto window = openContext();
+    auto window = openBenchGLContext();
     if (!window) {
         state.SkipWithError("no GL context");
         return;

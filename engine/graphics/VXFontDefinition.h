@@ -21,50 +21,43 @@ public:
     bool init() { return true; }
     bool initWithFontName(const std::string& name, int32_t size);
 
-    const std::string& fontName() const { return _fontName; }
-    void setFontName(const std::string& name) { _fontName = name; }
+    const std::string& fontName() const { return _definition.fontName; }
+    void setFontName(const std::string& name) { _definition.fontName = name; }
     /// Pixels when handed to the renderer.
-    int32_t fontSize() const { return _fontSize; }
-    void setFontSize(int32_t size) { _fontSize = size; }
-    VXTextAlignment alignment() const { return _alignment; }
-    void setAlignment(VXTextAlignment alignment) { _alignment = alignment; }
-    VXVerticalTextAlignment vertAlignment() const { return _vertAlignment; }
-    void setVertAlignment(VXVerticalTextAlignment alignment) { _vertAlignment = alignment; }
-    VXLineBreakMode lineBreakMode() const { return _lineBreakMode; }
-    void setLineBreakMode(VXLineBreakMode mode) { _lineBreakMode = mode; }
+    int32_t fontSize() const { return _definition.fontSize; }
+    void setFontSize(int32_t size) { _definition.fontSize = size; }
+    VXTextAlignment alignment() const { return _definition.alignment; }
+    void setAlignment(VXTextAlignment alignment) { _definition.alignment = alignment; }
+    VXVerticalTextAlignment vertAlignment() const { return _definition.vertAlignment; }
+    void setVertAlignment(VXVerticalTextAlignment alignment) { _definition.vertAlignment = alignment; }
+    VXLineBreakMode lineBreakMode() const { return _definition.lineBreakMode; }
+    void setLineBreakMode(VXLineBreakMode mode) { _definition.lineBreakMode = mode; }
     /// Zero = measure the string.
-    CGSize dimensions() const { return _dimensions; }
-    void setDimensions(CGSize dimensions) { _dimensions = dimensions; }
-    _vxColor3B fontFillColor() const { return _fontFillColor; }
-    void setFontFillColor(_vxColor3B color) { _fontFillColor = color; }
+    CGSize dimensions() const { return _definition.dimensions; }
+    void setDimensions(CGSize dimensions) { _definition.dimensions = dimensions; }
+    _vxColor3B fontFillColor() const { return _definition.fontFillColor; }
+    void setFontFillColor(_vxColor3B color) { _definition.fontFillColor = color; }
 
-    void enableShadow(bool enable) { _shadow.m_shadowEnabled = enable; }
-    bool shadowEnabled() const { return _shadow.m_shadowEnabled; }
-    CGSize shadowOffset() const { return _shadow.m_shadowOffset; }
-    void setShadowOffset(CGSize offset) { _shadow.m_shadowOffset = offset; }
-    double shadowBlur() const { return _shadow.m_shadowBlur; }
-    void setShadowBlur(double blur) { _shadow.m_shadowBlur = float(blur); }
-    void enableStroke(bool enable) { _stroke.m_strokeEnabled = enable; }
-    bool strokeEnabled() const { return _stroke.m_strokeEnabled; }
-    _vxColor3B strokeColor() const { return _stroke.m_strokeColor; }
-    void setStrokeColor(_vxColor3B color) { _stroke.m_strokeColor = color; }
-    double strokeSize() const { return _stroke.m_strokeSize; }
-    void setStrokeSize(double size) { _stroke.m_strokeSize = float(size); }
+    void enableShadow(bool enable) { _definition.shadow.m_shadowEnabled = enable; }
+    bool shadowEnabled() const { return _definition.shadow.m_shadowEnabled; }
+    CGSize shadowOffset() const { return _definition.shadow.m_shadowOffset; }
+    void setShadowOffset(CGSize offset) { _definition.shadow.m_shadowOffset = offset; }
+    double shadowBlur() const { return _definition.shadow.m_shadowBlur; }
+    void setShadowBlur(double blur) { _definition.shadow.m_shadowBlur = float(blur); }
+    void enableStroke(bool enable) { _definition.stroke.m_strokeEnabled = enable; }
+    bool strokeEnabled() const { return _definition.stroke.m_strokeEnabled; }
+    _vxColor3B strokeColor() const { return _definition.stroke.m_strokeColor; }
+    void setStrokeColor(_vxColor3B color) { _definition.stroke.m_strokeColor = color; }
+    double strokeSize() const { return _definition.stroke.m_strokeSize; }
+    void setStrokeSize(double size) { _definition.stroke.m_strokeSize = float(size); }
 
     /// The renderer's record of these settings (fontName as given).
-    VXTextDefinition textDefinition() const;
+    const VXTextDefinition& textDefinition() const { return _definition; }
 
 protected:
     VXFontDefinition() = default;
 
 private:
-    std::string _fontName;
-    int32_t _fontSize = 0;
-    VXTextAlignment _alignment = kVXTextAlignmentLeft;
-    VXVerticalTextAlignment _vertAlignment = kVXVerticalTextAlignmentTop;
-    VXLineBreakMode _lineBreakMode = kVXLineBreakModeWordWrap;
-    CGSize _dimensions{0, 0};
-    _vxColor3B _fontFillColor{0, 0, 0};
-    _vxFontShadow _shadow;
-    _vxFontStroke _stroke;
+    /// The renderer's own record; a new definition has a black fill, unlike the renderer's default.
+    VXTextDefinition _definition{.fontFillColor = vxBLACK};
 };

@@ -31,6 +31,14 @@ std::string renderableFontName(const std::string& fontName) {
     return found == registeredFonts().end() ? fontName : found->second;
 }
 
+/// Stores value in field; answers whether that changed it.
+template <class T>
+bool assignIfChanged(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
 int32_t resolutionTypeForDevice() {
     const bool retina = vxContentScaleFactor() == 2.0f;
     if (platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet)
@@ -160,9 +168,7 @@ bool VXLabelTTF::initWithString(const std::string& string, CGSize dimensions, VX
 // Settings.
 
 void VXLabelTTF::setString(const std::string& string) {
-    if (string == _string) return;
-    _string = string;
-    updateTexture();
+    if (assignIfChanged(_string, string)) updateTexture();
 }
 
 void VXLabelTTF::updateTextureIfShown() {
@@ -170,51 +176,30 @@ void VXLabelTTF::updateTextureIfShown() {
 }
 
 void VXLabelTTF::setFontName(const std::string& fontName) {
-    const std::string name = getFontName(fontName);
-    if (name == _fontName) return;
-    _fontName = name;
-    updateTextureIfShown();
+    if (assignIfChanged(_fontName, getFontName(fontName))) updateTextureIfShown();
 }
 
 void VXLabelTTF::setFontSize(float fontSize) {
-    if (double(fontSize) == _fontSize) return;
-    _fontSize = fontSize;
-    updateTextureIfShown();
+    if (assignIfChanged(_fontSize, double(fontSize))) updateTextureIfShown();
 }
 
 void VXLabelTTF::setDimensions(CGSize dimensions) {
-    if (CGSizeEqualToSize(dimensions, _dimensions)) return;
-    _dimensions = dimensions;
-    updateTextureIfShown();
+    if (assignIfChanged(_dimensions, dimensions)) updateTextureIfShown();
 }
 
 void VXLabelTTF::setHorizontalAlignment(VXTextAlignment alignment) {
-    if (alignment == _hAlignment) return;
-    _hAlignment = alignment;
-    updateTextureIfShown();
+    if (assignIfChanged(_hAlignment, alignment)) updateTextureIfShown();
 }
 
 void VXLabelTTF::setVerticalAlignment(VXVerticalTextAlignment alignment) {
-    if (alignment == _vAlignment) return;
-    _vAlignment = alignment;
-    updateTextureIfShown();
+    if (assignIfChanged(_vAlignment, alignment)) updateTextureIfShown();
 }
 
 void VXLabelTTF::enableShadowWithOffset(CGSize shadowOffset, float shadowOpacity, float shadowBlur, bool updateImage) {
-    bool changed = !_shadowEnabled;
-    _shadowEnabled = true;
-    if (!CGSizeEqualToSize(_shadowOffset, shadowOffset)) {
-        _shadowOffset = shadowOffset;
-        changed = true;
-    }
-    if (_shadowOpacity != shadowOpacity) {
-        _shadowOpacity = shadowOpacity;
-        changed = true;
-    }
-    if (_shadowBlur != shadowBlur) {
-        _shadowBlur = shadowBlur;
-        changed = true;
-    }
+    bool changed = assignIfChanged(_shadowEnabled, true);
+    changed |= assignIfChanged(_shadowOffset, shadowOffset);
+    changed |= assignIfChanged(_shadowOpacity, shadowOpacity);
+    changed |= assignIfChanged(_shadowBlur, shadowBlur);
     if (changed && updateImage) updateTexture();
 }
 
@@ -225,16 +210,9 @@ void VXLabelTTF::disableShadowAndUpdateImage(bool updateImage) {
 }
 
 void VXLabelTTF::enableStrokeWithColor(_vxColor3B strokeColor, float strokeSize, bool updateImage) {
-    bool changed = !_strokeEnabled;
-    _strokeEnabled = true;
-    if (!(_strokeColor == strokeColor)) {
-        _strokeColor = strokeColor;
-        changed = true;
-    }
-    if (_strokeSize != strokeSize) {
-        _strokeSize = strokeSize;
-        changed = true;
-    }
+    bool changed = assignIfChanged(_strokeEnabled, true);
+    changed |= assignIfChanged(_strokeColor, strokeColor);
+    changed |= assignIfChanged(_strokeSize, strokeSize);
     if (changed && updateImage) updateTexture();
 }
 
@@ -245,9 +223,7 @@ void VXLabelTTF::disableStrokeAndUpdateImage(bool updateImage) {
 }
 
 void VXLabelTTF::setFontFillColor(_vxColor3B tintColor, bool updateImage) {
-    if (_textFillColor == tintColor) return;
-    _textFillColor = tintColor;
-    if (updateImage) updateTexture();
+    if (assignIfChanged(_textFillColor, tintColor) && updateImage) updateTexture();
 }
 
 void VXLabelTTF::applyFontDefinition(VXFontDefinition* definition) {

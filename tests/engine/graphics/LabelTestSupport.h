@@ -1,6 +1,6 @@
 #pragma once
-// Header-only helpers of the label tests: a drawing fixture whose points are the
-// window's pixels, a fresh resource root, and a small bitmap font written as fixtures.
+// Header-only helpers of the label tests: the sprite tests' drawing fixture with a fresh
+// resource root, and a small bitmap font written as fixtures.
 
 // STD
 #include <filesystem>
@@ -13,61 +13,36 @@
 
 // Vexel
 #include "engine/graphics/VXBMFontCache.h"
-#include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
 #include "platform/DeviceProfile.h"
 #include "platform/ImageEncoder.h"
 #include "platform/MainScreen.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
-#include "tests/support/GLTest.h"
+#include "tests/engine/graphics/SpriteTestSupport.h"
 
 namespace label_test {
 
-/// A real GL context, one point per window pixel, cleared to opaque black, resources in a fresh directory.
-class LabelGLTest : public GLTest {
+/// Writes text to root/name, making its directories.
+inline void writeText(const std::filesystem::path& root, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories((root / name).parent_path());
+    std::ofstream(root / name, std::ios::binary) << text;
+}
+
+/// The sprite fixture (real GL context, one point per window pixel, content scale through the
+/// director) with the label's resources in a fresh directory.
+class LabelGLTest : public sprite_test::SpriteGLTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-        VXShaderCache::purgeSharedShaderCache();
+        SpriteGLTest::SetUp();
         root_ = texture_test::freshResourceRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        loadPixelProjection();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
         vxPurgeCachedFntConfigurations();
-        VXTextureCache::purgeSharedTextureCache();
-        VXShaderCache::purgeSharedShaderCache();
-        VXDirector::purgeSharedDirector();
+        SpriteGLTest::TearDown();
         platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
         std::filesystem::remove_all(root_);
     }
-    /// The process's content scale factor, set through the director; the pixel projection is put back.
-    void setContentScale(float factor) {
-        static_cast<VXDirectorIOS*>(VXDirector::sharedDirector())->setContentScaleFactor(factor);
-        loadPixelProjection();
-    }
-    void loadPixelProjection() {
-        glViewport(0, 0, kWidth, kHeight);
-        vxMat4 ortho;
-        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        matrixMode(VX_PROJECTION);
-        loadIdentity();
-        multMatrix(&ortho);
-        matrixMode(VX_MODELVIEW);
-        loadIdentity();
-    }
-    void writeText(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((root_ / name).parent_path());
-        std::ofstream(root_ / name, std::ios::binary) << text;
-    }
+    void writeText(const std::string& name, const std::string& text) const { label_test::writeText(root_, name, text); }
     /// An opaque white PNG of width × height pixels.
     void writeWhitePNG(const std::string& name, int width, int height) const {
         std::filesystem::create_directories((root_ / name).parent_path());

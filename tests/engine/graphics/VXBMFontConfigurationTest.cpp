@@ -2,7 +2,6 @@
 
 // STD
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 // GoogleTest
@@ -23,10 +22,7 @@ protected:
         vxPurgeCachedFntConfigurations();
         std::filesystem::remove_all(root_);
     }
-    void write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((root_ / name).parent_path());
-        std::ofstream(root_ / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) const { label_test::writeText(root_, name, text); }
     std::filesystem::path root_;
 };
 

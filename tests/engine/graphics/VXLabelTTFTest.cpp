@@ -110,6 +110,16 @@ TEST_F(VXLabelTTFTest, SettingsWithoutAStringRenderNothingUntilTheString) {
     EXPECT_GE(label->contentSize().height, 30);
 }
 
+TEST_F(VXLabelTTFTest, EmptiedLabelShowsNothing) {
+    VXLabelTTF* label = VXLabelTTF::labelWithString("Hi", "Helvetica", 16);
+    label->setString("");
+    EXPECT_EQ(renders(), 2u);
+    // The renderer's smallest texture, transparent.
+    EXPECT_LE(label->contentSize().width, 1);
+    label->visit();
+    for (int x = 0; x < kWidth; x += 4) EXPECT_EQ(readPixel(x, 0), (_vxColor4B{0, 0, 0, 255})) << x;
+}
+
 TEST_F(VXLabelTTFTest, ContentScaleTwoRendersTwiceTheSizeAtTheSamePoints) {
     setContentScale(2);
     VXLabelTTF* label = VXLabelTTF::labelWithString("Hi", "Helvetica", 20, CGSizeMake(100, 40), kVXTextAlignmentCenter);
