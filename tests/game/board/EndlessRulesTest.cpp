@@ -15,7 +15,7 @@
 // Glintor
 #include "game/board/EndlessRules.h"
 #include "game/board/GameStatus.h"
-#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/BoardTestHelpers.h"
 
 namespace {
 
