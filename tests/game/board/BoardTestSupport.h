@@ -1,96 +1,44 @@
 #pragma once
-// Header-only helpers of the board tests: boards written as text (rows top first, '.'
-// an empty cell, '1' … '9' a colour) for the rules without GL, and a fixture that runs
-// the launch's real director and GL view on the main run loop's manual clock (one
-// display-link frame per 1/60 s), with every sound number the board asks for recorded.
-
-// STD
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
+// The launch the board tests run on: AppController's real director and GL view on the
+// main run loop's manual clock (one display-link frame per 1/60 s), the sprite sheet
+// loaded, a plain running scene, and every sound number the game asks for recorded.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
+// STD
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 // Platform
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
+#include "platform/TouchTracker.h"
 #include "platform/UserDefaults.h"
 
 // Vexel
+#include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXGLView.h"
 #include "engine/runtime/VXScene.h"
 
 // Glintor
 #include "game/app/AppController.h"
-#include "game/board/BoardLayerDelegate.h"
+#include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
-#include "game/board/StarBoard.h"
 
-namespace board_test {
-
-/// A board of stars without sprites from rows written top first.
-inline StarBoard boardFromText(const std::vector<std::string>& rows) {
-    const int32_t n = int32_t(rows.size());
-    StarBoard board(n);
-    for (int32_t row = 0; row < n; ++row) {
-        for (int32_t x = 0; x < n; ++x) {
-            const char c = rows[size_t(row)][size_t(x)];
-            if (c == '.') continue;
-            const Location cell{x, n - 1 - row};
-            Ref<StarBlock> star = StarBlock::starAt(cell, nullptr, nullptr);
-            star->updateColor(c - '0');
-            board.setStar(cell, star.get());
-        }
-    }
-    return board;
-}
-
-/// The board as rows written top first.
-inline std::vector<std::string> textOf(const StarBoard& board) {
-    const int32_t n = board.boardSize();
-    std::vector<std::string> rows(size_t(n), std::string(size_t(n), '.'));
-    board.forEachStar([&](StarBlock* star) {
-        const Location cell = star->position();
-        rows[size_t(n - 1 - cell.y)][size_t(cell.x)] = char('0' + star->color());
-    });
-    return rows;
-}
-
-/// A status map (index y·n + x) from rows written top first.
-inline std::vector<uint8_t> mapFromText(const std::vector<std::string>& rows) {
-    const size_t n = rows.size();
-    std::vector<uint8_t> map(n * n, 0);
-    for (size_t row = 0; row < n; ++row)
-        for (size_t x = 0; x < n; ++x)
-            if (rows[row][x] != '.') map[(n - 1 - row) * n + x] = uint8_t(rows[row][x] - '0');
-    return map;
-}
-
-/// Records the delegate calls by name, in order.
-class RecordingDelegate : public BoardLayerDelegate {
-public:
-    void beginGameOver() override { calls.push_back("beginGameOver"); }
-    void gameCompleted() override { calls.push_back("gameCompleted"); }
-    void gameOver() override { calls.push_back("gameOver"); }
-    void nextLevel() override { calls.push_back("nextLevel"); }
-    std::vector<std::string> calls;
-};
-
-/// The launched director on a manual clock, a plain running scene to hold a board, a
-/// phone screen, the random generator seeded with 7 and the sounds recorded.
-class BoardFrameTest : public ::testing::Test {
+class LaunchedGameTest : public ::testing::Test {
 protected:
     static constexpr double kStart = 100;
     static constexpr double kFrame = 1.0 / 60;
-    /// Frames from createGame until the stage machine ticks: deal after 1.0 s, start 1.0 s
-    /// later, and a timer's first tick only starts its clock.
-    static constexpr int kFramesToStart = int(2.0 / kFrame) + 3;
 
-    void SetUp() override {
-        platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
+    void SetUp() override { launch("phone"); }
+    void TearDown() override { shutDown(); }
+
+    /// Launches on the named device profile with a plain running scene; random() seeded with 7.
+    void launch(const char* device) {
+        platform::MainScreen::setProfile(*platform::DeviceProfile::named(device));
         platform::UserDefaults::setDirectory(::testing::TempDir());
         platform::RunLoop::main().useManualClock(kStart);
         now = kStart;
@@ -101,9 +49,14 @@ protected:
         SoundEffect::sharedSoundEffect()->setPlayObserver([this](int n) { sounds.push_back(n); });
         srandom(7);
     }
-    void TearDown() override {
+    /// Ends the director and drops the game's singletons, so a new launch starts afresh.
+    virtual void shutDown() {
         SoundEffect::purgeSharedSoundEffect();
         VXDirector::purgeSharedDirector();
+        GameControl::purgeSharedGameControl();
+        ScreenInfo::resetForTesting();
+        app = nullptr;
+        scene = nullptr;
     }
 
     /// One display-link frame (and the delayed calls due by then).
@@ -123,14 +76,21 @@ protected:
         }
         return -1;
     }
-    /// How many of the recorded sounds are number n.
-    int soundCount(int n) const { return int(std::count(sounds.begin(), sounds.end(), n)); }
+
+    /// A finger down and up at a point of the view (points, origin top left) through the GL view.
+    void tap(CGPoint viewPoint) {
+        platform::TouchTracker tracker(
+            [this](platform::TouchPhase phase, const platform::TouchSet& touches, const platform::TouchEvent& event) {
+                app->window()->handleTouches(phase, touches, event);
+            });
+        tracker.report(1, platform::TouchPhase::Began, viewPoint, now);
+        tracker.report(1, platform::TouchPhase::Ended, viewPoint, now);
+    }
+    /// tap() at a GL point of the phone's 320 × 480 design.
+    void tapGL(CGPoint glPoint) { tap({glPoint.x, 480 - glPoint.y}); }
 
     double now = kStart;
     Ref<AppController> app;
     VXScene* scene = nullptr;
-    RecordingDelegate delegate;
     std::vector<int> sounds;
 };
-
-}  // namespace board_test

@@ -1,33 +1,18 @@
-// The Classic board stepped frame by frame: the launch's real director and GL view on
-// the main run loop's manual clock (one display-link frame per 1/60 s), the sprite
-// sheet loaded, and every sound number the board asks for recorded.
-
-// GoogleTest
-#include <gtest/gtest.h>
+// The Classic board stepped frame by frame on the launch's real director, GL view and
+// manual clock, with every sound number it asks for recorded.
 
 // STD
 #include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-// Platform
-#include "platform/MainScreen.h"
-#include "platform/RunLoop.h"
-#include "platform/UserDefaults.h"
 
 // Vexel
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXDirectorIOS.h"
-#include "engine/runtime/VXScene.h"
 
 // Glintor
-#include "game/app/AppController.h"
 #include "game/board/GameStatus.h"
 #include "game/board/NormalBoardLayer.h"
-#include "game/board/SoundEffect.h"
 #include "game/board/StarPosition.h"
+#include "tests/game/board/BoardTestSupport.h"
 
 namespace {
 
@@ -49,46 +34,12 @@ std::vector<uint8_t> mapFromRows(const std::vector<std::string>& bottomFirst) {
     return map;
 }
 
-class NormalBoardLayerTest : public ::testing::Test {
+class NormalBoardLayerTest : public LaunchedGameTest {
 protected:
-    static constexpr double kStart = 100;
-    static constexpr double kFrame = 1.0 / 60;
-
-    void SetUp() override {
-        platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
-        platform::UserDefaults::setDirectory(::testing::TempDir());
-        platform::RunLoop::main().useManualClock(kStart);
-        now = kStart;
-        app = AppController::controllerWithHost(nullptr);
-        app->setTitleSceneFactory([] { return VXScene::node(); });
-        ASSERT_TRUE(app->didFinishLaunching()) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
-        scene = app->director()->runningScene();
-        SoundEffect::sharedSoundEffect()->setPlayObserver([this](int n) { sounds.push_back(n); });
-        srandom(7);
-    }
-    void TearDown() override {
+    void shutDown() override {
         if (board && board->parent()) board->removeFromParentAndCleanup(true);
         board = nullptr;
-        SoundEffect::purgeSharedSoundEffect();
-        VXDirector::purgeSharedDirector();
-    }
-
-    /// One display-link frame (and the delayed calls due by then).
-    void frame() {
-        now += kFrame;
-        platform::RunLoop::main().advanceTo(now);
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
-    }
-    /// Frames until done() holds; answers how many, or -1 after limit.
-    template <class Done>
-    int framesUntil(Done done, int limit = 2000) {
-        for (int n = 1; n <= limit; ++n) {
-            frame();
-            if (done()) return n;
-        }
-        return -1;
+        LaunchedGameTest::shutDown();
     }
 
     /// A Classic board on map, in the running scene, dealt and started (stage machine ticking).
@@ -125,13 +76,9 @@ protected:
         return out;
     }
 
-    double now = kStart;
-    Ref<AppController> app;
-    VXScene* scene = nullptr;
     Ref<GameStatus> status;
     Ref<NormalBoardLayer> board;
     RecordingDelegate delegate;
-    std::vector<int> sounds;
 };
 
 TEST_F(NormalBoardLayerTest, DealFallsInAfterOneSecondAndTouchesStartOneSecondLater) {
