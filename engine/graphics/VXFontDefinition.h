@@ -55,9 +55,10 @@ public:
     const VXTextDefinition& textDefinition() const { return _definition; }
 
 protected:
-    VXFontDefinition() = default;
+    /// A new definition has a black fill, unlike the renderer's default.
+    VXFontDefinition() { _definition.fontFillColor = vxBLACK; }
 
 private:
-    /// The renderer's own record; a new definition has a black fill, unlike the renderer's default.
-    VXTextDefinition _definition{.fontFillColor = vxBLACK};
+    /// The renderer's own record.
+    VXTextDefinition _definition;
 };
