@@ -304,4 +304,47 @@ TEST_F(NormalBoardLayerTest, MapBytesOutsideTheColoursDealEmptyCells) {
     EXPECT_EQ(board->starBoard().starAt({2, 0}), nullptr);
 }
 
+TEST_F(NormalBoardLayerTest, TapsSelectAGroupMoveTheSelectionAndConfirmIt) {
+    startBoard({"112344", "5"});
+    const StarPosition* geometry = board->geometry();
+    tapGL(geometry->getPosition({0, 0}));
+    EXPECT_EQ(board->selectedGroup().size(), 2u);
+    tapGL(geometry->getPosition({4, 0}));  // another group: selected in one tap
+    ASSERT_EQ(board->selectedGroup().size(), 2u);
+    EXPECT_EQ(board->selectedGroup().front()->position().x, 4);
+    EXPECT_FALSE(board->starBoard().starAt({0, 0})->isGrouped());
+    tapGL({100, 20});  // below the board: ignored
+    EXPECT_EQ(board->selectedGroup().size(), 2u);
+    tapGL(geometry->getPosition({5, 0}));
+    EXPECT_EQ(board->gameStage(), kStageRemove);
+    tapGL(geometry->getPosition({0, 0}));  // during the removal: dropped
+    EXPECT_FALSE(board->starBoard().starAt({0, 0})->isGrouped());
+    EXPECT_EQ(sounds, (std::vector<int>{101, 101, 101, 1}));
+}
+
+TEST_F(NormalBoardLayerTest, ANewRecordSoundsOnceAndTheTargetShowsTheCompletedBanner) {
+    startBoard({"11223344", "5"}, 990, 10);
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 109), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 108), 1);
+    EXPECT_TRUE(board->isShowedLevelCompleted());
+
+    removeGroupAt({1, 0});
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 109), 1) << "at most once per board";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 108), 1);
+}
+
+TEST_F(NormalBoardLayerTest, UndoBelowTheTargetAgainHidesTheCompletedBanner) {
+    startBoard({"112344", "5"}, 990, 990);
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    ASSERT_TRUE(board->isShowedLevelCompleted());
+    board->onClickUndoButton();
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    EXPECT_FALSE(board->isShowedLevelCompleted());
+    EXPECT_EQ(status->score(), 990);
+}
+
 }  // namespace
