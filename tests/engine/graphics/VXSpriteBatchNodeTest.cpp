@@ -14,6 +14,13 @@
 #include "engine/graphics/VXPhysicsSprite.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteBatchNode.h"
+#include "engine/graphics/VXSpriteFrame.h"
+#include "engine/graphics/VXSpriteFrameCache.h"
+#include "engine/runtime/VXFileUtils.h"
+#include "platform/DeviceProfile.h"
+#include "platform/ImageEncoder.h"
+#include "platform/MainScreen.h"
+#include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 
 namespace {
@@ -270,6 +277,53 @@ TEST_F(VXSpriteBatchNodeTest, DrawsOverlappingSpritesInZOrderWithOneCall) {
     EXPECT_EQ(colour(readPixel(29, 29)), "0,0,255");
     EXPECT_EQ(colour(readPixel(44, 44)), "255,255,255");  // the child above its parent
     EXPECT_EQ(colour(readPixel(12, 12)), "255,0,0");
+}
+
+TEST_F(VXSpriteBatchNodeTest, DrawsABoardOfTheGamesStarsFromItsSheet) {
+    // The game's own sheet: a 10 × 10 board of stars in one batch, written out as
+    // "sprite-board.png" beside the tests for a look.
+    // A plain phone at content scale 1 reads the plain sheet, 32-point stars.
+    platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
+    VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+    VXFileUtils::sharedFileUtils()->buildSearchResolutionsOrder();
+    VXSpriteFrameCache* frames = VXSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("element.plist");
+    VXSpriteFrame* first = frames->spriteFrameByName("star-10-0.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->texture(), nullptr);
+    constexpr int kSide = 320;
+    texture_test::RenderTarget target(kSide, kSide);
+    vxMat4 ortho;
+    mat4Orthographic(&ortho, 0, kSide, 0, kSide, -1024, 1024);
+    matrixMode(VX_PROJECTION);
+    loadIdentity();
+    multMatrix(&ortho);
+    matrixMode(VX_MODELVIEW);
+    VXSpriteBatchNode* board = VXSpriteBatchNode::batchNodeWithTexture(first->texture(), 100);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            VXSprite* star = VXSprite::spriteWithSpriteFrameName("star-10-" + std::to_string(1 + (x * 3 + y) % 5) + ".png");
+            star->setPosition(CGPointMake(16 + 32 * x, 16 + 32 * y));
+            board->addChild(star);
+        }
+    }
+    __vxNumberOfDraws = 0;
+    board->visit();
+    EXPECT_EQ(__vxNumberOfDraws, 1u);
+    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
+    glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const size_t at = (size_t(16 + 32 * y) * kSide + size_t(16 + 32 * x)) * 4;
+            EXPECT_GT(pixels[at + 3], 128) << "star " << x << "," << y << " missing";
+        }
+    }
+    // Rows top first for the file.
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int row = 0; row < kSide; ++row)
+        std::copy_n(pixels.begin() + std::ptrdiff_t(row) * kSide * 4, kSide * 4,
+                    flipped.begin() + std::ptrdiff_t(kSide - 1 - row) * kSide * 4);
+    EXPECT_TRUE(platform::writePNG("sprite-board.png", kSide, kSide, flipped));
 }
 
 }  // namespace
