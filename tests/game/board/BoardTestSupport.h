@@ -25,6 +25,7 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "game/board/BoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
 
@@ -75,6 +76,19 @@ protected:
             if (done()) return n;
         }
         return -1;
+    }
+
+    /// Selects, then confirms the group at cell (the first star goes at once).
+    static void removeGroupAt(BoardLayer* board, Location cell) {
+        board->selectGroupAt(cell);
+        board->selectGroupAt(cell);
+    }
+    /// The recorded sounds without the score counter's steps (102).
+    std::vector<int> soundsOtherThanTheCounter() const {
+        std::vector<int> out;
+        for (int n : sounds)
+            if (n != 102) out.push_back(n);
+        return out;
     }
 
     /// A finger down and up at a point of the view (points, origin top left) through the GL view.

@@ -12,18 +12,12 @@
 #include "game/board/GameStatus.h"
 #include "game/board/NormalBoardLayer.h"
 #include "game/board/StarPosition.h"
+#include "tests/game/board/BoardTestHelpers.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {
 
-class RecordingDelegate : public BoardLayerDelegate {
-public:
-    void beginGameOver() override { calls.push_back("beginGameOver"); }
-    void gameCompleted() override { calls.push_back("gameCompleted"); }
-    void gameOver() override { calls.push_back("gameOver"); }
-    void nextLevel() override { calls.push_back("nextLevel"); }
-    std::vector<std::string> calls;
-};
+using board_test::RecordingDelegate;
 
 /// A 10 × 10 map from rows written bottom first ('.' empty); unwritten rows are empty.
 std::vector<uint8_t> mapFromRows(const std::vector<std::string>& bottomFirst) {
@@ -63,18 +57,7 @@ protected:
         sounds.clear();
     }
 
-    /// Select, then confirm the group at cell; answers after the confirmation.
-    void removeGroupAt(Location cell) {
-        board->selectGroupAt(cell);
-        board->selectGroupAt(cell);
-    }
-
-    std::vector<int> soundsOtherThanTheCounter() const {
-        std::vector<int> out;
-        for (int n : sounds)
-            if (n != 102) out.push_back(n);
-        return out;
-    }
+    void removeGroupAt(Location cell) { LaunchedGameTest::removeGroupAt(board.get(), cell); }
 
     Ref<GameStatus> status;
     Ref<NormalBoardLayer> board;

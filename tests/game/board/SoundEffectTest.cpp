@@ -17,6 +17,9 @@ protected:
     void SetUp() override {
         platform::UserDefaults::setDirectory(::testing::TempDir() + "sound-effect-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A fresh install: nothing stored from an earlier run.
+        for (const char* key : {SoundEffect::kSoundEffectKey, SoundEffect::kMusicKey})
+            platform::UserDefaults::shared().removeObjectForKey(key);
     }
     void TearDown() override { SoundEffect::purgeSharedSoundEffect(); }
 };

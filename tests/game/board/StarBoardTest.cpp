@@ -12,34 +12,12 @@
 // Glintor
 #include "game/board/GameStatus.h"
 #include "game/board/StarBoard.h"
+#include "tests/game/board/BoardTestHelpers.h"
 
 namespace {
 
-StarBoard boardFromText(const std::vector<std::string>& rows) {
-    const int32_t n = int32_t(rows.size());
-    StarBoard board(n);
-    for (int32_t row = 0; row < n; ++row) {
-        for (int32_t x = 0; x < n; ++x) {
-            const char c = rows[size_t(row)][size_t(x)];
-            if (c == '.') continue;
-            const Location cell{x, n - 1 - row};
-            Ref<StarBlock> star = StarBlock::starAt(cell, nullptr, nullptr);
-            star->updateColor(c - '0');
-            board.setStar(cell, star.get());
-        }
-    }
-    return board;
-}
-
-std::vector<std::string> textOf(const StarBoard& board) {
-    const int32_t n = board.boardSize();
-    std::vector<std::string> rows(size_t(n), std::string(size_t(n), '.'));
-    board.forEachStar([&](StarBlock* star) {
-        const Location cell = star->position();
-        rows[size_t(n - 1 - cell.y)][size_t(cell.x)] = char('0' + star->color());
-    });
-    return rows;
-}
+using board_test::boardFromText;
+using board_test::textOf;
 
 std::vector<std::pair<int, int>> cellsOf(const StarList& stars) {
     std::vector<std::pair<int, int>> cells;
