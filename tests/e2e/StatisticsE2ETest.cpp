@@ -7,8 +7,10 @@
 // STD
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // Platform
 #include "platform/ImageDecoder.h"
@@ -17,14 +19,18 @@ namespace {
 
 /// Near-white pixels in the bottom-left 60 × 50 of a headless phone run's screenshot; −1 when it fails.
 int whiteInCorner(const std::string& extraArguments) {
-    const std::string screenshot = ::testing::TempDir() + "glintor-stats.png";
+    // Files of its own: other end-to-end tests run at the same time.
+    const std::string own = ::testing::TempDir() + "glintor-stats-" + std::to_string(::getpid());
+    const std::string screenshot = own + ".png";
     std::remove(screenshot.c_str());
     const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY +
-                                "' --headless --device phone --frames 30 --data-dir '" + ::testing::TempDir() +
+                                "' --headless --device phone --frames 30 --data-dir '" + own +
                                 "' --screenshot '" + screenshot + "' " + extraArguments + " 2>/dev/null";
     const int raw = std::system(command.c_str());
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return -1;
     const auto image = platform::decodeImageFile(screenshot, 4096);
+    std::filesystem::remove_all(own);
+    std::filesystem::remove(screenshot);
     if (!image) return -1;
     int white = 0;
     for (uint32_t y = image->height - 50; y < image->height; ++y)
