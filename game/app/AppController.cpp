@@ -16,6 +16,9 @@
 #include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXGLView.h"
 
+// Sonavel
+#include "audio/SimpleAudio.h"
+
 // Glintor
 #include "game/board/GameControl.h"
 
@@ -112,6 +115,8 @@ void AppController::willTerminate() {
     VXDirector::sharedDirector()->end();
     // The window and its context close here, in order, not in static destruction.
     view_.reset();
+    // So does the sound device: left open, the audio library's exit handler can abort.
+    SimpleAudio::end();
 }
 
 void AppController::didReceiveMemoryWarning() { VXDirector::sharedDirector()->purgeCachedData(); }
