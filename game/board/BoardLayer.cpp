@@ -206,7 +206,7 @@ void BoardLayer::destoryStar() {
     starExplosionAt(cell);
     playSound(StarBoard::soundOfStar(i));
     willScoreStar(i);
-    scoreFlyFrom(StarBoard::pointsOfStar(i), cell);
+    score(StarBoard::pointsOfStar(i), cell);
     _starBoard.removeStar(cell);
 
     if (_destoryCount == int32_t(_selectedGroup.size())) {
@@ -223,7 +223,7 @@ void BoardLayer::starExplosionAt(Location cell) {
     _effectLayer->addChild(explosion);
 }
 
-void BoardLayer::scoreFlyFrom(int points, Location cell) {
+void BoardLayer::score(int points, Location cell) {
     Ref<FlyingScore> flying = FlyingScore::flyingScore();
     flying->setStart(_board->getPosition(cell));
     flying->setEnd(_scoreLabel ? _scoreLabel->position() : _centerPoint);

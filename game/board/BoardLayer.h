@@ -92,7 +92,8 @@ public:
     /// Removes the next star of the selection (the first at confirmation, then from stage 1).
     void destoryStar();
     void starExplosionAt(Location cell);
-    void scoreFlyFrom(int points, Location cell);
+    /// Flying points from cell to the score label (score:FlyFrom:).
+    void score(int points, Location cell);
     void parpareDropToEmptySpace();
     void starMoveUpEffect();
     void starMoveDownEffect();
