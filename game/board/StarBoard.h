@@ -4,9 +4,9 @@
 // no-more-moves check, the undo of cell moves and the saved map. The board layers
 // run exactly this code; the rule tests drive it with stars that have no sprites.
 //
-// Cells are keyed like the original dictionary ("%ix%i" of x and y, see getKey),
-// stored in a cell-indexed table of n·n slots so lookups and changes during play
-// never allocate. A cell without a star is empty; cells outside the board hold
+// A cell's key is the text "%ix%i" of x and y (getKey); the stars are stored in a
+// cell-indexed table of n·n slots instead of a table of key strings, so lookups and
+// changes during play never allocate. A cell without a star is empty; cells outside the board hold
 // nothing and cannot be written. Main thread only.
 
 // STD
