@@ -15,6 +15,7 @@
 #include "engine/runtime/VXFileUtils.h"
 
 // Glintor
+#include "game/board/EndlessBoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/GameStatus.h"
 #include "game/board/NormalBoardLayer.h"
@@ -23,7 +24,7 @@
 namespace {
 /// The archive's root key.
 constexpr const char* kRootKey = "SavedGame";
-constexpr int32_t kClassic = 0;
+constexpr int32_t kEndless = 1;
 }  // namespace
 
 StandInGameScene::StandInGameScene() = default;
@@ -32,7 +33,8 @@ StandInGameScene::~StandInGameScene() = default;
 std::string StandInGameScene::saveFilePath() {
     const GameControl* control = GameControl::sharedGameControl();
     char name[64];
-    std::snprintf(name, sizeof name, "SavedGame-%d-%d-%d.plist", kClassic, control->boardSize(), control->numberOfColor());
+    std::snprintf(name, sizeof name, "SavedGame-%d-%d-%d.plist", control->mode(), control->boardSize(),
+                  control->numberOfColor());
     return platform::UserDefaults::directory() + "/" + name;
 }
 
@@ -41,12 +43,12 @@ bool StandInGameScene::init() {
     const GameControl* control = GameControl::sharedGameControl();
     _status = loadSavedGame();
     if (!_status) _status = vxNew<GameStatus>();
-    _status->setMode(kClassic);
+    _status->setMode(control->mode());
     _status->setBoardSize(control->boardSize());
     _status->setNumberOfColor(control->numberOfColor());
     if (!_status->isResume()) dealNewGame();
     startBoard();
-    SoundEffect::sharedSoundEffect()->playMusic(1);
+    SoundEffect::sharedSoundEffect()->playMusic(control->mode() == kEndless ? 2 : 1);
     return true;
 }
 
@@ -77,9 +79,12 @@ void StandInGameScene::dealLevel() {
 
 void StandInGameScene::startBoard() {
     // The old board may be the caller (its end callback): keep it alive until this returns.
-    Ref<NormalBoardLayer> old = _board;
+    Ref<BoardLayer> old = _board;
     if (old) old->removeFromParentAndCleanup(true);
-    _board = NormalBoardLayer::node();
+    if (_status->mode() == kEndless)
+        _board = EndlessBoardLayer::node();
+    else
+        _board = NormalBoardLayer::node();
     _board->setStatus(_status.get());
     _board->setDelegate(this);
     addChild(_board.get());

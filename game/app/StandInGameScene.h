@@ -1,10 +1,11 @@
 #pragma once
-// A plain scene that holds a Classic board and stands in for the game scene as its
-// delegate until the title and game scenes exist: it resumes the saved Classic game
-// when there is one, else deals a new game; nextLevel deals the next level and
-// gameOver starts a new game. The status is saved (as "SavedGame-0-10-5.plist" in
-// the data directory) at each new game and level, at game over, and when the scene
-// is left, which stands in for leaving through "Main Menu". Main thread only.
+// A plain scene that holds the board of the settings' mode (Classic, or Endless when
+// GameControl's mode is 1) and stands in for the game scene as its delegate until the
+// title and game scenes exist: it resumes the mode's saved game when there is one, else
+// deals a new game; nextLevel deals the next level and gameOver starts a new game. The
+// status is saved (as "SavedGame-<mode>-10-5.plist" in the data directory) at each new
+// game and level, at game over, and when the scene is left, which stands in for leaving
+// through "Main Menu". Main thread only.
 
 // STD
 #include <string>
@@ -16,20 +17,20 @@
 #include "game/board/BoardLayerDelegate.h"
 
 class GameStatus;
-class NormalBoardLayer;
+class BoardLayer;
 
 class StandInGameScene : public VXScene, public BoardLayerDelegate {
     VX_CLASS(StandInGameScene)
 
 public:
     static StandInGameScene* scene() { return vxCreate<StandInGameScene>(); }
-    /// Resumes or deals, then starts the board and song 1.
+    /// Resumes or deals, then starts the board and the mode's song (1 Classic, 2 Endless).
     bool init() override;
 
-    /// Where the Classic game of the current board size and colour count is saved.
+    /// Where the game of the current mode, board size and colour count is saved.
     static std::string saveFilePath();
 
-    NormalBoardLayer* board() const { return _board.get(); }
+    BoardLayer* board() const { return _board.get(); }
     GameStatus* status() const { return _status.get(); }
 
     // Implements BoardLayerDelegate.
@@ -60,5 +61,5 @@ private:
     void saveGame();
 
     Ref<GameStatus> _status;
-    Ref<NormalBoardLayer> _board;
+    Ref<BoardLayer> _board;
 };

@@ -27,6 +27,7 @@ constexpr double kGameOverFadeSeconds = 1.5;
 float unitRandom() { return float(random()) / 2147483648.0f; }
 }  // namespace
 
+EndlessBoardLayer::EndlessBoardLayer() = default;
 EndlessBoardLayer::~EndlessBoardLayer() = default;
 
 void EndlessBoardLayer::createLabel() {

@@ -57,7 +57,8 @@ public:
     int32_t gameoverDelay() const { return _gameoverDelay; }
 
 protected:
-    EndlessBoardLayer() = default;
+    // Out of line: the owned fields' classes are only forward-declared here.
+    EndlessBoardLayer();
     ~EndlessBoardLayer() override;
 
     /// Stage 30 refills, stage 40 checks for a move.
