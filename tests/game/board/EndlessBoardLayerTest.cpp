@@ -80,17 +80,6 @@ protected:
         ASSERT_EQ(board->starBoard().count(), 100);
         sounds.clear();
     }
-    /// Select, then confirm the group at cell (the first star goes at once).
-    void removeGroupAt(Location cell) {
-        board->selectGroupAt(cell);
-        board->selectGroupAt(cell);
-    }
-    std::vector<int> soundsOtherThanTheCounter() const {
-        std::vector<int> out;
-        for (int n : sounds)
-            if (n != 102) out.push_back(n);
-        return out;
-    }
     VXLabelTTF* gameOverText() const {
         return static_cast<VXLabelTTF*>(board->getChildByTag(EndlessBoardLayer::kGameOverLabelTag));
     }
@@ -151,7 +140,7 @@ TEST_F(EndlessBoardLayerTest, LabelsAndTheBarStandWhereTheLayoutPutsThem) {
 TEST_F(EndlessBoardLayerTest, ARemovalRefillsTheBoardAndAddsItsPointsToTheDrainingBar) {
     startBoard(kBottomPair, 1000);
     const float start = status->time();
-    removeGroupAt({4, 0});
+    removeGroupAt(board.get(), {4, 0});
     std::vector<int32_t> stages;
     int elapsed = 0;
     do {
@@ -184,7 +173,7 @@ TEST_F(EndlessBoardLayerTest, ARemovalRefillsTheBoardAndAddsItsPointsToTheDraini
 TEST_F(EndlessBoardLayerTest, ABarNearFullStopsAtFull) {
     startBoard(kBottomPair, 1800);
     board->bar()->setCurrentValue(1795);
-    removeGroupAt({4, 0});
+    removeGroupAt(board.get(), {4, 0});
     EXPECT_FLOAT_EQ(board->bar()->currentValue(), 1800);  // 1795 + 5
     float highest = 0;
     for (int i = 0; i < 3; ++i) {
@@ -248,7 +237,7 @@ TEST_F(EndlessBoardLayerTest, TheAlertFlashesOnceASecondBelowThreeHundredAndNeve
 
 TEST_F(EndlessBoardLayerTest, TimeUpDuringADropFreezesTheStarsThenClearsTheBoard) {
     startBoard(kBottomPair, 1000);
-    removeGroupAt({4, 0});
+    removeGroupAt(board.get(), {4, 0});
     ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageDrop; }), 0);
     board->bar()->setCurrentValue(1);
     frame();  // one drop step, then the drain empties the bar
@@ -272,7 +261,7 @@ TEST_F(EndlessBoardLayerTest, TimeUpDuringADropFreezesTheStarsThenClearsTheBoard
 
 TEST_F(EndlessBoardLayerTest, ARefillThatLeavesNoPairEndsTheGameWithNoMoreMove) {
     startBoard(kTopPair, 1800);
-    removeGroupAt({0, 9});
+    removeGroupAt(board.get(), {0, 9});
     ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageCheck; }), 0);
     // Script the refill's two draws: (0, 9) first, then (0, 8). Explosions draw random
     // numbers each frame, so they go before the seed is set.
