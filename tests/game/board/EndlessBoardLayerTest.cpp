@@ -6,6 +6,7 @@
 // STD
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,26 @@ TEST_F(EndlessBoardLayerTest, ARefillThatLeavesNoPairEndsTheGameWithNoMoreMove) 
     EXPECT_TRUE(board->isGameOver());
     EXPECT_GT(status->time(), 0);
     expectClearingWithText("No More Move");
+}
+
+TEST_F(EndlessBoardLayerTest, ADamagedTimeNeverKeepsTheGameAlive) {
+    // Not a number counts as a full bar, as a damaged save decodes; the rest is clamped.
+    const struct { float time; float startsAt; } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1800}, {std::numeric_limits<float>::infinity(), 1800}, {5000, 1800}};
+    for (const auto& c : cases) {
+        startBoard(kBottomPair, c.time);
+        const float now = status->time();
+        EXPECT_LE(now, c.startsAt) << c.time;
+        EXPECT_GT(now, c.startsAt - 5) << c.time;
+        frames(10);
+        EXPECT_FLOAT_EQ(status->time(), now - 10) << c.time;
+        board->removeFromParentAndCleanup(true);
+    }
+    // Below empty: time is up at once.
+    startBoard(kBottomPair, 1800);
+    board->bar()->setCurrentValue(-5);
+    ASSERT_GT(framesUntil([&] { return board->isGameOver(); }, 2), 0);
+    EXPECT_EQ(status->time(), 0);
 }
 
 TEST_F(EndlessBoardLayerTest, CleanupAfterGameOverCancelsTheEndCallback) {
