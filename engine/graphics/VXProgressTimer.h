@@ -51,8 +51,6 @@ public:
     /// A change drops the vertex list; it is rebuilt at the next percentage change.
     void setReverseDirection(bool reverse);
     bool reverseDirection() const { return _reverseDirection; }
-    /// Older name of setReverseDirection.
-    void setReverseProgress(bool reverse) { setReverseDirection(reverse); }
     /// Alpha point, stored clamped to (0, 0) … (1, 1).
     void setMidpoint(CGPoint midpoint);
     CGPoint midpoint() const { return _midpoint; }
