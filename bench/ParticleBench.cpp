@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
+#include "bench/BenchGLContext.h"
 #include "engine/graphics/VXParticleBatchNode.h"
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/runtime/VXAutoreleasePool.h"
@@ -20,20 +21,19 @@
 #include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXScheduler.h"
-#include "platform/GLWindow.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-/// One hidden window and context for the whole run.
-void ensureContext() {
+/// One hidden window and context for the whole run; false without GL.
+bool ensureContext() {
     static std::unique_ptr<platform::GLWindow> window = [] {
-        auto made = platform::GLWindow::create({.title = "bench", .width = 64, .height = 64, .hidden = true});
-        made->makeCurrent();
-        glStateInvalidate();
+        auto made = openBenchGLContext(64, 64);
+        if (made) glStateInvalidate();
         return made;
     }();
+    return window != nullptr;
 }
 
 /// A system kept full: particles live about a second and are replaced as they die.
@@ -84,7 +84,7 @@ void timeFrames(benchmark::State& state, std::vector<Ref<VXParticleSystemQuad>>&
 
 /// Arguments: systems, particles per system.
 void BM_ParticlesStandalone(benchmark::State& state) {
-    ensureContext();
+    if (!ensureContext()) return state.SkipWithError("no GL context");
     VXAutoreleasePool pool;
     Ref<VXTexture2D> texture = whiteTexture();
     std::vector<Ref<VXParticleSystemQuad>> all;
@@ -103,7 +103,7 @@ void BM_ParticlesStandalone(benchmark::State& state) {
 }
 
 void BM_ParticlesBatched(benchmark::State& state) {
-    ensureContext();
+    if (!ensureContext()) return state.SkipWithError("no GL context");
     VXAutoreleasePool pool;
     Ref<VXTexture2D> texture = whiteTexture();
     Ref<VXParticleBatchNode> batch =
@@ -145,7 +145,7 @@ BENCHMARK(BM_ParticlesBatched)->Apply([](auto* b) { particleArguments(b, true); 
 /// all over the background effect. One iteration plays the 150 frames of the whole
 /// removal; items are frames.
 void BM_GameWorstCaseFrames(benchmark::State& state) {
-    ensureContext();
+    if (!ensureContext()) return state.SkipWithError("no GL context");
     VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
     constexpr int kFrames = 150;
     for (auto _ : state) {

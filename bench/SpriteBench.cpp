@@ -8,7 +8,6 @@
 
 // STD
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include <GLES3/gl3.h>
 
 // Vexel
+#include "bench/BenchGLContext.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteBatchNode.h"
 #include "engine/graphics/VXTexture2D.h"
@@ -28,9 +28,7 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMat4.h"
 #include "engine/runtime/vxMatrixStack.h"
-#include "platform/GLWindow.h"
 #include "platform/ImageDecoder.h"
 
 namespace {
@@ -40,19 +38,10 @@ constexpr int kHeight = 960;
 
 /// A hidden 640 × 960 drawable, current, with a one-point-per-pixel projection; null without GL.
 std::unique_ptr<platform::GLWindow> openDrawable() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = kWidth, .height = kHeight, .hidden = true});
+    auto window = openBenchGLContext(kWidth, kHeight);
     if (!window) return window;
-    window->makeCurrent();
     glStateInvalidate();
-    glViewport(0, 0, kWidth, kHeight);
-    vxMat4 ortho;
-    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-    matrixMode(VX_PROJECTION);
-    loadIdentity();
-    multMatrix(&ortho);
-    matrixMode(VX_MODELVIEW);
-    loadIdentity();
+    loadPixelProjection(kWidth, kHeight);
     return window;
 }
 

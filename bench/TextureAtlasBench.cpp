@@ -2,15 +2,11 @@
 // memory, and of one dirty upload plus the single indexed draw. Needs a GL context:
 // run with SDL_VIDEODRIVER=offscreen where there is no display.
 
-// STD
-#include <cstdlib>
-#include <memory>
-
 // Google Benchmark
 #include <benchmark/benchmark.h>
 
 // Platform
-#include "platform/GLWindow.h"
+#include "bench/BenchGLContext.h"
 
 // Vexel
 #include "engine/graphics/VXTextureAtlas.h"
@@ -24,13 +20,6 @@ namespace {
 
 constexpr uint64_t kQuads = 10000;
 
-std::unique_ptr<platform::GLWindow> openContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = 64, .height = 64, .hidden = true});
-    if (window) window->makeCurrent();
-    return window;
-}
-
 _vxV3F_C4B_T2F_Quad quadAt(uint64_t i, float shift) {
     const float x = float(i % 100) / 50 - 1 + shift, y = float(i / 100) / 50 - 1;
     const float s = 0.02f;
@@ -40,7 +29,7 @@ _vxV3F_C4B_T2F_Quad quadAt(uint64_t i, float shift) {
 
 template <bool Draw>
 void BM_Atlas10000Quads(benchmark::State& state) {
-    auto window = openContext();
+    auto window = openBenchGLContext(64, 64);
     if (!window) {
         state.SkipWithError("no GL context");
         return;

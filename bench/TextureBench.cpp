@@ -3,9 +3,7 @@
 // SDL_VIDEODRIVER=offscreen where there is no display.
 
 // STD
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -13,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 // Platform
-#include "platform/GLWindow.h"
+#include "bench/BenchGLContext.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ImageEncoder.h"
 
@@ -23,13 +21,6 @@
 #include "engine/runtime/VXGLStateCache.h"
 
 namespace {
-
-std::unique_ptr<platform::GLWindow> openContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = 16, .height = 16, .hidden = true});
-    if (window) window->makeCurrent();
-    return window;
-}
 
 // A sheet with alpha and detail, so the compressor has real work to undo.
 const std::string& spriteSheet() {
@@ -56,7 +47,7 @@ void BM_DecodePNG1024(benchmark::State& state) {
 BENCHMARK(BM_DecodePNG1024)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndUploadPNG1024(benchmark::State& state) {
-    auto window = openContext();
+    auto window = openBenchGLContext();
     if (!window) {
         state.SkipWithError("no GL context");
         return;

@@ -2,15 +2,11 @@
 // the program (an unchanged value is a lookup and a compare) against calling GL every time.
 // Needs a GL context: run with SDL_VIDEODRIVER=offscreen where there is no display.
 
-// STD
-#include <cstdlib>
-#include <memory>
-
 // Google Benchmark
 #include <benchmark/benchmark.h>
 
 // Platform
-#include "platform/GLWindow.h"
+#include "bench/BenchGLContext.h"
 
 // Vexel
 #include "engine/runtime/VXAutoreleasePool.h"
@@ -19,17 +15,9 @@
 
 namespace {
 
-/// A hidden window whose context stays current for the benchmark; null without GL.
-std::unique_ptr<platform::GLWindow> openContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = 16, .height = 16, .hidden = true});
-    if (window) window->makeCurrent();
-    return window;
-}
-
 template <bool Cached>
 void BM_BuiltinUniformsPerDraw(benchmark::State& state) {
-    auto window = openContext();
+    auto window = openBenchGLContext();
     if (!window) {
         state.SkipWithError("no GL context");
         return;

@@ -12,6 +12,7 @@
 #include "platform/GL.h"
 #include "platform/GLWindow.h"
 #include "engine/runtime/VXTypes.h"
+#include "tests/support/PixelProjection.h"
 
 class GLTest : public ::testing::Test {
 protected:

@@ -21,8 +21,6 @@
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
 #include "platform/ImageDecoder.h"
 #include "tests/support/GLTest.h"
 
@@ -35,7 +33,7 @@ protected:
         GLTest::SetUp();
         glStateInvalidate();
         VXShaderCache::purgeSharedShaderCache();
-        loadPixelProjection();
+        loadPixelProjection(kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -43,17 +41,7 @@ protected:
     /// projection: the pixel projection of the test window is put back.
     void setContentScale(float factor) {
         static_cast<VXDirectorIOS*>(VXDirector::sharedDirector())->setContentScaleFactor(factor);
-        loadPixelProjection();
-    }
-    void loadPixelProjection() {
-        glViewport(0, 0, kWidth, kHeight);
-        vxMat4 ortho;
-        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        matrixMode(VX_PROJECTION);
-        loadIdentity();
-        multMatrix(&ortho);
-        matrixMode(VX_MODELVIEW);
-        loadIdentity();
+        loadPixelProjection(kWidth, kHeight);
     }
     void TearDown() override {
         VXAnimationCache::purgeSharedAnimationCache();

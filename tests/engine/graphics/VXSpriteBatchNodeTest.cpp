@@ -293,12 +293,7 @@ TEST_F(VXSpriteBatchNodeTest, DrawsABoardOfTheGamesStarsFromItsSheet) {
     ASSERT_NE(first->texture(), nullptr);
     constexpr int kSide = 320;
     texture_test::RenderTarget target(kSide, kSide);
-    vxMat4 ortho;
-    mat4Orthographic(&ortho, 0, kSide, 0, kSide, -1024, 1024);
-    matrixMode(VX_PROJECTION);
-    loadIdentity();
-    multMatrix(&ortho);
-    matrixMode(VX_MODELVIEW);
+    loadPixelProjection(kSide, kSide);
     VXSpriteBatchNode* board = VXSpriteBatchNode::batchNodeWithTexture(first->texture(), 100);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {

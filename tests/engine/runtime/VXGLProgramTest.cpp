@@ -60,13 +60,7 @@ TEST_F(VXGLProgramTest, DrawsAPositionColorQuadThroughTheBuiltInUniforms) {
     ASSERT_NE(program, nullptr);
 
     // Points of a 64 × 64 view, drawn through the projection and model-view stacks.
-    vxMat4 ortho;
-    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-    matrixMode(VX_PROJECTION);
-    loadIdentity();
-    multMatrix(&ortho);
-    matrixMode(VX_MODELVIEW);
-    loadIdentity();
+    loadPixelProjection(kWidth, kHeight);
     translateMatrix(kWidth / 2.0f, 0, 0);  // the quad covers the right half only
 
     const GLfloat vertices[] = {0, 0, kWidth / 2.0f, 0, 0, kHeight, kWidth / 2.0f, kHeight};

@@ -16,8 +16,6 @@
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/VXTouchDispatcher.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -123,14 +121,7 @@ class ColorLayerTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        // Points = pixels over the test window.
-        vxMat4 ortho;
-        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        matrixMode(VX_PROJECTION);
-        loadIdentity();
-        multMatrix(&ortho);
-        matrixMode(VX_MODELVIEW);
-        loadIdentity();
+        loadPixelProjection(kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
