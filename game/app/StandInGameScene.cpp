@@ -91,6 +91,11 @@ void StandInGameScene::startBoard() {
     _board->createGame();
 }
 
+void StandInGameScene::beginGameOver() {
+    _status->setIsResume(false);
+    saveGame();
+}
+
 void StandInGameScene::gameOver() {
     _status->setIsResume(false);
     saveGame();
@@ -107,7 +112,7 @@ void StandInGameScene::nextLevel() {
 
 void StandInGameScene::onExit() {
     // Before the game starts the board holds no stars yet: the dealt map stands.
-    if (_board && _board->isTouchEnabled()) _board->saveGame();
+    if (_status->isResume() && _board && _board->isTouchEnabled()) _board->saveGame();
     saveGame();
     VXScene::onExit();
 }

@@ -34,14 +34,16 @@ public:
     GameStatus* status() const { return _status.get(); }
 
     // Implements BoardLayerDelegate.
-    void beginGameOver() override {}
+    /// The game is ending: saved at once with the resume flag cleared, so leaving while the
+    /// board clears never resumes a finished game.
+    void beginGameOver() override;
     void gameCompleted() override {}
     /// The game is lost: saved with the resume flag cleared, then a new game.
     void gameOver() override;
     /// The next level: level + 1, a new deal, saved.
     void nextLevel() override;
 
-    /// Saves the game in progress.
+    /// Saves the game in progress (a game that is ending keeps its cleared resume flag).
     void onExit() override;
 
 protected:

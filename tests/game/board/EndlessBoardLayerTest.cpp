@@ -348,4 +348,23 @@ TEST_F(EndlessBoardLayerTest, TheStandInSceneHostsAnEndlessGameToItsEndAndDealsA
     EXPECT_EQ(game->status()->score(), 0);
 }
 
+TEST_F(EndlessBoardLayerTest, LeavingWhileTheBoardClearsNeverResumesTheFinishedGame) {
+    GameControl::sharedGameControl()->setMode(1);
+    StandInGameScene* game = StandInGameScene::scene();
+    app->director()->replaceScene(game);
+    const Ref<EndlessBoardLayer> endless = dynamic_cast<EndlessBoardLayer*>(game->board());
+    ASSERT_NE(endless.get(), nullptr);
+    frames(kFramesToStart);
+    endless->bar()->setCurrentValue(1);
+    ASSERT_GT(framesUntil([&] { return endless->isGameOver(); }, 3), 0);
+    // The player leaves mid-clearing: the next launch deals a new game instead of resuming.
+    app->director()->replaceScene(VXScene::node());
+    frames(2);
+    StandInGameScene* relaunched = StandInGameScene::scene();
+    app->director()->replaceScene(relaunched);
+    frames(2);
+    EXPECT_EQ(relaunched->status()->time(), GameStatus::kFullTime);
+    EXPECT_EQ(relaunched->status()->score(), 0);
+}
+
 }  // namespace
