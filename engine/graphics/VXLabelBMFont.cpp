@@ -2,7 +2,6 @@
 
 // STD
 #include <algorithm>
-#include <cmath>
 
 // Vexel
 #include "engine/graphics/VXBMFontCache.h"
@@ -96,6 +95,11 @@ bool lastLineHasContent(const std::u16string& text) {
 }
 
 }  // namespace
+
+VXLabelBMFont::VXLabelBMFont() {
+    _cascadeOpacityEnabled = _cascadeColorEnabled = true;
+    _childrenAlwaysUpdated = true;
+}
 
 VXLabelBMFont::~VXLabelBMFont() = default;
 
@@ -353,38 +357,6 @@ void VXLabelBMFont::setAnchorPoint(CGPoint anchor) {
 }
 
 // Colour and opacity.
-
-void VXLabelBMFont::setColor(_vxColor3B color) {
-    _displayedColor = _realColor = color;
-    if (!_cascadeColorEnabled) return;
-    auto* parent = dynamic_cast<VXRGBAProtocol*>(this->parent());
-    updateDisplayedColor(parent && parent->isCascadeColorEnabled() ? parent->displayedColor() : vxWHITE);
-}
-
-void VXLabelBMFont::setOpacity(uint8_t opacity) {
-    _displayedOpacity = _realOpacity = opacity;
-    if (!_cascadeOpacityEnabled) return;
-    auto* parent = dynamic_cast<VXRGBAProtocol*>(this->parent());
-    updateDisplayedOpacity(parent && parent->isCascadeOpacityEnabled() ? parent->displayedOpacity() : 255);
-}
-
-void VXLabelBMFont::updateDisplayedColor(_vxColor3B parentColor) {
-    auto mix = [](uint8_t parent, uint8_t own) { return uint8_t(std::trunc(parent * own / 255.0)); };
-    _displayedColor = {mix(parentColor.r, _realColor.r), mix(parentColor.g, _realColor.g),
-                       mix(parentColor.b, _realColor.b)};
-    VXArray* children = this->children();
-    for (uint64_t i = 0; children && i < children->count(); ++i)
-        if (auto* child = dynamic_cast<VXRGBAProtocol*>(children->objectAtIndex(i)))
-            child->updateDisplayedColor(_displayedColor);
-}
-
-void VXLabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
-    _displayedOpacity = uint8_t(std::trunc(parentOpacity * _realOpacity / 255.0));
-    VXArray* children = this->children();
-    for (uint64_t i = 0; children && i < children->count(); ++i)
-        if (auto* child = dynamic_cast<VXRGBAProtocol*>(children->objectAtIndex(i)))
-            child->updateDisplayedOpacity(_displayedOpacity);
-}
 
 void VXLabelBMFont::setOpacityModifyRGB(bool modify) {
     _opacityModifyRGB = modify;

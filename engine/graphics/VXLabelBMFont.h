@@ -19,7 +19,7 @@
 #include "engine/graphics/VXSpriteBatchNode.h"
 // The batch node's inline atlas accessors need the complete type.
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXRGBAProtocol.h"
+#include "engine/runtime/VXRGBACascade.h"
 
 class VXBMFontConfiguration;
 
@@ -30,7 +30,7 @@ enum VXBMFontAlignment : int32_t {
     kVXBMFontAlignmentRight = 2,
 };
 
-class VXLabelBMFont : public VXSpriteBatchNode, public VXLabelProtocol, public VXRGBAProtocol {
+class VXLabelBMFont : public VXSpriteBatchNode, public VXLabelProtocol, public VXRGBACascade {
     VX_CLASS(VXLabelBMFont)
 
 public:
@@ -80,25 +80,15 @@ public:
 
     void setAnchorPoint(CGPoint anchor) override;
 
-    // VXRGBAProtocol: children always receive the label's displayed values.
-    _vxColor3B color() const override { return _realColor; }
-    void setColor(_vxColor3B color) override;
-    _vxColor3B displayedColor() const override { return _displayedColor; }
-    void updateDisplayedColor(_vxColor3B parentColor) override;
-    bool isCascadeColorEnabled() const override { return _cascadeColorEnabled; }
-    void setCascadeColorEnabled(bool enabled) override { _cascadeColorEnabled = enabled; }
-    uint8_t opacity() const override { return _realOpacity; }
-    void setOpacity(uint8_t opacity) override;
-    uint8_t displayedOpacity() const override { return _displayedOpacity; }
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    bool isCascadeOpacityEnabled() const override { return _cascadeOpacityEnabled; }
-    void setCascadeOpacityEnabled(bool enabled) override { _cascadeOpacityEnabled = enabled; }
+    // VXRGBAProtocol through VXRGBACascade, cascading on by default; children always receive
+    // the label's displayed values.
     void setOpacityModifyRGB(bool modify) override;
     bool doesOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
 protected:
-    VXLabelBMFont() = default;
+    VXLabelBMFont();
     ~VXLabelBMFont() override;
+    VXNode* cascadeNode() override { return this; }
 
 private:
     /// The glyph sprite of character index k, made visible or created.
@@ -112,12 +102,6 @@ private:
     float _width = -1;
     int32_t _alignment = kVXBMFontAlignmentLeft;
     Ref<VXBMFontConfiguration> _configuration;
-    uint8_t _displayedOpacity = 255;
-    uint8_t _realOpacity = 255;
-    _vxColor3B _displayedColor = vxWHITE;
-    _vxColor3B _realColor = vxWHITE;
-    bool _cascadeOpacityEnabled = true;
-    bool _cascadeColorEnabled = true;
     bool _opacityModifyRGB = false;
     CGPoint _imageOffset{0, 0};
 };

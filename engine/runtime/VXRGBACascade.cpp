@@ -35,7 +35,7 @@ void VXRGBACascade::setOpacity(uint8_t opacity) {
 
 void VXRGBACascade::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = mix(parentOpacity, _realOpacity);
-    if (!_cascadeOpacityEnabled) return;
+    if (!_cascadeOpacityEnabled && !_childrenAlwaysUpdated) return;
     forEachRGBAChild(cascadeNode(), [&](VXRGBAProtocol* child) { child->updateDisplayedOpacity(_displayedOpacity); });
 }
 
@@ -51,6 +51,6 @@ void VXRGBACascade::setColor(_vxColor3B color) {
 void VXRGBACascade::updateDisplayedColor(_vxColor3B parentColor) {
     _displayedColor = {mix(parentColor.r, _realColor.r), mix(parentColor.g, _realColor.g),
                        mix(parentColor.b, _realColor.b)};
-    if (!_cascadeColorEnabled) return;
+    if (!_cascadeColorEnabled && !_childrenAlwaysUpdated) return;
     forEachRGBAChild(cascadeNode(), [&](VXRGBAProtocol* child) { child->updateDisplayedColor(_displayedColor); });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The one implementation of VXRGBAProtocol, shared by VXNodeRGBA and VXLayerRGBA
-// (which are not related by inheritance): the fields and the cascade through the node
-// that owns them.
+// The one implementation of VXRGBAProtocol, shared by VXNodeRGBA, VXLayerRGBA and
+// VXLabelBMFont (which are not related by inheritance): the fields and the cascade through
+// the node that owns them.
 
 // Vexel
 #include "engine/runtime/VXRGBAProtocol.h"
@@ -33,4 +33,7 @@ protected:
     _vxColor3B _realColor = vxWHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
+    /// Children get the displayed values even while cascading is off (a bitmap-font label's
+    /// glyphs always follow the label).
+    bool _childrenAlwaysUpdated = false;
 };

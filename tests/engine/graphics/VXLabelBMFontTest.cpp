@@ -221,6 +221,17 @@ TEST_F(VXLabelBMFontTest, ParentColourCascadesThroughTheLabel) {
     EXPECT_EQ(glyph(label, 0)->displayedColor(), (_vxColor3B{128, 128, 255}));
 }
 
+TEST_F(VXLabelBMFontTest, GlyphsFollowTheLabelWithItsCascadeOff) {
+    // Unlike a plain colour node, the label passes its displayed values on whatever its flags.
+    VXLabelBMFont* label = VXLabelBMFont::labelWithString("A", "small.fnt");
+    label->setCascadeColorEnabled(false);
+    label->setCascadeOpacityEnabled(false);
+    label->updateDisplayedColor({128, 64, 255});
+    label->updateDisplayedOpacity(100);
+    EXPECT_EQ(glyph(label, 0)->displayedColor(), (_vxColor3B{128, 64, 255}));
+    EXPECT_EQ(glyph(label, 0)->displayedOpacity(), 100);
+}
+
 TEST_F(VXLabelBMFontTest, MissingFontGivesNoLabel) {
     EXPECT_EQ(VXLabelBMFont::labelWithString("AB", "missing.fnt"), nullptr);
 }
