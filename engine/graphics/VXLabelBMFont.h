@@ -17,8 +17,6 @@
 // Vexel
 #include "engine/graphics/VXLabelProtocol.h"
 #include "engine/graphics/VXSpriteBatchNode.h"
-// The batch node's inline atlas accessors need the complete type.
-#include "engine/graphics/VXTextureAtlas.h"
 #include "engine/runtime/VXRGBACascade.h"
 
 class VXBMFontConfiguration;

@@ -16,12 +16,13 @@
 #include <string>
 
 // Vexel
+// The inline atlas accessors assign and read a Ref<VXTextureAtlas>: they need the whole type.
+#include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureProtocol.h"
 #include "engine/runtime/VXNode.h"
 
 class VXSprite;
 class VXTexture2D;
-class VXTextureAtlas;
 
 /// Quads a batch node holds before it first grows.
 inline constexpr uint64_t kVXDefaultSpriteBatchCapacity = 29;
