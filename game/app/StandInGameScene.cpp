@@ -12,6 +12,10 @@
 #include "platform/UserDefaults.h"
 
 // Vexel
+#include "engine/graphics/VXParticleSystemQuad.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/runtime/ScreenInfo.h"
+#include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXFileUtils.h"
 
 // Glintor
@@ -25,6 +29,9 @@ namespace {
 /// The archive's root key.
 constexpr const char* kRootKey = "SavedGame";
 constexpr int32_t kEndless = 1;
+/// The background and its drifting particles sit under the board.
+constexpr int64_t kBackgroundZ = 0;
+constexpr int64_t kBoardZ = 10;
 }  // namespace
 
 StandInGameScene::StandInGameScene() = default;
@@ -47,6 +54,7 @@ bool StandInGameScene::init() {
     _status->setBoardSize(control->boardSize());
     _status->setNumberOfColor(control->numberOfColor());
     if (!_status->isResume()) dealNewGame();
+    addBackground();
     startBoard();
     SoundEffect::sharedSoundEffect()->playMusic(control->mode() == kEndless ? 2 : 1);
     return true;
@@ -77,6 +85,19 @@ void StandInGameScene::dealLevel() {
     _status->generateBoardMapWithRandomColor(!GameControl::sharedGameControl()->isFixedColor());
 }
 
+void StandInGameScene::addBackground() {
+    const CGSize size = VXDirector::sharedDirector()->winSize();
+    const CGPoint centre = CGPointMake(size.width * 0.5, size.height * 0.5);
+    if (VXSprite* background = VXSprite::spriteWithFile(ScreenInfo::isPhoneX() ? "backgroundA.jpg" : "background.jpg")) {
+        background->setPosition(centre);
+        addChild(background, kBackgroundZ);
+    }
+    if (VXParticleSystemQuad* drift = VXParticleSystemQuad::particleWithFile("backgroundEffect.plist")) {
+        drift->setPosition(centre);
+        addChild(drift, kBackgroundZ);
+    }
+}
+
 void StandInGameScene::startBoard() {
     // The old board may be the caller (its end callback): keep it alive until this returns.
     Ref<BoardLayer> old = _board;
@@ -87,7 +108,7 @@ void StandInGameScene::startBoard() {
         _board = NormalBoardLayer::node();
     _board->setStatus(_status.get());
     _board->setDelegate(this);
-    addChild(_board.get());
+    addChild(_board.get(), kBoardZ);
     _board->createGame();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A plain scene that holds the board of the settings' mode (Classic, or Endless when
-// GameControl's mode is 1) and stands in for the game scene as its delegate until the
+// A plain scene that holds, over the game's background, the board of the settings' mode
+// (Classic, or Endless when GameControl's mode is 1) and stands in for the game scene as its delegate until the
 // title and game scenes exist: it resumes the mode's saved game when there is one, else
 // deals a new game; nextLevel deals the next level and gameOver starts a new game. The
 // status is saved (as "SavedGame-<mode>-10-5.plist" in the data directory) at each new
@@ -58,6 +58,8 @@ private:
     void dealNewGame();
     /// A new map for the status's level.
     void dealLevel();
+    /// The screen's background image and its drifting particles, under the board.
+    void addBackground();
     /// Replaces the board with a new one on the status and starts it.
     void startBoard();
     void saveGame();

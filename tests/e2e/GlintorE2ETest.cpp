@@ -10,6 +10,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace {
 
 struct ProgramRun {
@@ -17,9 +19,9 @@ struct ProgramRun {
     std::string errors;
 };
 
-/// Runs glintor with arguments (already shell-quoted), capturing stderr.
-ProgramRun runGlintor(const std::string& arguments) {
-    const std::string errorsPath = ::testing::TempDir() + "glintor-stderr.txt";
+/// Runs glintor with arguments (already shell-quoted), capturing stderr into the test's own directory.
+ProgramRun runGlintor(const TemporaryDirectory& directory, const std::string& arguments) {
+    const std::string errorsPath = directory.file("stderr.txt");
     const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY + "' " +
                                 arguments + " 2>'" + errorsPath + "'";
     const int raw = std::system(command.c_str());
@@ -44,26 +46,29 @@ std::array<uint32_t, 2> pngSize(const std::string& path) {
 TEST(GlintorE2ETest, HeadlessRunWritesAScreenshotOfTheDrawablesSize) {
     struct Case { const char* device; std::array<uint32_t, 2> size; };
     for (const Case c : {Case{nullptr, {750, 1334}}, Case{"phone", {320, 480}}}) {
-        const std::string screenshot = ::testing::TempDir() + "glintor-e2e.png";
-        std::remove(screenshot.c_str());
+        const TemporaryDirectory directory;
+        const std::string screenshot = directory.file("glintor-e2e.png");
         const std::string device = c.device ? std::string(" --device ") + c.device : "";
-        const ProgramRun run = runGlintor("--headless --frames 120 --data-dir '" + ::testing::TempDir() + "' --screenshot '" +
-                                   screenshot + "'" + device);
+        const ProgramRun run = runGlintor(directory, "--headless --frames 120 --data-dir '" + directory.path() +
+                                                         "' --screenshot '" + screenshot + "'" + device);
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(pngSize(screenshot), c.size);
     }
 }
 
 TEST(GlintorE2ETest, ScriptedTouchesAreAccepted) {
-    const std::string script = ::testing::TempDir() + "glintor-taps.txt";
+    const TemporaryDirectory directory;
+    const std::string script = directory.file("glintor-taps.txt");
     std::ofstream(script) << "# one tap\n5 down 160 300\n6 up 160 300\n";
-    const ProgramRun run = runGlintor("--headless --frames 10 --data-dir '" + ::testing::TempDir() + "' --script '" + script + "'");
+    const ProgramRun run =
+        runGlintor(directory, "--headless --frames 10 --data-dir '" + directory.path() + "' --script '" + script + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 TEST(GlintorE2ETest, BadOptionsExitWithStatusTwoAndOneLine) {
+    const TemporaryDirectory directory;
     for (const char* arguments : {"--bogus", "--device watch", "--frames zero", "--script /nonexistent/taps.txt"}) {
-        const ProgramRun run = runGlintor(arguments);
+        const ProgramRun run = runGlintor(directory, arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         ASSERT_FALSE(run.errors.empty()) << arguments;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;

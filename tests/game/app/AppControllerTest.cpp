@@ -13,6 +13,7 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class AppControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
-        platform::UserDefaults::setDirectory(::testing::TempDir());
+        platform::UserDefaults::setDirectory(settings.path());
         platform::RunLoop::main().useManualClock(100);
         app = AppController::controllerWithHost(nullptr);
         app->setTitleSceneFactory([this] {
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override { VXDirector::purgeSharedDirector(); }
 
+    TemporaryDirectory settings;
     Ref<AppController> app;
     VXDirectorIOS* director = nullptr;
     int titleScenesMade = 0;

@@ -28,11 +28,14 @@
 #include "game/board/BoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
+#include "tests/support/TemporaryDirectory.h"
 
 class LaunchedGameTest : public ::testing::Test {
 protected:
     static constexpr double kStart = 100;
     static constexpr double kFrame = 1.0 / 60;
+
+    TemporaryDirectory dataDirectory;
 
     void SetUp() override { launch("phone"); }
     void TearDown() override { shutDown(); }
@@ -40,7 +43,8 @@ protected:
     /// Launches on the named device profile with a plain running scene; random() seeded with 7.
     void launch(const char* device) {
         platform::MainScreen::setProfile(*platform::DeviceProfile::named(device));
-        platform::UserDefaults::setDirectory(::testing::TempDir());
+        // Each test keeps its settings and saves apart: tests run side by side.
+        platform::UserDefaults::setDirectory(dataDirectory.path());
         platform::RunLoop::main().useManualClock(kStart);
         now = kStart;
         app = AppController::controllerWithHost(nullptr);
