@@ -1,8 +1,5 @@
 #include "engine/graphics/VXParticleBatchNode.h"
 
-// STD
-#include <cstdio>
-
 // Vexel
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/graphics/VXTexture2D.h"
@@ -63,13 +60,6 @@ bool VXParticleBatchNode::initWithFile(const std::string& imageFile, uint64_t ca
 
 VXParticleBatchNode::VXParticleBatchNode() = default;
 VXParticleBatchNode::~VXParticleBatchNode() = default;
-
-std::string VXParticleBatchNode::description() const {
-    char text[128];
-    std::snprintf(text, sizeof text, "<%s = %p | Tag = %ld>", className(), static_cast<const void*>(this),
-                  static_cast<long>(_tag));
-    return text;
-}
 
 // Drawing.
 

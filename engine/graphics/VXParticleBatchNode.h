@@ -35,8 +35,6 @@ public:
     /// An atlas of capacity quads (≤ 16384) on texture; false without a texture.
     bool initWithTexture(VXTexture2D* texture, uint64_t capacity);
     bool initWithFile(const std::string& imageFile, uint64_t capacity);
-    /// "<VXParticleBatchNode = 0x… | Tag = …>"
-    std::string description() const override;
 
     // Node overrides.
     /// Transform and draw only: children are drawn from the atlas.

@@ -3,7 +3,6 @@
 // STD
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <utility>
 
 // Vexel
@@ -352,11 +351,4 @@ void VXSpriteBatchNode::updateBlendFunc() {
 void VXSpriteBatchNode::increaseAtlasCapacity() {
     const uint64_t capacity = std::min((_textureAtlas->capacity() + 1) * 4 / 3, kVXTextureAtlasMaxQuads);
     _textureAtlas->resizeCapacity(capacity);
-}
-
-std::string VXSpriteBatchNode::description() const {
-    char text[128];
-    std::snprintf(text, sizeof text, "<%s = %p | Tag = %ld>", className(), static_cast<const void*>(this),
-                  static_cast<long>(_tag));
-    return text;
 }

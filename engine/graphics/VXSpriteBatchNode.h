@@ -98,9 +98,6 @@ public:
     /// Grows the atlas to (capacity + 1) × 4 / 3 quads, at most kVXTextureAtlasMaxQuads.
     void increaseAtlasCapacity();
 
-    /// "<VXSpriteBatchNode = 0x… | Tag = t>"
-    std::string description() const override;
-
 protected:
     VXSpriteBatchNode() = default;
     ~VXSpriteBatchNode() override;
