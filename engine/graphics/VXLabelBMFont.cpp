@@ -173,20 +173,21 @@ void VXLabelBMFont::setString(const std::string& string, bool update) {
         return;
     }
     decodeUTF8(string, _string);
-    VXArray* children = this->children();
-    for (uint64_t i = 0; children && i < children->count(); ++i)
-        static_cast<VXNode*>(children->objectAtIndex(i))->setVisible(false);
-    createFontChars();
+    replaceGlyphs();
 }
 
 void VXLabelBMFont::updateLabel() {
     _string = _initialString;
+    replaceGlyphs();
+    if (_width > 0) wrapToWidth();
+    if (_alignment == kVXBMFontAlignmentCenter || _alignment == kVXBMFontAlignmentRight) alignLines();
+}
+
+void VXLabelBMFont::replaceGlyphs() {
     VXArray* children = this->children();
     for (uint64_t i = 0; children && i < children->count(); ++i)
         static_cast<VXNode*>(children->objectAtIndex(i))->setVisible(false);
     createFontChars();
-    if (_width > 0) wrapToWidth();
-    if (_alignment == kVXBMFontAlignmentCenter || _alignment == kVXBMFontAlignmentRight) alignLines();
 }
 
 VXSprite* VXLabelBMFont::glyphSprite(uint64_t index, CGRect rect) {

@@ -89,6 +89,8 @@ protected:
     VXNode* cascadeNode() override { return this; }
 
 private:
+    /// Hides every glyph sprite, then places those of the current text (the unused stay hidden).
+    void replaceGlyphs();
     /// The glyph sprite of character index k, made visible or created.
     VXSprite* glyphSprite(uint64_t index, CGRect rect);
     void wrapToWidth();
