@@ -1,9 +1,14 @@
 #include "tests/support/GLTest.h"
 
+// Vexel
+#include "engine/runtime/VXGLStateCache.h"
+
 void GLTest::SetUp() {
     window_ = platform::GLWindow::create({.title = "test", .width = kWidth, .height = kHeight, .hidden = true});
     ASSERT_NE(window_, nullptr) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
     window_->makeCurrent();
+    // A new context: nothing cached from an earlier test's context holds.
+    glStateInvalidate();
     glViewport(0, 0, kWidth, kHeight);
 }
 

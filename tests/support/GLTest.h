@@ -1,6 +1,7 @@
 #pragma once
 // Fixture for tests that draw: a hidden window with a real OpenGL ES context
-// (Mesa, through SDL's offscreen driver in CI), current for the whole test.
+// (Mesa, through SDL's offscreen driver in CI), current for the whole test, and the
+// engine's GL state cache and matrix stacks started afresh for it.
 
 // STD
 #include <memory>

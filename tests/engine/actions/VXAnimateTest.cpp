@@ -26,7 +26,6 @@ class VXAnimateTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         VXShaderCache::purgeSharedShaderCache();
         sprite_ = VXSprite::node();
     }

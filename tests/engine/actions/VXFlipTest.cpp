@@ -17,7 +17,6 @@ class VXFlipTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         sprite_ = VXSprite::node();
     }
     void TearDown() override {

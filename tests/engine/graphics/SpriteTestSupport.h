@@ -31,7 +31,6 @@ class SpriteGLTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         VXShaderCache::purgeSharedShaderCache();
         loadPixelProjection(kWidth, kHeight);
         glClearColor(0, 0, 0, 1);

@@ -26,7 +26,6 @@ class VXParticleBatchNodeTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         const std::vector<uint8_t> white(16, 255);
         texture_ = vxNew<VXTexture2D>([&](VXTexture2D& t) {
             return t.initWithData(white.data(), kVXTexture2DPixelFormat_RGBA8888, 2, 2, CGSizeMake(2, 2));

@@ -16,10 +16,6 @@ namespace {
 
 class VXParticleExamplesTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-    }
     void TearDown() override {
         particle_test::endDirector();
         VXShaderCache::purgeSharedShaderCache();

@@ -32,7 +32,6 @@ class VXParticleSystemQuadTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         srandom(3);
         root_ = texture_test::freshResourceRoot("particles");
     }

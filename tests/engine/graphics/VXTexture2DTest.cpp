@@ -73,8 +73,6 @@ class VXTexture2DGL : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        // A new context: nothing cached from an earlier test's context holds.
-        glStateInvalidate();
         VXShaderCache::purgeSharedShaderCache();
     }
     void TearDown() override {

@@ -21,7 +21,6 @@ class VXTextureCacheTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glStateInvalidate();
         root_ = texture_test::freshResourceRoot("cache");
         writeSolidPNG("green.png", {0, 255, 0, 255});
         writeSolidPNG("blue.png", {0, 0, 255, 255});

@@ -65,10 +65,6 @@ struct V3 {
 
 class VXTexturePVRTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-    }
     void TearDown() override {
         VXTexture2D::PVRImagesHavePremultipliedAlpha(false);
         VXShaderCache::purgeSharedShaderCache();

@@ -27,10 +27,6 @@ void main() { gl_FragColor = u_color * u_scale; }
 
 class VXGLProgramTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-    }
     void TearDown() override {
         VXShaderCache::purgeSharedShaderCache();
         glStateInvalidate();

@@ -32,10 +32,6 @@ bool attribEnabled(GLuint index) {
 
 class VXGLStateCacheTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-    }
     void TearDown() override { VXShaderCache::purgeSharedShaderCache(); }
 
     GLuint linkedProgram(const char* key) { return VXShaderCache::sharedShaderCache()->programForKey(key)->program(); }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "tests/support/GLTest.h"
 
@@ -16,10 +15,6 @@ const char* const kBuiltinKeys[] = {
 
 class VXShaderCacheTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        glStateInvalidate();
-    }
     void TearDown() override { VXShaderCache::purgeSharedShaderCache(); }
 };
 
