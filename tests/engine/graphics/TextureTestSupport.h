@@ -62,6 +62,15 @@ inline _vxColor4B RenderTarget::pixel(int x, int y) const {
     return p;
 }
 
+/// An opaque white RGBA8888 texture of width × height pixels, content size in points the same.
+inline Ref<VXTexture2D> whiteTexture(uint64_t width, uint64_t height) {
+    const std::vector<uint8_t> white(width * height * 4, 255);
+    return vxNew<VXTexture2D>([&](VXTexture2D& t) {
+        return t.initWithData(white.data(), kVXTexture2DPixelFormat_RGBA8888, width, height,
+                              CGSizeMake(double(width), double(height)));
+    });
+}
+
 /// Blending off, identity matrices: draws texture over the whole viewport.
 inline void drawFullViewport(VXTexture2D* texture) {
     glStateBlendFunc(GL_ONE, GL_ZERO);

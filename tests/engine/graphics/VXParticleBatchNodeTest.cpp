@@ -26,10 +26,7 @@ class VXParticleBatchNodeTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        const std::vector<uint8_t> white(16, 255);
-        texture_ = vxNew<VXTexture2D>([&](VXTexture2D& t) {
-            return t.initWithData(white.data(), kVXTexture2DPixelFormat_RGBA8888, 2, 2, CGSizeMake(2, 2));
-        });
+        texture_ = texture_test::whiteTexture(2, 2);
         batch_ = vxNew<VXParticleBatchNode>([&](VXParticleBatchNode& b) { return b.initWithTexture(texture_, 4); });
     }
     void TearDown() override {

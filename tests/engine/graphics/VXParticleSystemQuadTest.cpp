@@ -42,13 +42,6 @@ protected:
         glStateInvalidate();
         std::filesystem::remove_all(root_);
     }
-    static Ref<VXTexture2D> whiteTexture(uint64_t width, uint64_t height) {
-        const std::vector<uint8_t> white(width * height * 4, 255);
-        return vxNew<VXTexture2D>([&](VXTexture2D& t) {
-            return t.initWithData(white.data(), kVXTexture2DPixelFormat_RGBA8888, width, height,
-                                  CGSizeMake(double(width), double(height)));
-        });
-    }
     static Ref<VXParticleSystemQuad> make(uint64_t capacity) {
         return vxNew<VXParticleSystemQuad>([&](VXParticleSystemQuad& s) { return s.initWithTotalParticles(capacity); });
     }
@@ -125,7 +118,7 @@ TEST_F(VXParticleSystemQuadTest, ColourBytesPlainAndPremultiplied) {
 
 TEST_F(VXParticleSystemQuadTest, TextureCoordinatesAtContentScaleTwo) {
     static_cast<VXDirectorIOS*>(VXDirector::sharedDirector())->setContentScaleFactor(2);
-    Ref<VXTexture2D> texture = whiteTexture(64, 32);
+    Ref<VXTexture2D> texture = texture_test::whiteTexture(64, 32);
     Ref<VXParticleSystemQuad> system = make(3);
     system->setTexture(texture, CGRectMake(8, 4, 16, 8));
     for (uint64_t i = 0; i < 3; ++i) {
@@ -142,7 +135,7 @@ TEST_F(VXParticleSystemQuadTest, TextureCoordinatesAtContentScaleTwo) {
 }
 
 TEST_F(VXParticleSystemQuadTest, DrawsOneParticleInOneCall) {
-    Ref<VXTexture2D> texture = whiteTexture(2, 2);
+    Ref<VXTexture2D> texture = texture_test::whiteTexture(2, 2);
     Ref<VXParticleSystemQuad> system = make(4);
     particle_test::makeSteady(*system, 1000);
     system->setTexture(texture);
@@ -181,7 +174,7 @@ TEST_F(VXParticleSystemQuadTest, DrawsWithoutATexture) {
 }
 
 TEST_F(VXParticleSystemQuadTest, RaisingTheCapacityReallocatesAndResets) {
-    Ref<VXTexture2D> texture = whiteTexture(2, 2);
+    Ref<VXTexture2D> texture = texture_test::whiteTexture(2, 2);
     Ref<VXParticleSystemQuad> system = make(4);
     particle_test::makeSteady(*system, 1000);
     system->setTexture(texture);
@@ -201,7 +194,7 @@ TEST_F(VXParticleSystemQuadTest, RaisingTheCapacityReallocatesAndResets) {
 }
 
 TEST_F(VXParticleSystemQuadTest, SpriteFrameOfAnotherTextureTakesItWhole) {
-    Ref<VXTexture2D> first = whiteTexture(4, 4), second = whiteTexture(8, 8);
+    Ref<VXTexture2D> first = texture_test::whiteTexture(4, 4), second = texture_test::whiteTexture(8, 8);
     Ref<VXParticleSystemQuad> system = make(1);
     system->setTexture(first, CGRectMake(0, 0, 2, 2));
     system->setDisplayFrame(VXSpriteFrame::frameWithTexture(first, CGRectMake(0, 0, 4, 4)));

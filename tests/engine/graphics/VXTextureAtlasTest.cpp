@@ -31,9 +31,7 @@ class VXTextureAtlasTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-        texture_ = vxNew<VXTexture2D>(
-            [&](VXTexture2D& t) { return t.initWithData(white, kVXTexture2DPixelFormat_RGBA8888, 2, 2, CGSizeMake(2, 2)); });
+        texture_ = texture_test::whiteTexture(2, 2);
     }
     void TearDown() override {
         VXShaderCache::purgeSharedShaderCache();
