@@ -176,8 +176,10 @@ TEST_F(VXTextureAtlasTest, MadeOffTheMainThreadGetsItsVertexArrayThere) {
         made = vxNew<VXTextureAtlas>([&](VXTextureAtlas& a) { return a.initWithTexture(texture_, 2); });
         done = true;
     });
-    // The bound only stops a broken hand-over from hanging the run.
-    for (int pass = 0; pass < 100000 && !done; ++pass) platform::RunLoop::main().runPass();
+    // Pump until the creator is done, however late its thread starts: a pass bound could run out
+    // before the block is posted and leave the creator waiting for ever. ctest's timeout stops a
+    // broken hand-over.
+    while (!done) platform::RunLoop::main().runPass();
     creator.join();
     ASSERT_TRUE(made);
     _vxV3F_C4B_T2F_Quad quad{};
