@@ -1,6 +1,7 @@
 #include "audio/SimpleAudio.h"
 
 // STD
+#include <cstdlib>
 #include <mutex>
 
 // Sonavel
@@ -27,6 +28,10 @@ SimpleAudio* SimpleAudio::sharedEngine() {
         Ref<SimpleAudio> facade = vxNew<SimpleAudio>();
         sharedInstance = facade.get();
         sharedInstance->retain();   // the singleton's own reference, dropped by end()
+        // Whatever way the process leaves, the sound device closes first: openal-soft's own
+        // exit handler can abort on a device still open while its mixer runs.
+        static const bool endsAtExit = std::atexit([] { SimpleAudio::end(); }) == 0;
+        (void)endsAtExit;
     }
     return sharedInstance;
 }
