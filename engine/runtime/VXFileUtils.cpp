@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex rootMutex;
-std::string root = GLINTOR_RESOURCE_DIR;
+// The application sets it at launch (VXFileUtils::setResourceRoot).
+std::string root;
 // Set once the singleton exists, so a new resource root can purge its caches.
 std::atomic<VXFileUtils*> instance{nullptr};
 

@@ -21,3 +21,10 @@ glintor_install_packages() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# Compiled objects are shared between checkouts of the tree (other folders, CI's clone):
+# paths below the checkout are hashed relative to it.
+glintor_use_ccache() {
+  export CCACHE_BASEDIR="$PWD"
+  export CCACHE_NOHASHDIR=true
+}

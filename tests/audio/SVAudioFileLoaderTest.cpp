@@ -8,6 +8,7 @@
 #include "audio/SVAudioFileLoader.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -85,12 +86,12 @@ TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFiles) {
 TEST(SVAudioFileLoader, ReadsTheGameSounds) {
     for (const char* name : {"sound1.wav", "click.wav", "fireworkEnd.wav"}) {
         SCOPED_TRACE(name);
-        const SVAudioData data = SVLoadAudioFileData(std::string(GLINTOR_RESOURCE_DIR) + "/" + name);
+        const SVAudioData data = SVLoadAudioFileData(glintorResourceDir() + "/" + name);
         ASSERT_TRUE(data);
         EXPECT_EQ(data.format, 0x1101);
         EXPECT_EQ(data.frequency, 44100);
     }
-    const SVAudioData song = SVLoadAudioFileData(std::string(GLINTOR_RESOURCE_DIR) + "/song1.mp3");
+    const SVAudioData song = SVLoadAudioFileData(glintorResourceDir() + "/song1.mp3");
     ASSERT_TRUE(song);
     EXPECT_GE(song.size / 2 / 44100, 30u);   // at least 30 s of music
 }

@@ -26,6 +26,7 @@
 // Glintor
 #include "game/board/GameStatus.h"
 #include "game/board/StarBoard.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ Ref<GameStatus> readSave(const std::string& path) {
 
 /// Runs glintor on the phone with the given data directory and optional script.
 int runGlintor(const std::string& dataDir, const std::string& script, const std::string& screenshot) {
-    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY +
+    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +
                           "' --headless --device phone --frames 420 --data-dir '" + dataDir + "' --screenshot '" +
                           screenshot + "'";
     if (!script.empty()) command += " --script '" + script + "'";

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ProgramRun {
 /// Runs glintor with arguments (already shell-quoted), capturing stderr into the test's own directory.
 ProgramRun runGlintor(const TemporaryDirectory& directory, const std::string& arguments) {
     const std::string errorsPath = directory.file("stderr.txt");
-    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY + "' " +
+    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() + "' " +
                                 arguments + " 2>'" + errorsPath + "'";
     const int raw = std::system(command.c_str());
     std::ifstream file(errorsPath);

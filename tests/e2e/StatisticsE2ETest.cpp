@@ -14,6 +14,7 @@
 
 // Platform
 #include "platform/ImageDecoder.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int whiteInCorner(const std::string& extraArguments) {
     const std::string own = ::testing::TempDir() + "glintor-stats-" + std::to_string(::getpid());
     const std::string screenshot = own + ".png";
     std::remove(screenshot.c_str());
-    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + GLINTOR_BINARY +
+    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +
                                 "' --headless --device phone --frames 30 --data-dir '" + own +
                                 "' --screenshot '" + screenshot + "' " + extraArguments + " 2>/dev/null";
     const int raw = std::system(command.c_str());

@@ -9,6 +9,8 @@
 
 // Vexel
 #include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/runtime/VXFileUtils.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     // Tests draw and play headless whoever starts them; programs they start inherit this.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The engine has no built-in resource root; tests find the game's files where the program does.
+    VXFileUtils::setResourceRoot(glintorResourceDir());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new AutoreleasePoolPerTest);
     return RUN_ALL_TESTS();

@@ -23,6 +23,7 @@
 #include "tests/engine/graphics/ParticleTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/Paths.h"
 
 using platform::PropertyList;
 
@@ -269,7 +270,7 @@ TEST_F(VXParticleSystemQuadTest, TheGamesEffectsLoadAndTheBurstsEnd) {
                           {"fireworkEffect.plist", true},
                           {"fireworkHead.plist", false},
                           {"backgroundEffect.plist", false}};
-    VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+    VXFileUtils::setResourceRoot(glintorResourceDir());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Ref<VXNode> layer = vxNew<VXNode>();

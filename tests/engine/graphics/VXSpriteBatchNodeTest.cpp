@@ -22,6 +22,7 @@
 #include "platform/MainScreen.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(VXSpriteBatchNodeTest, DrawsABoardOfTheGamesStarsFromItsSheet) {
     // "sprite-board.png" beside the tests for a look.
     // A plain phone at content scale 1 reads the plain sheet, 32-point stars.
     platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
-    VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+    VXFileUtils::setResourceRoot(glintorResourceDir());
     VXFileUtils::sharedFileUtils()->buildSearchResolutionsOrder();
     VXSpriteFrameCache* frames = VXSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile("element.plist");

@@ -24,6 +24,7 @@
 #include "platform/ImageDecoder.h"
 #include "platform/PropertyList.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ const BoardCells Cells[] = {{10, 32, 76}, {12, 26, 64}, {15, 21, 50}};
 const char* const Fonts[] = {"scoreFont.fnt", "labelFont.fnt"};
 
 std::string resource(const std::string& name) {
-    return std::string(GLINTOR_RESOURCE_DIR) + "/" + name;
+    return glintorResourceDir() + "/" + name;
 }
 
 std::string withSuffix(const std::string& name, const char* suffix) {
@@ -273,7 +274,7 @@ class ResourcesEngineTest : public sprite_test::SpriteGLTest {
 protected:
     void SetUp() override {
         SpriteGLTest::SetUp();
-        VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+        VXFileUtils::setResourceRoot(glintorResourceDir());
         const std::string sheet = VXFileUtils::sharedFileUtils()->fullPathForFilename("element.plist");
         for (const Variant& v : Variants) {
             if (sheet == resource(withSuffix("element.plist", v.suffix))) {
