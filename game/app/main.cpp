@@ -10,6 +10,7 @@
 // Platform
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -52,7 +53,10 @@ int main(int argc, char** argv) {
     if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::MainScreen::setProfile(options->device);
     VXFileUtils::setResourceRoot(options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir);
-    if (!options->dataDir.empty()) platform::UserDefaults::setDirectory(options->dataDir);
+    if (!options->dataDir.empty()) {
+        platform::UserDefaults::setDirectory(options->dataDir);
+        platform::setDocumentsDirectory(options->dataDir);
+    }
 
     // The run loop drains this pool after every pass.
     VXAutoreleasePool pool;
