@@ -44,13 +44,6 @@ constexpr const char* ApplicationWillResignActive = "ApplicationWillResignActive
 constexpr const char* ApplicationDidBecomeActive = "ApplicationDidBecomeActiveNotification";
 constexpr const char* ApplicationWillTerminate = "ApplicationWillTerminateNotification";
 
-double userInfoNumber(const std::any& userInfo, const char* key) {
-    const auto* info = std::any_cast<platform::AudioSession::UserInfo>(&userInfo);
-    if (!info) return 0;
-    auto found = info->find(key);
-    return found == info->end() ? 0 : found->second;
-}
-
 }  // namespace
 
 SVAudioManager* SVAudioManager::sharedManager() {
@@ -246,9 +239,9 @@ void SVAudioManager::applicationWillTerminate() { stopBackgroundMusic(); }
 
 void SVAudioManager::interruption(const platform::Notification& notification) {
     using platform::AudioSession;
-    const double type = userInfoNumber(notification.userInfo, AudioSession::InterruptionTypeKey);
+    const double type = AudioSession::userInfoNumber(notification.userInfo, AudioSession::InterruptionTypeKey);
     if (type == AudioSession::InterruptionBegan) beginInterruption();
-    else endInterruptionWithOptions(unsigned(userInfoNumber(notification.userInfo, AudioSession::InterruptionOptionKey)));
+    else endInterruptionWithOptions(unsigned(AudioSession::userInfoNumber(notification.userInfo, AudioSession::InterruptionOptionKey)));
 }
 
 void SVAudioManager::beginInterruption() { audioSessionInterrupted(); }

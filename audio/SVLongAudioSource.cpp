@@ -33,6 +33,9 @@ void SVLongAudioSource::load(const std::string& audioSourceFilePath) {
             audioSourcePlayer_->setFinishedHandler([self] {
                 if (*self) (*self)->audioPlayerDidFinishPlaying();
             });
+            audioSourcePlayer_->setEndInterruptionHandler([self] {
+                if (*self) (*self)->audioPlayerEndInterruption();
+            });
             if (delegate_) delegate_->svAudioSourceFileDidChange(this);
         }
     }

@@ -71,6 +71,13 @@ void AudioSession::refuseActivations(int count) {
     _refusals = count;
 }
 
+double AudioSession::userInfoNumber(const std::any& userInfo, const char* key) {
+    const auto* info = std::any_cast<UserInfo>(&userInfo);
+    if (!info) return 0;
+    const auto found = info->find(key);
+    return found == info->end() ? 0 : found->second;
+}
+
 void AudioSession::beginInterruption() {
     setActive(false);
     NotificationCenter::defaultCenter().postNotification(InterruptionNotification, this,

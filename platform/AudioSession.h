@@ -13,6 +13,7 @@
 // and, when ended, InterruptionOptionKey (1 = should resume).
 
 // STD
+#include <any>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ public:
     static constexpr const char* CategoryPlayAndRecord = "PlayAndRecord";
 
     using UserInfo = std::map<std::string, double>;
+
+    /// A number of an interruption notification's user info; 0 when it or the key is absent.
+    static double userInfoNumber(const std::any& userInfo, const char* key);
 
     /// The process-wide session.
     static AudioSession& shared();

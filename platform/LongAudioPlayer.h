@@ -6,6 +6,10 @@
 // The file is decoded whole at load (a 30 s stereo loop is about 5 MB of PCM), so
 // playing never touches the disk. A watcher thread notices the end of playback and
 // posts the finished callback to the main run loop (RunLoop::main()).
+//
+// An audio-session interruption (AudioSession) pauses a playing player, as the system
+// does to its players; when the interruption ends the player's end-of-interruption
+// handler decides whether it plays again.
 // Create, control and destroy a player on one thread, with its OpenAL context current.
 
 // STD
@@ -47,6 +51,11 @@ public:
 
     /// Runs on the main run loop once each time playing reaches its natural end (not after stop or pause).
     virtual void setFinishedHandler(Task handler) = 0;
+    /// Runs when an interruption that paused this player ends, with or without the
+    /// should-resume option, on the thread that posted the end and with the player's
+    /// OpenAL context current (its owner may have none current yet). Observers of the
+    /// session registered before the player, such as the audio manager, hear the end first.
+    virtual void setEndInterruptionHandler(Task handler) = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 // Endless looping is the source's own looping; a finite count queues the buffer
 // loops + 1 times, so the end comes without any timer of ours. A watcher thread polls
 // the source state while playing to report the natural end.
+//
+// The audio manager takes the OpenAL context away during an interruption, and may
+// not bring it back when the interruption ends without the should-resume option: the
+// player pauses and plays again in its own context, restoring whichever was current.
 
 // STD
 #include <algorithm>
@@ -18,8 +22,10 @@
 
 // Platform
 #include "platform/AudioFileReader.h"
+#include "platform/AudioSession.h"
 #include "platform/LongAudioPlayer.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 
 namespace platform {
@@ -27,22 +33,28 @@ namespace {
 
 class OpenALLongAudioPlayer final : public LongAudioPlayer {
 public:
-    OpenALLongAudioPlayer(ALuint source, ALuint buffer, double duration)
-        : _source(source), _buffer(buffer), _duration(duration), _finished(std::make_shared<Task>()) {
+    OpenALLongAudioPlayer(ALCcontext* context, ALuint source, ALuint buffer, double duration)
+        : _context(context), _source(source), _buffer(buffer), _duration(duration), _finished(std::make_shared<Task>()) {
         _watcher = std::thread([this] { watch(); });
+        NotificationCenter::defaultCenter().addObserver(this, AudioSession::InterruptionNotification, nullptr,
+                                                        [this](const Notification& n) { interruption(n); });
     }
 
     ~OpenALLongAudioPlayer() override {
+        NotificationCenter::defaultCenter().removeObserver(this);
         {
             std::lock_guard lock(_mutex);
             _quit = true;
         }
         _wake.notify_all();
         _watcher.join();
-        alSourceStop(_source);
-        alSourcei(_source, AL_BUFFER, 0);
-        alDeleteSources(1, &_source);
-        alDeleteBuffers(1, &_buffer);
+        // Its owner may go away during an interruption, with no context current.
+        inOwnContext([this] {
+            alSourceStop(_source);
+            alSourcei(_source, AL_BUFFER, 0);
+            alDeleteSources(1, &_source);
+            alDeleteBuffers(1, &_buffer);
+        });
     }
 
     bool play() override {
@@ -107,7 +119,31 @@ public:
         *_finished = std::move(handler);
     }
 
+    void setEndInterruptionHandler(Task handler) override { _endInterruption = std::move(handler); }
+
 private:
+    void interruption(const Notification& notification) {
+        if (AudioSession::userInfoNumber(notification.userInfo, AudioSession::InterruptionTypeKey) ==
+            AudioSession::InterruptionBegan) {
+            inOwnContext([this] {
+                if (!isPlaying()) return;
+                pause();
+                _interrupted = true;
+            });
+        } else if (_interrupted) {
+            _interrupted = false;
+            if (_endInterruption) inOwnContext(_endInterruption);
+        }
+    }
+
+    /// Runs work with this player's context current, then makes the previous one current again.
+    void inOwnContext(const Task& work) {
+        ALCcontext* previous = alcGetCurrentContext();
+        if (previous != _context) alcMakeContextCurrent(_context);
+        work();
+        if (previous != _context) alcMakeContextCurrent(previous);
+    }
+
     // A stopped source is rebuilt from the start: the whole buffer once, or loops + 1 times.
     void queueForLoops() {
         alSourceStop(_source);
@@ -150,6 +186,7 @@ private:
         }
     }
 
+    ALCcontext* _context;   // the one the source was made in; it outlives the player
     ALuint _source;
     ALuint _buffer;
     double _duration;
@@ -162,6 +199,8 @@ private:
     bool _watching = false;
     bool _quit = false;
     std::shared_ptr<Task> _finished;
+    Task _endInterruption;
+    bool _interrupted = false;   // paused by an interruption that has not ended yet
     std::thread _watcher;
 };
 
@@ -183,7 +222,8 @@ std::vector<int16_t> decodeWhole(AudioFileReader& reader) {
 
 std::unique_ptr<LongAudioPlayer> LongAudioPlayer::create(const std::string& path) {
     // Without a context sound is off, and whoever owns the device has said so once.
-    if (!alcGetCurrentContext()) return nullptr;
+    ALCcontext* context = alcGetCurrentContext();
+    if (!context) return nullptr;
     std::unique_ptr<AudioFileReader> reader = AudioFileReader::open(path);
     if (!reader || reader->channels() > 2) {
         logLine("LongAudioPlayer: cannot read '%s'", path.c_str());
@@ -211,7 +251,7 @@ std::unique_ptr<LongAudioPlayer> LongAudioPlayer::create(const std::string& path
     // Music is not positioned: it follows the listener.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     const double duration = double(samples.size()) / reader->channels() / rate;
-    return std::make_unique<OpenALLongAudioPlayer>(source, buffer, duration);
+    return std::make_unique<OpenALLongAudioPlayer>(context, source, buffer, duration);
 }
 
 }  // namespace platform

@@ -177,6 +177,51 @@ TEST_F(SVAudioManagerTest, InterruptionWithoutResumeWaitsForTheNextFailedPlay) {
     EXPECT_NE(engine->playSound(0, 0, 1, 0, 1, false), SV_NO_FREE_SOURCE);
 }
 
+/// Whether source plays, asked in the engine's context (an interruption may have left none current).
+bool playsInEngineContext(SVAudioManager* manager, SVLongAudioSource* source) {
+    ALCcontext* current = alcGetCurrentContext();
+    alcMakeContextCurrent(manager->soundEngine()->openALContext());
+    const bool playing = source->isPlaying();
+    alcMakeContextCurrent(current);
+    return playing;
+}
+
+TEST_F(SVAudioManagerTest, InterruptionPausesLongAudioAndItsEndPlaysItAgainUnlessMusicIsForbidden) {
+    struct Case {
+        int channel;
+        int mode;
+        bool shouldResume;
+        bool playingBefore;
+        bool playsAfter;
+    };
+    const Case cases[] = {
+        {0, 1, true, true, true},     // music in a mode that allows it
+        {0, 1, false, true, true},    // also when the session does not ask to resume
+        {0, 0, true, true, false},    // music while the mode forbids it stays paused
+        {1, 0, true, true, true},     // the other channel is not music
+        {0, 1, true, false, false},   // what was not playing is not started
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << " mode " << c.mode << " resume "
+                                        << c.shouldResume << " playing " << c.playingBefore);
+        SVAudioManager* manager = SVAudioManager::sharedManager();
+        SVLongAudioSource* source = manager->audioSourceLoad("song1.mp3", c.channel);
+        ASSERT_NE(source->audioSourcePlayer(), nullptr);
+        source->setNumberOfLoops(-1);
+        if (c.playingBefore) source->play();
+        manager->setMode(c.mode);
+
+        AudioSession::shared().beginInterruption();
+        EXPECT_FALSE(playsInEngineContext(manager, source));
+        AudioSession::shared().endInterruption(c.shouldResume);
+        EXPECT_EQ(playsInEngineContext(manager, source), c.playsAfter);
+        // Playing again leaves the context to the manager: none until the next failed play.
+        EXPECT_EQ(alcGetCurrentContext() != nullptr, c.shouldResume);
+        SVAudioManager::end();
+        AudioSession::shared().reset();
+    }
+}
+
 TEST_F(SVAudioManagerTest, ResignStopsAndBecomingActiveResumesMusic) {
     SVAudioManager* manager = SVAudioManager::sharedManager();
     manager->setMode(1);
