@@ -5,7 +5,7 @@ GLINTOR_PACKAGES=(
   libopenal-dev libopenal1 libsndfile1-dev
   zlib1g-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev
 )
 
 # Installs whatever of GLINTOR_PACKAGES is missing; does nothing when all are there.
