@@ -14,6 +14,7 @@
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/ServiceSettings.h"
 
 // Vexel
 #include "engine/runtime/VXAutoreleasePool.h"
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
 
     if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::MainScreen::setProfile(options->device);
-    VXFileUtils::setResourceRoot(options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir);
+    const std::string resourceDir = options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir;
+    VXFileUtils::setResourceRoot(resourceDir);
+    platform::ServiceSettings::setResourceDirectory(resourceDir);
     if (!options->dataDir.empty()) {
         platform::UserDefaults::setDirectory(options->dataDir);
         platform::setDocumentsDirectory(options->dataDir);
