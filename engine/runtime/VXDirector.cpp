@@ -38,8 +38,7 @@ double secondsBetween(const timeval& earlier, const timeval& later) {
 }
 
 /// Transition scenes take over the exit and entry calls of the scenes they join.
-/// No transition class exists in this engine yet, so no scene is one.
-bool isTransitionScene(const VXScene*) { return false; }
+bool isTransitionScene(const VXScene* scene) { return scene && scene->isTransitionScene(); }
 
 }  // namespace
 

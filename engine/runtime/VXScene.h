@@ -11,6 +11,9 @@ public:
     static VXScene* node() { return vxCreate<VXScene>(); }
     /// Node defaults; anchor (0.5, 0.5) ignored for position; size = the director's winSize.
     bool init() override;
+    /// Whether this scene is a transition, which takes over the entry and exit calls of the
+    /// scenes it joins; no here.
+    virtual bool isTransitionScene() const { return false; }
 
 protected:
     VXScene() = default;
