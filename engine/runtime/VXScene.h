@@ -11,8 +11,8 @@ public:
     static VXScene* node() { return vxCreate<VXScene>(); }
     /// Node defaults; anchor (0.5, 0.5) ignored for position; size = the director's winSize.
     bool init() override;
-    /// Whether this scene is a transition, which takes over the entry and exit calls of the
-    /// scenes it joins; no here.
+    /// Transition scenes answer true: the director then leaves the exit and entry calls of
+    /// the scenes they join to them.
     virtual bool isTransitionScene() const { return false; }
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
-// A scene that writes its lifecycle calls, as "Name.call", into a log the test owns.
+// A scene that writes its lifecycle calls, as "Name.call", into a log the test owns; it can
+// also pose as a transition to the director.
 
 // STD
 #include <string>
@@ -12,13 +13,15 @@ class RecordingScene : public VXScene {
     VX_CLASS(RecordingScene)
 
 public:
-    static RecordingScene* sceneNamed(std::string name, std::vector<std::string>* log) {
+    static RecordingScene* sceneNamed(std::string name, std::vector<std::string>* log, bool transition = false) {
         return vxCreate<RecordingScene>([&](RecordingScene& scene) {
             scene.name_ = std::move(name);
             scene.log_ = log;
+            scene.transition_ = transition;
             return scene.init();
         });
     }
+    bool isTransitionScene() const override { return transition_; }
     void onEnter() override { record("onEnter"); VXScene::onEnter(); }
     void onEnterTransitionDidFinish() override { record("onEnterTransitionDidFinish"); VXScene::onEnterTransitionDidFinish(); }
     void onExitTransitionDidStart() override { record("onExitTransitionDidStart"); VXScene::onExitTransitionDidStart(); }
@@ -34,4 +37,5 @@ private:
     void record(const char* call) { log_->push_back(name_ + "." + call); }
     std::string name_;
     std::vector<std::string>* log_ = nullptr;
+    bool transition_ = false;
 };

@@ -141,6 +141,20 @@ TEST_F(VXDirectorTest, SceneOperationsSwitchAtTheNextFrameWithLifecycleInOrder) 
     }
 }
 
+TEST_F(VXDirectorTest, ATransitionSceneKeepsTheExitAndEntryOfTheScenesItJoins) {
+    director->runWithScene(RecordingScene::sceneNamed("A", &log));
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("T", &log, true));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onEnter", "T.onEnterTransitionDidFinish"})) << "A left running";
+
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("B", &log));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup"}))
+        << "B left to the transition to enter";
+}
+
 TEST_F(VXDirectorTest, PopToSceneStackLevelExitsAndCleansTheScenesAbove) {
     director->runWithScene(RecordingScene::sceneNamed("A", &log));
     director->pushScene(RecordingScene::sceneNamed("B", &log));
