@@ -23,13 +23,15 @@ class RecordingScene : public VXScene {
     VX_CLASS(RecordingScene)
 
 public:
-    static RecordingScene* sceneNamed(std::string name, std::vector<std::string>* log) {
+    static RecordingScene* sceneNamed(std::string name, std::vector<std::string>* log, bool transition = false) {
         return vxCreate<RecordingScene>([&](RecordingScene& scene) {
             scene.name_ = std::move(name);
             scene.log_ = log;
+            scene.transition_ = transition;
             return scene.init();
         });
     }
+    bool isTransitionScene() const override { return transition_; }
     void onEnter() override { record("onEnter"); VXScene::onEnter(); }
     void onEnterTransitionDidFinish() override { record("onEnterTransitionDidFinish"); VXScene::onEnterTransitionDidFinish(); }
     void onExitTransitionDidStart() override { record("onExitTransitionDidStart"); VXScene::onExitTransitionDidStart(); }
@@ -42,6 +44,7 @@ private:
     void record(const char* call) { log_->push_back(name_ + "." + call); }
     std::string name_;
     std::vector<std::string>* log_ = nullptr;
+    bool transition_ = false;
 };
 
 /// Counts the scheduler's ticks and keeps their delta times.
@@ -164,6 +167,20 @@ TEST_F(VXDirectorTest, SceneOperationsSwitchAtTheNextFrameWithLifecycleInOrder) 
         EXPECT_EQ(director->runningScene(), nullptr);
         EXPECT_EQ(director->sceneStackCount(), 0u);
     }
+}
+
+TEST_F(VXDirectorTest, ATransitionSceneKeepsTheExitAndEntryOfTheScenesItJoins) {
+    director->runWithScene(RecordingScene::sceneNamed("A", &log));
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("T", &log, true));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onEnter", "T.onEnterTransitionDidFinish"})) << "A left running";
+
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("B", &log));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup"}))
+        << "B left to the transition to enter";
 }
 
 TEST_F(VXDirectorTest, PopToSceneStackLevelExitsAndCleansTheScenesAbove) {
