@@ -8,6 +8,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
+#include "engine/runtime/vxVertexAttribs.h"
 
 namespace {
 constexpr size_t kQuadBytes = sizeof(_vxV3F_C4B_T2F_Quad);
@@ -34,16 +35,10 @@ void vxBuildQuadVAO(GLuint* vao, GLuint buffers[2], const _vxV3F_C4B_T2F_Quad* q
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * kQuadBytes), quads, GL_DYNAMIC_DRAW);
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
     glEnableVertexAttribArray(kVXVertexAttrib_Position);
-    glVertexAttribPointer(kVXVertexAttrib_Position, positionComponents, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, vertices)));
     glEnableVertexAttribArray(kVXVertexAttrib_Color);
-    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, colors)));
     glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
-    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, texCoords)));
+    vxVertexAttribPointers<_vxV3F_C4B_T2F>(nullptr, positionComponents);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(capacity * kIndexBytesPerQuad), indices, GL_STATIC_DRAW);
     glStateBindVAO(0);
