@@ -174,6 +174,9 @@ void VXDirector::end() {
     stopAnimation();
     _statsDisplay->removeLabels();
     _delegate = nullptr;
+    // Its textures must go while the context still exists.
+    if (_notificationNode && _notificationNode->isRunning()) _notificationNode->onExit();
+    _notificationNode.reset();
 
     // The view owns the GL context: keep it, and current, until the caches have freed
     // their GL objects and the state cache is reset.
