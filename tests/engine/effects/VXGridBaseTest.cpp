@@ -11,6 +11,7 @@
 // Vexel
 #include "engine/runtime/VXException.h"
 #include "engine/runtime/VXLayerColor.h"
+#include "engine/runtime/VXScene.h"
 #include "engine/runtime/vxMatrixStack.h"
 #include "tests/engine/effects/GridTestSupport.h"
 
@@ -146,6 +147,43 @@ TEST_F(VXGridBaseTest, AnUndeformedGridDrawsAsTheNodeDirectly) {
     }
     EXPECT_EQ(direct[0], (_vxColor4B{255, 0, 0, 255}));
     EXPECT_EQ(direct[2], (_vxColor4B{0, 0, 255, 255}));
+}
+
+// Through the node's visit: the scene's frame with the grid on the layer looks the same
+// until the mesh moves, and then the picture moves with it.
+TEST_F(VXGridBaseTest, ANodeDrawsThroughItsActiveGrid) {
+    VXScene* scene = VXScene::node();
+    VXLayerColor* layer = VXLayerColor::layerWithColor({255, 0, 0, 255}, 100, 50);
+    layer->setPosition({20, 30});
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    frame();
+    const _vxColor4B red = screenPixel(25, 35), background = screenPixel(150, 35);
+    ASSERT_NE(red, background);
+
+    VXGrid3D* grid = VXGrid3D::gridWithSize({4, 4});
+    ASSERT_NE(grid, nullptr);
+    layer->setGrid(grid);
+    grid->setActive(true);
+    frame();
+    EXPECT_EQ(screenPixel(25, 35), red);
+    EXPECT_EQ(screenPixel(150, 35), background);
+
+    // Every vertex 100 points to the right: the red block now covers x = 120 … 220.
+    for (int x = 0; x <= 4; ++x) {
+        for (int y = 0; y <= 4; ++y) {
+            _vxVertex3F v = grid->originalVertex({double(x), double(y)});
+            v.x += 100;
+            grid->setVertex({double(x), double(y)}, v);
+        }
+    }
+    frame();
+    EXPECT_EQ(screenPixel(150, 35), red);
+    EXPECT_EQ(screenPixel(25, 35), background);
+
+    grid->setActive(false);
+    frame();
+    EXPECT_EQ(screenPixel(25, 35), red);
 }
 
 }  // namespace
