@@ -11,9 +11,12 @@ VXMenuItem* VXMenuItem::itemWithBlock(VXMenuItemBlock block) {
 bool VXMenuItem::init() { return initWithBlock(nullptr); }
 
 bool VXMenuItem::initWithTarget(VXObject* target, VXSelector<VXObject*> selector) {
-    if (!initWithBlock(nullptr)) return false;
-    setTarget(target, selector);
-    return true;
+    return withTarget(initWithBlock(nullptr), target, selector);
+}
+
+bool VXMenuItem::withTarget(bool initialised, VXObject* target, VXSelector<VXObject*> selector) {
+    if (initialised) setTarget(target, selector);
+    return initialised;
 }
 
 bool VXMenuItem::initWithBlock(VXMenuItemBlock block) {

@@ -65,6 +65,9 @@ public:
 
 protected:
     VXMenuItem() = default;
+    /// The target form of the subclasses' initialisers: after a successful block-less
+    /// initialisation, the activation becomes selector sent to target.
+    bool withTarget(bool initialised, VXObject* target, VXSelector<VXObject*> selector);
 
     VXMenuItemBlock _block;
     bool _isEnabled = true;
