@@ -126,7 +126,7 @@ std::array<uint8_t, 3> pixelAtCell(const platform::Image& image, Location cell) 
 }  // namespace
 
 TEST(BoardE2ETest, TappingAGroupTwiceRemovesItAndTheSavedStatusHasItsPoints) {
-    // Its own directory: runs from other checkouts may be playing at the same time.
+    // Its own directory: checkouts and runs side by side must not share the saves.
     const TemporaryDirectory temporary;
     const std::string& root = temporary.path();
     const std::string played = root + "/played", idle = root + "/idle";
