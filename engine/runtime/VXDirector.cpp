@@ -175,6 +175,9 @@ void VXDirector::end() {
     _SPFLabel.reset();
     _drawsLabel.reset();
     _delegate = nullptr;
+    // Its textures must go while the context still exists.
+    if (_notificationNode && _notificationNode->isRunning()) _notificationNode->onExit();
+    _notificationNode.reset();
 
     // The view owns the GL context: keep it, and current, until the caches have freed
     // their GL objects and the state cache is reset.
