@@ -16,6 +16,7 @@
 #include "engine/runtime/VXTouchDispatcher.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
 #include "engine/transitions/VXTransitionFade.h"
+#include "engine/transitions/VXTransitionFlip.h"
 #include "engine/transitions/VXTransitionJumpZoom.h"
 #include "engine/transitions/VXTransitionMoveIn.h"
 #include "engine/transitions/VXTransitionRotoZoom.h"
@@ -183,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                       transitionClass<VXTransitionSlideInB>("SlideInB", true),
                       transitionClass<VXTransitionShrinkGrow>("ShrinkGrow", true),
                       transitionClass<VXTransitionFade>("Fade", true),
-                      transitionClass<VXTransitionCrossFade>("CrossFade", true)),
+                      transitionClass<VXTransitionCrossFade>("CrossFade", true),
+                      transitionClass<VXTransitionFlipX>("FlipX", true),
+                      transitionClass<VXTransitionFlipY>("FlipY", true),
+                      transitionClass<VXTransitionFlipAngular>("FlipAngular", true),
+                      transitionClass<VXTransitionZoomFlipX>("ZoomFlipX", true),
+                      transitionClass<VXTransitionZoomFlipY>("ZoomFlipY", true),
+                      transitionClass<VXTransitionZoomFlipAngular>("ZoomFlipAngular", true)),
     [](const ::testing::TestParamInfo<TransitionClass>& info) { return std::string(info.param.name); });
 
 }  // namespace
