@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 // STD
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -209,7 +210,12 @@ struct PropertyListCodec {
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
                 } else if constexpr (std::is_same_v<T, PropertyList::Date>) {
+                    // libplist holds whole seconds in 32 bits: clamp (NaN to the reference date)
+                    // before converting, never convert out of range.
                     double sinceReference = v.secondsSince1970 - kReferenceDateSince1970;
+                    if (std::isnan(sinceReference)) sinceReference = 0.0;
+                    sinceReference = std::clamp(sinceReference, double(std::numeric_limits<int32_t>::min()),
+                                                double(std::numeric_limits<int32_t>::max()));
                     double whole = std::floor(sinceReference);
                     return plist_new_date(static_cast<int32_t>(whole),
                                           static_cast<int32_t>(std::lround((sinceReference - whole) * 1e6)));
@@ -237,7 +243,10 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
         logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
         return {};
     }
-    if (binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)) {
+    // No XML text may hold a NUL (libplist would keep it inside a string and then abort on it).
+    const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
+    if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
+               : std::memchr(bytes, 0, length) != nullptr) {
         logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
         return {};
     }
