@@ -236,7 +236,7 @@ TEST(PropertyListTest, WritingNoneAnswersEmptyAndLogs) {
 
 TEST(PropertyListTest, WritingDatesOutsideTheStoredRangeClampsThem) {
     // Read from a list, such dates used to reach an out-of-range integer conversion on write-back.
-    for (double seconds : {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300}) {
+    for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
         SCOPED_TRACE(seconds);
         PropertyList root = PropertyList::newDictionary();
         root.set("when", PropertyList::ofDate(seconds));
