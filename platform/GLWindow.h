@@ -26,6 +26,7 @@ public:
         int width = 0;          ///< window size in screen pixels
         int height = 0;
         bool hidden = false;
+        int stencilBits = 0;    ///< stencil bits of the window's own framebuffer (0: none)
     };
 
     /// Opens the window and makes its context current; nullptr (and one log line) when either fails.

@@ -9,10 +9,20 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
+#include "engine/runtime/vxVertexAttribs.h"
 
 namespace {
 constexpr size_t kQuadBytes = sizeof(_vxV3F_C4B_T2F_Quad);
 constexpr size_t kIndexBytesPerQuad = 6 * sizeof(GLushort);
+
+/// Enables the bound vertex array's three attributes and points them into the bound quad buffer.
+void pointAttributesIntoQuads(GLint positionComponents) {
+    glEnableVertexAttribArray(kVXVertexAttrib_Position);
+    glEnableVertexAttribArray(kVXVertexAttrib_Color);
+    glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
+    vxVertexAttribPointers<_vxV3F_C4B_T2F>(nullptr, positionComponents);
+}
+
 }  // namespace
 
 void vxFillQuadIndices(GLushort* indices, uint64_t quadCount) {
@@ -27,24 +37,6 @@ void vxFillQuadIndices(GLushort* indices, uint64_t quadCount) {
         six[5] = base + 1;
     }
 }
-
-namespace {
-
-/// Points the bound vertex array's three attributes into the bound quad buffer.
-void pointAttributesIntoQuads(GLint positionComponents) {
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
-    glEnableVertexAttribArray(kVXVertexAttrib_Position);
-    glVertexAttribPointer(kVXVertexAttrib_Position, positionComponents, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, vertices)));
-    glEnableVertexAttribArray(kVXVertexAttrib_Color);
-    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, colors)));
-    glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
-    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(_vxV3F_C4B_T2F, texCoords)));
-}
-
-}  // namespace
 
 void vxBuildQuadVAO(GLuint* vao, GLuint buffers[2], const _vxV3F_C4B_T2F_Quad* quads, const GLushort* indices,
                     uint64_t capacity, GLint positionComponents) {

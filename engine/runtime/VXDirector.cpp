@@ -37,10 +37,6 @@ double secondsBetween(const timeval& earlier, const timeval& later) {
     return double(later.tv_sec - earlier.tv_sec) + double(later.tv_usec - earlier.tv_usec) / 1000000.0;
 }
 
-/// Transition scenes take over the exit and entry calls of the scenes they join.
-/// No transition class exists in this engine yet, so no scene is one.
-bool isTransitionScene(const VXScene*) { return false; }
-
 }  // namespace
 
 float vxContentScaleFactor() { return contentScaleFactor; }
@@ -149,8 +145,9 @@ void VXDirector::popToSceneStackLevel(uint64_t level) {
 
 void VXDirector::setNextScene() {
     Ref<VXScene> outgoing = _runningScene;
-    const bool runningIsTransition = isTransitionScene(outgoing.get());
-    const bool nextIsTransition = isTransitionScene(_nextScene);
+    // Transition scenes take over the exit and entry calls of the scenes they join.
+    const bool runningIsTransition = outgoing && outgoing->isTransitionScene();
+    const bool nextIsTransition = _nextScene && _nextScene->isTransitionScene();
     if (!nextIsTransition && outgoing) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
@@ -178,6 +175,9 @@ void VXDirector::end() {
     _SPFLabel.reset();
     _drawsLabel.reset();
     _delegate = nullptr;
+    // Its textures must go while the context still exists.
+    if (_notificationNode && _notificationNode->isRunning()) _notificationNode->onExit();
+    _notificationNode.reset();
 
     // The view owns the GL context: keep it, and current, until the caches have freed
     // their GL objects and the state cache is reset.

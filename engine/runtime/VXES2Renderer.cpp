@@ -11,15 +11,8 @@
 #include "platform/GLWindow.h"
 #include "platform/Letterbox.h"
 
-namespace {
-
-/// Prints a pending GL error the way every GL check point does.
-void printGLError(const char* operation, int line) {
-    const GLenum error = glGetError();
-    if (error) std::printf("OpenGL error 0x%04X in %s %d\n", error, operation, line);
-}
-
-}  // namespace
+// Vexel
+#include "engine/runtime/vxGLError.h"
 
 VXES2Renderer* VXES2Renderer::rendererWithDepthFormat(uint32_t depthFormat, uint32_t pixelFormat,
                                                        platform::GLWindow* sharegroup, bool multiSampling,
@@ -93,7 +86,7 @@ bool VXES2Renderer::resizeFromLayer(CGSize layerPixels) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColorbuffer);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     }
-    printGLError("resizeFromLayer", __LINE__);
+    vxPrintGLError("resizeFromLayer", __LINE__);
 
     if (_depthFormat) {
         if (!_depthBuffer) glGenRenderbuffers(1, &_depthBuffer);
@@ -107,7 +100,7 @@ bool VXES2Renderer::resizeFromLayer(CGSize layerPixels) {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
     }
-    printGLError("resizeFromLayer", __LINE__);
+    vxPrintGLError("resizeFromLayer", __LINE__);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 

@@ -11,6 +11,9 @@ public:
     static VXScene* node() { return vxCreate<VXScene>(); }
     /// Node defaults; anchor (0.5, 0.5) ignored for position; size = the director's winSize.
     bool init() override;
+    /// Transition scenes answer true: the director then leaves the exit and entry calls of
+    /// the scenes they join to them.
+    virtual bool isTransitionScene() const { return false; }
 
 protected:
     VXScene() = default;

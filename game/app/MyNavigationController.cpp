@@ -4,6 +4,9 @@
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXScene.h"
 
+// Glintor
+#include "game/ui/ModalLayer.h"
+
 MyNavigationController* MyNavigationController::controllerWithRootViewController(VXDirectorIOS* director) {
     return vxCreate<MyNavigationController>(
         [&](MyNavigationController& controller) { return controller.initWithRootViewController(director); });
@@ -25,9 +28,12 @@ void MyNavigationController::directorDidReshapeProjection(VXDirector* director) 
 }
 
 VXObject* MyNavigationController::visibleViewController() const {
-    return presented_ ? presented_.get() : static_cast<VXObject*>(director_);
+    ModalLayer* modal = ModalLayer::sharedModalLayer();
+    return modal->isShowing() ? static_cast<VXObject*>(modal) : static_cast<VXObject*>(director_);
 }
 
-void MyNavigationController::presentViewController(VXObject* controller) { presented_ = controller; }
+void MyNavigationController::presentViewController(platform::ModalScreen screen) {
+    ModalLayer::sharedModalLayer()->present(std::move(screen));
+}
 
-void MyNavigationController::dismissViewController() { presented_.reset(); }
+void MyNavigationController::dismissViewController() { ModalLayer::sharedModalLayer()->dismiss(); }

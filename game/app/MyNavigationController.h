@@ -2,10 +2,14 @@
 // The window's root view controller: holds the director as its only controller,
 // keeps the interface in portrait and, as the director's delegate, runs the title
 // scene the first time the director lays out its projection. Platform screens
-// (leaderboards, share sheets, full-screen ads) are presented over the director here.
+// (alerts, leaderboards, share sheets, full-screen ads) are presented over the director
+// here, on the game's modal layer; while one is shown the director is not visible.
 
 // STD
 #include <functional>
+
+// Platform
+#include "platform/services/ModalScreen.h"
 
 // Vexel
 #include "engine/runtime/VXDirectorDelegate.h"
@@ -48,10 +52,11 @@ public:
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
 
     VXDirectorIOS* rootViewController() const { return director_; }
-    /// The director, or the topmost presented controller.
+    /// The director, or the modal layer while it shows a screen.
     VXObject* visibleViewController() const;
     /// Shows a platform screen over the director (it is then no longer visible).
-    void presentViewController(VXObject* controller);
+    void presentViewController(platform::ModalScreen screen);
+    /// Closes the screen on show without running any of its completions.
     void dismissViewController();
 
 protected:
@@ -60,7 +65,6 @@ protected:
 
 private:
     VXDirectorIOS* director_ = nullptr;  // the director lives for the process
-    Ref<VXObject> presented_;
     SceneFactory titleSceneFactory_;
     bool navigationBarHidden_ = false;
 };

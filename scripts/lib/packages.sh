@@ -3,7 +3,7 @@ GLINTOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libsndfile1-dev
-  zlib1g-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
+  zlib1g-dev libexpat1-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
   googletest libgtest-dev libbenchmark-dev
   heaptrack apitrace  # scripts/profile-frames

@@ -27,6 +27,7 @@
 #include "game/board/GameStatus.h"
 #include "game/board/StarBoard.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -125,9 +126,11 @@ std::array<uint8_t, 3> pixelAtCell(const platform::Image& image, Location cell) 
 }  // namespace
 
 TEST(BoardE2ETest, TappingAGroupTwiceRemovesItAndTheSavedStatusHasItsPoints) {
-    const std::string root = ::testing::TempDir() + "glintor-board-e2e";
+    // Its own directory: checkouts and runs side by side must not share the saves.
+    const TemporaryDirectory temporary;
+    const std::string& root = temporary.path();
     const std::string played = root + "/played", idle = root + "/idle";
-    for (const std::string& dir : {root, played, idle}) mkdir(dir.c_str(), 0700);
+    for (const std::string& dir : {played, idle}) mkdir(dir.c_str(), 0700);
 
     const Ref<GameStatus> dealt = saveSeededGame(played, 2026);
     saveSeededGame(idle, 2026);

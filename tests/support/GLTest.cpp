@@ -4,7 +4,8 @@
 #include "engine/runtime/VXGLStateCache.h"
 
 void GLTest::SetUp() {
-    window_ = platform::GLWindow::create({.title = "test", .width = kWidth, .height = kHeight, .hidden = true});
+    window_ = platform::GLWindow::create({.title = "test", .width = kWidth, .height = kHeight, .hidden = true,
+                                         .stencilBits = stencilBits_});
     ASSERT_NE(window_, nullptr) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
     window_->makeCurrent();
     // A new context: nothing cached from an earlier test's context holds.

@@ -25,5 +25,8 @@ protected:
     /// The RGBA bytes at (x, y) of the current framebuffer, y counted from the bottom.
     static _vxColor4B readPixel(int x, int y);
 
+    /// Stencil bits of the window's framebuffer; fixtures that need a stencil buffer set it
+    /// before SetUp (in their constructor).
+    int stencilBits_ = 0;
     std::unique_ptr<platform::GLWindow> window_;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
+#include "engine/actions/VXActionTween.h"
 #include "engine/actions/VXBezierBy.h"
 #include "engine/actions/VXBlink.h"
 #include "engine/actions/VXCallBlock.h"
@@ -185,6 +186,8 @@ const CopyReverseCase kCases[] = {
     // A reverse-time move ends where it began; its reverse plays the move forwards again.
     {"ReverseTime", [] { return VXReverseTime::actionWithAction(moveBy()); }, "VXMoveBy", false},
     {"ReverseTimeOfInstant", [] { return VXReverseTime::actionWithAction(VXHide::action()); }, "VXReverseTime", false},
+    // The node starts at rotation 15: running 15 → 90 and back leaves it there.
+    {"ActionTween", [] { return VXActionTween::actionWithDuration(1, "rotation", 15, 90); }, "VXActionTween", true},
     {"TargetedAction", [] { return VXTargetedAction::actionWithTarget(VXNodeRGBA::node(), moveBy()); }, nullptr, false},
 };
 

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-// zlib
-#include <zlib.h>
-
 // Vexel
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScheduler.h"
 #include "platform/PropertyList.h"
+#include "tests/support/DataEncoding.h"
 
 namespace particle_test {
 
@@ -55,29 +53,10 @@ void makeSteady(System& system, float rate, float life = 100) {
     system.setEndColor({1, 1, 1, 1});
 }
 
-/// Base64 text of bytes (standard alphabet, "=" padding).
-inline std::string base64(const std::vector<uint8_t>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t n = uint32_t(bytes[i]) << 16 | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
-                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += alphabet[n >> 18 & 63];
-        out += alphabet[n >> 12 & 63];
-        out += i + 1 < bytes.size() ? alphabet[n >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
+using test_encoding::base64;
 
 /// zlib-compressed bytes.
-inline std::vector<uint8_t> deflate(const std::vector<uint8_t>& bytes) {
-    uLongf length = compressBound(uLong(bytes.size()));
-    std::vector<uint8_t> out(length);
-    compress2(out.data(), &length, bytes.data(), uLong(bytes.size()), 9);
-    out.resize(length);
-    return out;
-}
+inline std::vector<uint8_t> deflate(const std::vector<uint8_t>& bytes) { return test_encoding::deflated(bytes); }
 
 /// The smallest list that makes a system: capacity, life, and a texture entry if given.
 inline platform::PropertyList minimalList(int64_t maxParticles) {

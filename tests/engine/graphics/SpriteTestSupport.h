@@ -22,20 +22,13 @@
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "platform/ImageDecoder.h"
-#include "tests/support/GLTest.h"
+#include "tests/support/PixelGLTest.h"
 
 namespace sprite_test {
 
 /// A real GL context, an orthographic projection of one point per pixel, cleared to opaque black.
-class SpriteGLTest : public GLTest {
+class SpriteGLTest : public PixelGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        VXShaderCache::purgeSharedShaderCache();
-        loadPixelProjection(kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
     /// Sets the process's content scale factor through the director, which also loads its own
     /// projection: the pixel projection of the test window is put back.
     void setContentScale(float factor) {
@@ -45,9 +38,7 @@ protected:
     void TearDown() override {
         VXAnimationCache::purgeSharedAnimationCache();
         VXSpriteFrameCache::purgeSharedSpriteFrameCache();
-        VXTextureCache::purgeSharedTextureCache();
-        VXShaderCache::purgeSharedShaderCache();
-        VXDirector::purgeSharedDirector();
+        PixelGLTest::TearDown();
     }
 };
 

@@ -15,34 +15,9 @@
 #include "engine/runtime/VXDirectorDisplayLink.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/VXScheduler.h"
+#include "tests/support/RecordingScene.h"
 
 namespace {
-
-/// A scene that writes its lifecycle calls into a shared log.
-class RecordingScene : public VXScene {
-    VX_CLASS(RecordingScene)
-
-public:
-    static RecordingScene* sceneNamed(std::string name, std::vector<std::string>* log) {
-        return vxCreate<RecordingScene>([&](RecordingScene& scene) {
-            scene.name_ = std::move(name);
-            scene.log_ = log;
-            return scene.init();
-        });
-    }
-    void onEnter() override { record("onEnter"); VXScene::onEnter(); }
-    void onEnterTransitionDidFinish() override { record("onEnterTransitionDidFinish"); VXScene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { record("onExitTransitionDidStart"); VXScene::onExitTransitionDidStart(); }
-    void onExit() override { record("onExit"); VXScene::onExit(); }
-    void cleanup() override { record("cleanup"); VXScene::cleanup(); }
-
-    const std::string& name() const { return name_; }
-
-private:
-    void record(const char* call) { log_->push_back(name_ + "." + call); }
-    std::string name_;
-    std::vector<std::string>* log_ = nullptr;
-};
 
 /// Counts the scheduler's ticks and keeps their delta times.
 class TickCounter : public VXObject {
@@ -164,6 +139,20 @@ TEST_F(VXDirectorTest, SceneOperationsSwitchAtTheNextFrameWithLifecycleInOrder) 
         EXPECT_EQ(director->runningScene(), nullptr);
         EXPECT_EQ(director->sceneStackCount(), 0u);
     }
+}
+
+TEST_F(VXDirectorTest, ATransitionSceneKeepsTheExitAndEntryOfTheScenesItJoins) {
+    director->runWithScene(RecordingScene::sceneNamed("A", &log));
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("T", &log, true));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onEnter", "T.onEnterTransitionDidFinish"})) << "A left running";
+
+    log.clear();
+    director->replaceScene(RecordingScene::sceneNamed("B", &log));
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup"}))
+        << "B left to the transition to enter";
 }
 
 TEST_F(VXDirectorTest, PopToSceneStackLevelExitsAndCleansTheScenesAbove) {

@@ -73,7 +73,7 @@ TEST_F(AppControllerTest, LifecycleEventsReachTheDirectorOnlyWhileItIsVisible) {
         {&AppController::willEnterForeground, false, false, true},
     };
     for (const Step& step : steps) {
-        if (step.presentedOver) app->navController()->presentViewController(app.get());
+        if (step.presentedOver) app->navController()->presentViewController({.title = "Leaderboard"});
         (app.get()->*step.event)();
         app->navController()->dismissViewController();
         EXPECT_EQ(director->isPaused(), step.paused);
@@ -84,7 +84,7 @@ TEST_F(AppControllerTest, LifecycleEventsReachTheDirectorOnlyWhileItIsVisible) {
 TEST_F(AppControllerTest, BecomingActiveAndTimeChangesZeroTheNextDeltaEvenUnderAnotherScreen) {
     for (void (AppController::*event)() : {&AppController::didBecomeActive, &AppController::significantTimeChange}) {
         director->setNextDeltaTimeZero(false);
-        app->navController()->presentViewController(app.get());
+        app->navController()->presentViewController({.title = "Leaderboard"});
         (app.get()->*event)();
         EXPECT_TRUE(director->nextDeltaTimeZero());
         app->navController()->dismissViewController();

@@ -1,0 +1,27 @@
+#include "game/ui/BrayleButton.h"
+
+// Platform
+#include "platform/MainScreen.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/services/ServiceSettings.h"
+
+// Vexel
+#include "engine/actions/VXMoveBy.h"
+#include "engine/graphics/VXSprite.h"
+
+// Glintor
+#include "game/ui/TappableImage.h"
+
+bool BrayleButton::init() {
+    if (!VXLayer::init()) return false;
+    const platform::ServiceSettings& settings = platform::ServiceSettings::shared();
+    const platform::PromotedApp& game = settings.otherGame();
+    if (game.image.empty()) return true;
+    const std::string address = settings.storePageAddress(game.storeNumber);
+    addTappableImage(this, [&] { return VXSprite::spriteWithFile(game.image + ".png"); },
+                     [address](VXMenuItem*) { platform::openAddress(address); });
+    const double y0 = platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet ? 40 : 30;
+    setPosition({-25, y0});
+    runAction(VXMoveTo::actionWithDuration(3.0, {y0, 40}));
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "game/ui/Button.h"
+
+// Vexel
+#include "engine/graphics/VXLabelTTF.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/menus/VXMenu.h"
+#include "engine/menus/VXMenuItemSprite.h"
+
+// Glintor
+#include "game/ui/TappableImage.h"
+
+Button::Button() = default;
+Button::~Button() = default;
+
+void Button::onClickImage(const std::string& image, const std::string& label, VXMenuItemBlock block) {
+    if (_menu) removeChild(_menu.get(), true);
+    if (_label) removeChild(_label.get(), true);
+    _menu = nullptr;
+    _label = nullptr;
+    _item = addTappableImage(this, [&] { return VXSprite::spriteWithSpriteFrameName(image); }, std::move(block));
+    if (_item) _menu = static_cast<VXMenu*>(_item->parent());
+    _label = VXLabelTTF::labelWithString(label, _font, _fontSize);
+    if (!_label) return;
+    _label->setColor(_color);
+    _label->setPosition(_labelOffset);
+    addChild(_label.get());
+}
+
+void Button::updateLabel(const std::string& text) {
+    if (_label) _label->setString(text);
+}
+
+void Button::isEnable() {
+    if (_isEnable) return;
+    _isEnable = true;
+    if (_item) _item->setIsEnabled(true);
+    if (_label) _label->setOpacity(255);
+}
+
+void Button::isDisable() {
+    if (!_isEnable) return;
+    _isEnable = false;
+    if (_item) {
+        _item->setIsEnabled(false);
+        _item->setOpacity(80);
+    }
+    if (_label) _label->setOpacity(80);
+}

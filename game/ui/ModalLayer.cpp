@@ -1,0 +1,221 @@
+#include "game/ui/ModalLayer.h"
+
+// STD
+#include <algorithm>
+#include <utility>
+
+// Vexel
+#include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXLayerColor.h"
+
+namespace {
+
+constexpr const char* kFont = "labelFont.fnt";
+constexpr const char* kPanel = "panel.png";
+constexpr const char* kButton = "button1.png";
+
+/// The phone panel's width in points: the spacings below are for it and grow with the art.
+constexpr double kPhonePanelWidth = 290;
+constexpr double kPadding = 22;
+constexpr double kGap = 12;
+constexpr double kRowHeight = 26;
+constexpr double kButtonGap = 8;
+/// The panel is never squeezed below this share of its height, so its corners stay round.
+constexpr float kMinimumPanelScale = 0.45f;
+
+constexpr _vxColor4B kBackdrop = {0, 0, 0, 150};
+constexpr _vxColor3B kTitleColour = {255, 214, 90};
+constexpr _vxColor3B kMessageColour = {225, 225, 245};
+constexpr _vxColor3B kLabelColour = {255, 255, 255};
+constexpr _vxColor3B kDestructiveColour = {255, 130, 130};
+constexpr _vxColor3B kPressedTint = {170, 170, 190};
+constexpr _vxColor3B kUntinted = {255, 255, 255};
+
+/// A label of the game's font, or null (its loader has logged) when the font is missing.
+VXLabelBMFont* label(const std::string& text, _vxColor3B colour, float width = 0,
+                     int32_t alignment = kVXBMFontAlignmentCenter) {
+    VXLabelBMFont* label = VXLabelBMFont::labelWithString(text, kFont, width, alignment);
+    if (label) label->setColor(colour);
+    return label;
+}
+
+double heightOf(const VXNode* node) { return node ? node->contentSize().height * node->scaleY() : 0; }
+
+}  // namespace
+
+ModalLayer::ModalLayer() = default;
+ModalLayer::~ModalLayer() = default;
+
+ModalLayer* ModalLayer::sharedModalLayer() {
+    VXDirector* director = VXDirector::sharedDirector();
+    if (auto* layer = dynamic_cast<ModalLayer*>(director->notificationNode())) return layer;
+    ModalLayer* layer = vxCreate<ModalLayer>();
+    director->setNotificationNode(layer);
+    return layer;
+}
+
+bool ModalLayer::init() {
+    if (!VXLayer::init()) return false;
+    setVisible(false);
+    setTouchMode(kVXTouchesOneByOne);
+    setTouchPriority(kTouchPriority);
+    setTouchSwallow(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void ModalLayer::present(platform::ModalScreen screen) {
+    _screens.push_back(std::move(screen));
+    if (_screens.size() == 1) showFront();
+}
+
+void ModalLayer::dismiss() {
+    if (_screens.empty()) return;
+    _screens.pop_front();
+    showFront();
+}
+
+bool ModalLayer::pressButton(const std::string& name) {
+    if (_screens.empty()) return false;
+    const std::vector<platform::ModalButton>& buttons = _screens.front().buttons;
+    auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.label == name; });
+    if (found == buttons.end()) return false;
+    press(size_t(found - buttons.begin()));
+    return true;
+}
+
+void ModalLayer::press(size_t index) {
+    // Taken before the screen goes: the completion may present the next screen, and
+    // nothing that stays behind can call it a second time.
+    std::function<void()> completion = std::move(_screens.front().buttons[index].completion);
+    _screens.pop_front();
+    showFront();
+    if (completion) completion();
+}
+
+void ModalLayer::showFront() {
+    removeAllChildrenWithCleanup(true);
+    _buttons.clear();
+    _tracked = -1;
+    if (_screens.empty()) {
+        setVisible(false);
+        if (_isRunning) onExit();
+        return;
+    }
+    const platform::ModalScreen& screen = _screens.front();
+    const CGSize win = VXDirector::sharedDirector()->winSize();
+    setContentSize(win);
+    addChild(VXLayerColor::layerWithColor(kBackdrop, float(win.width), float(win.height)));
+
+    VXSprite* panel = VXSprite::spriteWithFile(kPanel);
+    const double panelWidth = panel ? panel->contentSize().width : kPhonePanelWidth;
+    const double unit = panelWidth / kPhonePanelWidth;
+    const float textWidth = float(panelWidth - 2 * kPadding * unit);
+
+    // Made first, laid out from the top once their heights are known.
+    VXLabelBMFont* title = screen.title.empty() ? nullptr : label(screen.title, kTitleColour, textWidth);
+    VXLabelBMFont* message = screen.message.empty() ? nullptr : label(screen.message, kMessageColour, textWidth);
+    if (message) message->setScale(0.85f);
+    std::vector<std::pair<VXLabelBMFont*, VXLabelBMFont*>> rows;
+    for (const platform::ModalListRow& row : screen.rows)
+        rows.emplace_back(label(row.label, kMessageColour, 0, kVXBMFontAlignmentLeft),
+                          label(row.value, kTitleColour, 0, kVXBMFontAlignmentLeft));
+    for (const platform::ModalButton& button : screen.buttons) {
+        Ref<VXSprite> art = VXSprite::spriteWithFile(kButton);
+        if (!art) art = VXSprite::node();  // the loader has logged; the text stays pressable
+        const bool destructive = button.style == platform::ModalButtonStyle::Destructive;
+        if (VXLabelBMFont* text = label(button.label, destructive ? kDestructiveColour : kLabelColour)) {
+            if (art->contentSize().width == 0) art->setContentSize(text->contentSize());
+            text->setPosition({art->contentSize().width / 2, art->contentSize().height / 2});
+            art->addChild(text);
+        }
+        _buttons.push_back(art);
+    }
+
+    double height = 2 * kPadding * unit;
+    for (const VXNode* text : {static_cast<VXNode*>(title), static_cast<VXNode*>(message)})
+        if (text) height += heightOf(text) + kGap * unit;
+    if (!rows.empty()) height += double(rows.size()) * kRowHeight * unit + kGap * unit;
+    for (const Ref<VXSprite>& button : _buttons) height += heightOf(button.get()) + kButtonGap * unit;
+
+    const CGPoint centre = {win.width / 2, win.height / 2};
+    if (panel) {
+        panel->setScaleY(std::max(float(height / panel->contentSize().height), kMinimumPanelScale));
+        panel->setPosition(centre);
+        addChild(panel);
+        height = std::max(height, heightOf(panel));
+    }
+    double top = centre.y + height / 2 - kPadding * unit;
+    auto place = [&](VXNode* node, double x) {
+        const double h = heightOf(node);
+        node->setPosition({x, top - h / 2});
+        addChild(node);
+        top -= h;
+    };
+    for (VXNode* text : {static_cast<VXNode*>(title), static_cast<VXNode*>(message)}) {
+        if (!text) continue;
+        place(text, centre.x);
+        top -= kGap * unit;
+    }
+    const double left = centre.x - panelWidth / 2 + kPadding * unit;
+    const double right = centre.x + panelWidth / 2 - kPadding * unit;
+    for (const auto& [name, value] : rows) {
+        const double middle = top - kRowHeight * unit / 2;
+        if (name) {
+            name->setAnchorPoint({0, 0.5});
+            name->setPosition({left, middle});
+            addChild(name);
+        }
+        if (value) {
+            value->setAnchorPoint({1, 0.5});
+            value->setPosition({right, middle});
+            addChild(value);
+        }
+        top -= kRowHeight * unit;
+    }
+    if (!rows.empty()) top -= kGap * unit;
+    for (const Ref<VXSprite>& button : _buttons) {
+        place(button.get(), centre.x);
+        top -= kButtonGap * unit;
+    }
+
+    setVisible(true);
+    if (!_isRunning) onEnter();
+}
+
+int ModalLayer::buttonAt(platform::Touch* touch) {
+    const CGPoint point = convertTouchToNodeSpace(touch);
+    for (size_t i = 0; i < _buttons.size(); ++i)
+        if (CGRectContainsPoint(_buttons[i]->boundingBox(), point)) return int(i);
+    return -1;
+}
+
+void ModalLayer::highlight(int index) {
+    for (size_t i = 0; i < _buttons.size(); ++i) _buttons[i]->setColor(int(i) == index ? kPressedTint : kUntinted);
+}
+
+bool ModalLayer::vxTouchBegan(platform::Touch* touch, const platform::TouchEvent*) {
+    if (!isShowing()) return false;
+    _tracked = buttonAt(touch);
+    highlight(_tracked);
+    return true;
+}
+
+void ModalLayer::vxTouchMoved(platform::Touch* touch, const platform::TouchEvent*) {
+    // Sliding off a button and back on keeps it pressable, as with a menu item.
+    if (isShowing() && _tracked >= 0) highlight(buttonAt(touch) == _tracked ? _tracked : -1);
+}
+
+void ModalLayer::vxTouchEnded(platform::Touch* touch, const platform::TouchEvent*) {
+    if (!isShowing() || _tracked < 0) return;
+    const int tracked = std::exchange(_tracked, -1);
+    highlight(-1);
+    if (buttonAt(touch) == tracked) press(size_t(tracked));
+}
+
+void ModalLayer::vxTouchCancelled(platform::Touch*, const platform::TouchEvent*) {
+    _tracked = -1;
+    highlight(-1);
+}

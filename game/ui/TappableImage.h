@@ -1,0 +1,20 @@
+#pragma once
+// The tappable image every button of the game is made of: a menu at the parent's origin
+// holding one sprite item whose selected image is a copy of the normal one tinted
+// (150, 150, 150), so the image darkens while pressed. Main thread only.
+
+// STD
+#include <functional>
+
+// Vexel
+#include "engine/menus/VXMenuItem.h"
+
+class VXMenuItemSprite;
+class VXNode;
+class VXSprite;
+
+/// Makes one sprite of the button's image (called twice); nullptr when it cannot be loaded.
+using SpriteMaker = std::function<VXSprite*()>;
+
+/// Adds the menu to parent and answers its item; nullptr (nothing added) when the image is missing.
+VXMenuItemSprite* addTappableImage(VXNode* parent, const SpriteMaker& makeSprite, VXMenuItemBlock block);

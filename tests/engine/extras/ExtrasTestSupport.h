@@ -1,0 +1,12 @@
+#pragma once
+// Header-only helpers of the extra-node tests.
+
+// Vexel
+#include "engine/runtime/VXTypes.h"
+#include "tests/support/PixelGLTest.h"
+
+namespace extras_test {
+
+inline constexpr _vxColor4B kBlack{0, 0, 0, 255};
+
+}  // namespace extras_test
