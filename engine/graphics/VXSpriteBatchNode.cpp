@@ -11,6 +11,7 @@
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/vxMatrixStack.h"
@@ -165,9 +166,11 @@ void VXSpriteBatchNode::swap(uint64_t oldIndex, uint64_t newIndex) {
 void VXSpriteBatchNode::visit() {
     if (!_visible) return;
     pushMatrix();
+    const Ref<VXGridHook> grid = gridBeforeDraw(true);
     sortAllChildren();
     transform();
     draw();
+    gridAfterDraw(grid.get());
     popMatrix();
     setOrderOfArrival(0);
 }

@@ -148,6 +148,7 @@ void VXMenu::alignItemsHorizontallyWithPadding(float padding) { alignItemsInLine
 
 void VXMenu::alignItemsInLine(float padding, bool vertical) {
     if (!_children) return;
+    sortAllChildren();
     auto extent = [vertical](VXNode* item) {
         return vertical ? item->contentSize().height * item->scaleY() : item->contentSize().width * item->scaleX();
     };

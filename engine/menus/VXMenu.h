@@ -41,6 +41,7 @@ public:
     void onExit() override;
     /// Forgets the selected item when it is the child removed.
     void removeChild(VXNode* child, bool cleanup) override;
+    using VXLayerRGBA::removeChild;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     /// Moves this menu's handler to priority in the director's touch dispatcher.
     void setHandlerPriority(int64_t priority);

@@ -12,6 +12,7 @@
 #include "engine/actions/VXBezierBy.h"
 #include "engine/actions/VXBlink.h"
 #include "engine/actions/VXCallBlock.h"
+#include "engine/actions/VXCatmullRomTo.h"
 #include "engine/actions/VXCallFunc.h"
 #include "engine/actions/VXDelayTime.h"
 #include "engine/actions/VXFadeIn.h"
@@ -80,6 +81,11 @@ void setUp(VXNodeRGBA* n) {
 VXFiniteTimeAction* moveBy() { return VXMoveBy::actionWithDuration(1, {40, -20}); }
 VXFiniteTimeAction* moveTo() { return VXMoveTo::actionWithDuration(1, {40, -20}); }
 VXActionInterval* rotateBy() { return VXRotateBy::actionWithDuration(1, 90, 45); }
+VXPointArray* path() {
+    VXPointArray* points = VXPointArray::arrayWithCapacity(3);
+    for (CGPoint p : {CGPoint{0, 0}, {30, 10}, {40, -20}}) points->addControlPoint(p);
+    return points;
+}
 VXActionInterval* tintTo() { return VXTintTo::actionWithDuration(1, 1, 2, 3); }
 
 struct CopyReverseCase {
@@ -188,6 +194,10 @@ const CopyReverseCase kCases[] = {
     {"ReverseTimeOfInstant", [] { return VXReverseTime::actionWithAction(VXHide::action()); }, "VXReverseTime", false},
     // The node starts at rotation 15: running 15 → 90 and back leaves it there.
     {"ActionTween", [] { return VXActionTween::actionWithDuration(1, "rotation", 15, 90); }, "VXActionTween", true},
+    {"CardinalSplineBy", [] { return VXCardinalSplineBy::actionWithDuration(1, path(), 0.2); }, "VXCardinalSplineBy", true},
+    {"CardinalSplineTo", [] { return VXCardinalSplineTo::actionWithDuration(1, path(), 0.2); }, "VXCardinalSplineTo", false},
+    {"CatmullRomBy", [] { return VXCatmullRomBy::actionWithDuration(1, path()); }, "VXCatmullRomBy", true},
+    {"CatmullRomTo", [] { return VXCatmullRomTo::actionWithDuration(1, path()); }, "VXCatmullRomTo", false},
     {"TargetedAction", [] { return VXTargetedAction::actionWithTarget(VXNodeRGBA::node(), moveBy()); }, nullptr, false},
 };
 

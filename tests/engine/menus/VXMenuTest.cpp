@@ -146,7 +146,7 @@ TEST_F(MenuTest, LeavingTheSceneWhileTrackingUnselects) {
 
 TEST_F(MenuTest, AnItemRemovedWhileTrackedIsForgottenAndNotActivated) {
     touch(1, TouchPhase::Began, kOnA);
-    menu->removeChild(a, true);
+    menu->removeChild(a);
     EXPECT_EQ(menu->selectedItem(), nullptr);
     frame();  // the item's last reference goes with the pool
     touch(1, TouchPhase::Ended, kOnA);
@@ -236,6 +236,14 @@ TEST_F(MenuLayoutTest, Arithmetic) {
             EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-4) << c.name << " item " << i;
         }
     }
+}
+
+TEST_F(MenuLayoutTest, FollowsTheChildrenOrderNotTheOrderOfAddition) {
+    VXMenu* menu = menuOf({{40, 40}, {40, 40}});
+    auto* first = static_cast<VXNode*>(menu->children()->objectAtIndex(0));
+    menu->reorderChild(first, 5);
+    menu->alignItemsVertically();
+    EXPECT_EQ(first->position(), (CGPoint{0, -22.5}));
 }
 
 TEST_F(MenuLayoutTest, TooFewCountsAreRefusedBeforeAnyItemMoves) {
