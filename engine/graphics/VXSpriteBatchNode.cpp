@@ -252,7 +252,11 @@ void VXSpriteBatchNode::removeSpriteFromAtlas(VXSprite* sprite) {
     sprite->setBatchNode(nullptr);
     if (position != kVXSpriteIndexNotInitialized) {
         _descendants->removeObjectAtIndex(position);
-        for (uint64_t i = position; i < _descendants->count(); ++i) spriteAt(_descendants, i)->setAtlasIndex(i);
+        // Each later quad moved down by one; a tile layer's sprites hold indices beyond their positions.
+        for (uint64_t i = position; i < _descendants->count(); ++i) {
+            VXSprite* later = spriteAt(_descendants, i);
+            later->setAtlasIndex(later->atlasIndex() - 1);
+        }
     }
     if (VXArray* children = sprite->children()) {
         for (VXObject* child : *children) removeSpriteFromAtlas(static_cast<VXSprite*>(child));

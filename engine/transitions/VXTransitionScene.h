@@ -15,7 +15,8 @@
 // reaches its finish whichever scene carries the finishing action.
 //
 // Subclasses set their fields before calling the base initialiser (it calls sceneOrder), call
-// the base onEnter first and then start their actions. Main thread only.
+// the base onEnter first and then start their actions. Everything a transition draws with is
+// made in onEnter: its frames allocate nothing. Main thread only.
 
 // STD
 #include <cstdint>

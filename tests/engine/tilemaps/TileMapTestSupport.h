@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
+#include "platform/ImageEncoder.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/DataEncoding.h"
 
@@ -82,5 +83,24 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+/// Opaque tile colours, one per tile of the tileset image, in tile order.
+inline const std::vector<_vxColor4B> kTileColours = {
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255},
+    {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}, {128, 64, 0, 255}};
+
+/// A tileset image of solid tiles of side pixels, perRow across, colours from kTileColours in order.
+inline void writeTilesetImage(const ResourceRoot& root, const std::string& name, int side, int perRow, int rows) {
+    const int width = side * perRow, height = side * rows;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const _vxColor4B& c = kTileColours[size_t((y / side) * perRow + x / side) % kTileColours.size()];
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    std::filesystem::create_directories((root.path() / name).parent_path());
+    ASSERT_TRUE(platform::writePNG((root.path() / name).string(), width, height, pixels));
+}
 
 }  // namespace tilemap_test

@@ -1,7 +1,7 @@
 #pragma once
 // The glintor command line:
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
-//   --headless          no visible window (SDL's offscreen video driver)
+//   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
 //   --mode MODE         classic|endless: the game the launch opens until the title scene exists
 //   --frames N          quit after N presented frames
@@ -20,10 +20,8 @@
 // Platform
 #include "platform/DeviceProfile.h"
 
-namespace platform {
-
 struct CommandLine {
-    DeviceProfile device = DeviceProfile::defaultProfile();
+    platform::DeviceProfile device = platform::DeviceProfile::defaultProfile();
     bool headless = false;
     bool stats = false;
     int32_t mode = 0;            ///< 0 classic, 1 endless
@@ -39,4 +37,3 @@ struct CommandLine {
     static const char* usage();
 };
 
-}  // namespace platform
