@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -267,8 +268,11 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
 }
 
 PropertyList PropertyList::fromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    // A directory or fifo opens too, and then throws or blocks on read: only plain files are lists.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) {
         logLine("PropertyList: cannot open '%s'", path.c_str());
         return {};
     }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// POSIX
+#include <sys/stat.h>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -244,5 +247,17 @@ TEST(PropertyListTest, WritingDatesOutsideTheStoredRangeClampsThem) {
         const PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
         EXPECT_EQ(back["when"].kind(), Kind::Date);
         EXPECT_TRUE(std::isfinite(back["when"].asDate()));
+    }
+}
+
+TEST(PropertyListTest, ADirectoryOrFifoFailsLikeAMissingFile) {
+    TemporaryDirectory directory;
+    ASSERT_EQ(mkdir(directory.file("folder.plist").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(directory.file("fifo.plist").c_str(), 0600), 0);
+    for (const char* name : {"folder.plist", "fifo.plist"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(PropertyList::fromFile(directory.file(name)).isNone());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: cannot open"), std::string::npos);
     }
 }
