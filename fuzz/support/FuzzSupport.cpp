@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Platform
@@ -44,6 +45,9 @@ void fuzzSetUp() {
         std::error_code ignored;
         std::filesystem::remove_all(scratch(), ignored);
     });
+    // Names in the input may reach things that are no files: each must fail like a missing file.
+    std::filesystem::create_directory(directory / "folder.png");
+    mkfifo((directory / "fifo.png").c_str(), 0600);
     VXFileUtils::setResourceRoot(scratch());
     platform::setDocumentsDirectory(scratch());
     platform::UserDefaults::setDirectory(scratch());
