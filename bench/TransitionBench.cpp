@@ -8,6 +8,15 @@
 //
 // BM_BoardIntoRenderTexture vs BM_BoardDrawnDirectly: begin + visit + end of the 10 × 10 board
 // against its visit on the screen; both wait for the GL (glFinish) so the drawing is counted.
+//
+// The GL rasterises on its own threads, so wall time is the figure to compare. Last figures
+// (Release; 8-core 2.6 GHz Xeon VM shared with other builds, load about 40; Mesa software GL
+// through SDL's offscreen driver; mean of 3 repetitions, wall / main-thread CPU):
+//   plain game-screen frame       2165 us /  236 us
+//   cross-fade frame              2882 us /  112 us   (1.33x the plain frame; goal <= 2.5x)
+//   cross-fade start frame       18382 us / 1301 us   (once per transition: two snapshots)
+//   board into a render texture   1751 us /  122 us
+//   board drawn directly          1750 us /  122 us
 
 // Google Benchmark
 #include <benchmark/benchmark.h>

@@ -20,8 +20,9 @@ public:
     /// The running host, or nullptr outside run().
     static Application* shared();
 
-    /// The SDL host.
-    static std::unique_ptr<Application> create();
+    /// The SDL host. A headless host's windows are drawn off screen (SDL's offscreen video
+    /// driver): the same code path with no display. Create it before the first window.
+    static std::unique_ptr<Application> create(bool headless = false);
     virtual ~Application() = default;
 
     /// didFinishLaunching, the run loop until quit(), willTerminate. Answers the exit status.

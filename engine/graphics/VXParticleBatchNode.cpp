@@ -7,6 +7,7 @@
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXArray.h"
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/vxMatrixStack.h"
@@ -66,8 +67,10 @@ VXParticleBatchNode::~VXParticleBatchNode() = default;
 void VXParticleBatchNode::visit() {
     if (!_visible) return;
     pushMatrix();
+    const Ref<VXGridHook> grid = gridBeforeDraw(true);
     transform();
     draw();
+    gridAfterDraw(grid.get());
     popMatrix();
 }
 

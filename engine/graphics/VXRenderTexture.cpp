@@ -14,6 +14,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/vxMat4.h"
 #include "engine/runtime/vxMatrixStack.h"
 #include "engine/runtime/vxPointMath.h"
@@ -228,9 +229,11 @@ void VXRenderTexture::clearStencil(int32_t stencilValue) { clearWithValues({}, 0
 void VXRenderTexture::visit() {
     if (!_visible) return;
     pushMatrix();
+    const Ref<VXGridHook> grid = gridBeforeDraw(true);
     transform();
     if (_sprite) _sprite->visit();
     draw();
+    gridAfterDraw(grid.get());
     popMatrix();
     _orderOfArrival = 0;
 }

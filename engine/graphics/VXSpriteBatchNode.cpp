@@ -11,6 +11,7 @@
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/vxMatrixStack.h"
@@ -165,9 +166,11 @@ void VXSpriteBatchNode::swap(uint64_t oldIndex, uint64_t newIndex) {
 void VXSpriteBatchNode::visit() {
     if (!_visible) return;
     pushMatrix();
+    const Ref<VXGridHook> grid = gridBeforeDraw(true);
     sortAllChildren();
     transform();
     draw();
+    gridAfterDraw(grid.get());
     popMatrix();
     setOrderOfArrival(0);
 }
@@ -249,7 +252,11 @@ void VXSpriteBatchNode::removeSpriteFromAtlas(VXSprite* sprite) {
     sprite->setBatchNode(nullptr);
     if (position != kVXSpriteIndexNotInitialized) {
         _descendants->removeObjectAtIndex(position);
-        for (uint64_t i = position; i < _descendants->count(); ++i) spriteAt(_descendants, i)->setAtlasIndex(i);
+        // Each later quad moved down by one; a tile layer's sprites hold indices beyond their positions.
+        for (uint64_t i = position; i < _descendants->count(); ++i) {
+            VXSprite* later = spriteAt(_descendants, i);
+            later->setAtlasIndex(later->atlasIndex() - 1);
+        }
     }
     if (VXArray* children = sprite->children()) {
         for (VXObject* child : *children) removeSpriteFromAtlas(static_cast<VXSprite*>(child));

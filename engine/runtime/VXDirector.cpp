@@ -11,7 +11,6 @@
 
 // Vexel
 #include "engine/actions/VXActionManager.h"
-#include "engine/graphics/VXLabelAtlas.h"
 #include "engine/graphics/VXLabelBMFont.h"
 #include "engine/graphics/VXAnimationCache.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
@@ -23,6 +22,7 @@
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"
+#include "engine/runtime/VXStatsDisplay.h"
 #include "engine/runtime/vxFPSImages.h"
 
 uint64_t __vxNumberOfDraws = 0;
@@ -59,7 +59,8 @@ bool VXDirector::init() {
     _scenesStack = VXArray::arrayWithCapacity(10);
     _scheduler = vxNew<VXScheduler>();
     _actionManager = vxNew<VXActionManager>();
-    if (!_scenesStack || !_scheduler || !_actionManager) return false;
+    _statsDisplay = vxNew<VXStatsDisplay>();
+    if (!_scenesStack || !_scheduler || !_actionManager || !_statsDisplay) return false;
     // Lowest priority: every frame all actions step before any other update or timer.
     _scheduler->scheduleUpdateForTarget(_actionManager.get(), kVXPrioritySystem, false);
     return true;
@@ -171,9 +172,7 @@ void VXDirector::end() {
     _nextScene = nullptr;
     _scenesStack->removeAllObjects();
     stopAnimation();
-    _FPSLabel.reset();
-    _SPFLabel.reset();
-    _drawsLabel.reset();
+    _statsDisplay->removeLabels();
     _delegate = nullptr;
     // Its textures must go while the context still exists.
     if (_notificationNode && _notificationNode->isRunning()) _notificationNode->onExit();
@@ -269,52 +268,13 @@ void VXDirector::reshapeProjection(CGSize newWindowSize) {
     setProjection(_projection);
 }
 
-void VXDirector::showStats() {
-    _frames += 1;
-    _accumDt += _dt;
-    if (_accumDt > double(0.1f)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f", _secondsPerFrame);
-        if (_SPFLabel) _SPFLabel->setString(text);
-        _frameRate = double(_frames) / _accumDt;
-        _frames = 0;
-        _accumDt = 0;
-        std::snprintf(text, sizeof text, "%.1f", _frameRate);
-        if (_FPSLabel) _FPSLabel->setString(text);
-        std::snprintf(text, sizeof text, "%4lu", static_cast<unsigned long>(__vxNumberOfDraws));
-        if (_drawsLabel) _drawsLabel->setString(text);
-    }
-    for (VXLabelAtlas* label : {_drawsLabel.get(), _FPSLabel.get(), _SPFLabel.get()})
-        if (label) label->visit();
-    __vxNumberOfDraws = 0;
-}
+void VXDirector::showStats() { _statsDisplay->show(_dt, _secondsPerFrame); }
 
 void VXDirector::createStatsLabel() {
-    static const char* const kFPSImageKey = "vx_fps_images";
-    VXTextureCache* cache = VXTextureCache::sharedTextureCache();
-    if (_FPSLabel && _SPFLabel) {
-        _FPSLabel.reset();
-        _SPFLabel.reset();
-        _drawsLabel.reset();
-        cache->removeTextureForKey(kFPSImageKey);
-        VXFileUtils::sharedFileUtils()->purgeCachedEntries();
-    }
-    const VXTexture2DPixelFormat format = VXTexture2D::defaultAlphaPixelFormat();
-    VXTexture2D::setDefaultAlphaPixelFormat(kVXTexture2DPixelFormat_RGBA4444);
     const uint8_t* data = nullptr;
     size_t length = 0;
     getFPSImageData(&data, &length);
-    const auto image = platform::decodeImageData(data, length, 4096, kFPSImageKey);
-    VXTexture2D* texture = image ? cache->addCGImage(&*image, kFPSImageKey) : nullptr;
-    if (texture) {
-        _FPSLabel = VXLabelAtlas::labelWithString("00.0", texture, 12, 32, '.');
-        _SPFLabel = VXLabelAtlas::labelWithString("0.000", texture, 12, 32, '.');
-        _drawsLabel = VXLabelAtlas::labelWithString("000", texture, 12, 32, '.');
-    }
-    VXTexture2D::setDefaultAlphaPixelFormat(format);
-    if (_FPSLabel) _FPSLabel->setPosition(CGPointMake(0, 0));
-    if (_SPFLabel) _SPFLabel->setPosition(CGPointMake(0, 17));
-    if (_drawsLabel) _drawsLabel->setPosition(CGPointMake(0, 34));
+    _statsDisplay->createLabels(data, length);
 }
 
 void VXDirector::getFPSImageData(const uint8_t** data, size_t* length) const {

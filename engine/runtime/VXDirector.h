@@ -22,10 +22,10 @@
 class VXActionManager;
 class VXDirectorDelegate;
 class VXGLView;
-class VXLabelAtlas;
 class VXNode;
 class VXScene;
 class VXScheduler;
+class VXStatsDisplay;
 class VXTouchDispatcher;
 
 /// Projection kinds.
@@ -128,8 +128,10 @@ public:
     virtual CGPoint convertToGL(CGPoint point) const { return CGPointZero; }
     virtual CGPoint convertToUI(CGPoint point) const { return CGPointZero; }
 
-    // Statistics.
+    // Statistics (drawn by a VXStatsDisplay).
+    /// Counts the frame and draws the statistics labels.
     void showStats();
+    /// Seconds from the frame's start to now, shown as seconds per frame.
     void calculateMPF();
     /// (Re)makes the three statistics labels on the glyph image of the running device.
     void createStatsLabel();
@@ -147,11 +149,8 @@ protected:
     double _animationInterval = 1.0 / 60;
     double _oldAnimationInterval = 1.0 / 60;
     bool _displayStats = false;
-    uint64_t _frames = 0;
     uint64_t _totalFrames = 0;
     double _secondsPerFrame = 0;
-    double _accumDt = 0;
-    double _frameRate = 0;
     bool _isPaused = false;
     bool _isAnimating = false;
     Ref<VXScene> _runningScene;
@@ -170,7 +169,7 @@ protected:
     Ref<VXScheduler> _scheduler;
     Ref<VXActionManager> _actionManager;
     Ref<VXGLView> __view;
-    Ref<VXLabelAtlas> _FPSLabel, _SPFLabel, _drawsLabel;
+    Ref<VXStatsDisplay> _statsDisplay;
 
     static void setContentScaleFactorValue(float factor);
 };

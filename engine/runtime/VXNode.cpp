@@ -9,6 +9,7 @@
 #include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/vxMat4.h"
 #include "engine/runtime/vxMatrixStack.h"
@@ -261,6 +262,8 @@ void VXNode::sortAllChildren() {
 void VXNode::visit() {
     if (!_visible) return;
     pushMatrix();
+    // Held for the visit: a draw that replaces the grid must still end the capture it began.
+    const Ref<VXGridHook> grid = gridBeforeDraw(false);
     transform();
     if (_children && _children->count() > 0) {
         sortAllChildren();
@@ -277,7 +280,20 @@ void VXNode::visit() {
         draw();
     }
     _orderOfArrival = 0;
+    gridAfterDraw(grid.get());
     popMatrix();
+}
+
+Ref<VXGridHook> VXNode::gridBeforeDraw(bool withAncestors) {
+    if (!_grid || !_grid->isActive()) return nullptr;
+    Ref<VXGridHook> grid = _grid;
+    grid->beforeDraw();
+    if (withAncestors) transformAncestors();
+    return grid;
+}
+
+void VXNode::gridAfterDraw(VXGridHook* grid) {
+    if (grid) grid->afterDraw(this);
 }
 
 void VXNode::transform() {
@@ -286,7 +302,8 @@ void VXNode::transform() {
     affineToGL(&affine, &matrix);
     matrix.mat[14] = _vertexZ;
     multMatrix(&matrix);
-    if (!_camera) return;
+    // An active grid applies the camera itself, after its capture.
+    if (!_camera || (_grid && _grid->isActive())) return;
     // The camera looks at the node about its anchor point.
     const float ax = static_cast<float>(_anchorPointInPoints.x);
     const float ay = static_cast<float>(_anchorPointInPoints.y);
@@ -308,6 +325,8 @@ void VXNode::transformAncestors() {
 }
 
 void VXNode::setShaderProgram(VXGLProgram* program) { _shaderProgram = program; }
+
+void VXNode::setGrid(VXGridHook* grid) { _grid = grid; }
 
 // Lifecycle.
 

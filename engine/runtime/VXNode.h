@@ -29,6 +29,7 @@ class VXAction;
 class VXActionManager;
 class VXCamera;
 class VXGLProgram;
+class VXGridHook;
 class VXScheduler;
 
 namespace platform {
@@ -126,6 +127,9 @@ public:
     void transformAncestors();
     /// The node's own camera, made on first call.
     VXCamera* camera();
+    /// The grid effect drawn through while it is active (a VXGridBase), or nullptr.
+    VXGridHook* grid() const { return _grid.get(); }
+    void setGrid(VXGridHook* grid);
     bool visible() const { return _visible; }
     virtual void setVisible(bool visible) { _visible = visible; }
     VXGLProgram* shaderProgram() const { return _shaderProgram.get(); }
@@ -203,6 +207,12 @@ protected:
     void detachChild(VXNode* child, bool cleanup);
     /// Marks both cached transforms for rebuilding.
     void setTransformDirty() { _isTransformDirty = _isInverseDirty = true; }
+    /// Starts the capture of an active grid and answers it (empty without one). Batches and
+    /// the render texture pass withAncestors: the grid's projection replaces the model-view,
+    /// and they draw in their own space.
+    Ref<VXGridHook> gridBeforeDraw(bool withAncestors);
+    /// Ends the capture gridBeforeDraw started and draws it through the grid.
+    void gridAfterDraw(VXGridHook* grid);
 
     float _rotationX = 0, _rotationY = 0;
     float _scaleX = 1, _scaleY = 1;
@@ -216,6 +226,7 @@ protected:
     CGAffineTransform _inverse;
     bool _isTransformDirty = true, _isInverseDirty = true;
     Ref<VXCamera> _camera;
+    Ref<VXGridHook> _grid;
     int64_t _zOrder = 0;
     Ref<VXArray> _children;
     VXNode* _parent = nullptr;

@@ -28,10 +28,10 @@
 // Vexel
 #include "engine/runtime/VXObject.h"
 #include "engine/tilemaps/VXTMXLayerInfo.h"
+#include "engine/tilemaps/VXTMXObjectGroup.h"
+#include "engine/tilemaps/VXTMXTilesetInfo.h"
 #include "platform/CGGeometry.h"
 
-class VXTMXObjectGroup;
-class VXTMXTilesetInfo;
 
 /// Map orientations, as numbered in saved maps and read by the tiled map.
 enum class VXTMXOrientation : int32_t { Orthogonal = 0, Hexagonal = 1, Isometric = 2 };

@@ -14,7 +14,7 @@ namespace {
 constexpr uint64_t kScriptContact = 1u << 31;
 }  // namespace
 
-Launcher::Launcher(platform::Application& host, const platform::CommandLine& options,
+Launcher::Launcher(platform::Application& host, const CommandLine& options,
                    std::vector<platform::ScriptedTouch> script)
     : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)) {}
 

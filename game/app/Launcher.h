@@ -10,7 +10,6 @@
 
 // Platform
 #include "platform/Application.h"
-#include "platform/CommandLine.h"
 #include "platform/TouchScript.h"
 
 // Vexel
@@ -18,10 +17,11 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "game/app/CommandLine.h"
 
 class Launcher final : public platform::ApplicationDelegate {
 public:
-    Launcher(platform::Application& host, const platform::CommandLine& options, std::vector<platform::ScriptedTouch> script);
+    Launcher(platform::Application& host, const CommandLine& options, std::vector<platform::ScriptedTouch> script);
 
     bool didFinishLaunching() override;
     void willResignActive() override { app_->willResignActive(); }
@@ -42,7 +42,7 @@ private:
     void writeScreenshot();
 
     platform::Application& host_;
-    platform::CommandLine options_;
+    CommandLine options_;
     std::vector<platform::ScriptedTouch> script_;
     size_t nextScripted_ = 0;
     Ref<AppController> app_;

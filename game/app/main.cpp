@@ -3,13 +3,11 @@
 
 // STD
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 // Platform
 #include "platform/Application.h"
-#include "platform/CommandLine.h"
 #include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
@@ -21,6 +19,7 @@
 #include "engine/runtime/VXFileUtils.h"
 
 // Glintor
+#include "game/app/CommandLine.h"
 #include "game/app/Launcher.h"
 
 namespace {
@@ -37,7 +36,7 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = platform::CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
+    const auto options = CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
     if (!options) return usageError(error);
 
     std::vector<platform::ScriptedTouch> script;
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
         script = std::move(*parsed);
     }
 
-    if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::MainScreen::setProfile(options->device);
     const std::string resourceDir = options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir;
     VXFileUtils::setResourceRoot(resourceDir);
@@ -65,7 +63,7 @@ int main(int argc, char** argv) {
     VXAutoreleasePool pool;
     platform::RunLoop::main().addAfterPassObserver([&pool] { pool.drain(); });
 
-    const auto host = platform::Application::create();
+    const auto host = platform::Application::create(options->headless);
     Launcher launcher(*host, *options, std::move(script));
     const int status = host->run(launcher);
     return status ? status : launcher.exitStatus();

@@ -1,15 +1,11 @@
 #include "game/scenes/GameScene.h"
 
 // STD
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 // Platform
-#include "platform/AtomicFile.h"
-#include "platform/Documents.h"
 #include "platform/KeyedArchive.h"
-#include "platform/Log.h"
 
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
@@ -18,7 +14,6 @@
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXArray.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
 
@@ -33,6 +28,8 @@
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuButton.h"
 #include "game/scenes/SceneHolding.h"
+#include "game/services/GameCenterHelper.h"
+#include "game/services/GameSaveFile.h"
 
 namespace {
 constexpr const char* kPanelImage = "panel.png";
@@ -41,33 +38,25 @@ constexpr const char* kSmallButton = "button2.png";
 constexpr uint8_t kPanelOpacity = 200;
 constexpr double kStartDelay = 0.5;
 constexpr double kFadeSeconds = 0.5;
-/// The base name of the save files and the archive's root key.
-constexpr const char* kSavedGame = "SavedGame";
-/// A save is a few hundred bytes; a longer file is not ours.
-constexpr long kMaxSaveSize = 64 * 1024;
+constexpr const char* kSavedGame = GameSaveFile::kBaseName;
 
 GameScene* onStage = nullptr;
 
-std::vector<uint8_t> archiveOf(const GameStatus& status, const std::string& rootKey) {
+/// A copy of status through its archive (which holds neither mode, board size nor colour count).
+Ref<GameStatus> copyOf(const GameStatus& status) {
     platform::KeyedArchiver archiver;
-    archiver.encodeObject(&status, rootKey);
-    return archiver.encodedData();
-}
-
-/// The status archived in data under rootKey, with the settings' mode, board size and
-/// colour count (the archive holds none of them); null when data holds none.
-Ref<GameStatus> statusOf(const std::vector<uint8_t>& data, const std::string& rootKey, const std::string& where) {
-    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(data, where);
+    archiver.encodeObject(&status, kSavedGame);
+    const std::vector<uint8_t> data = archiver.encodedData();
+    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(data, "settled game");
     if (!top) return nullptr;
-    const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(rootKey, "GameStatus");
+    const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(kSavedGame, "GameStatus");
     if (!fields) return nullptr;
-    Ref<GameStatus> status = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
-    if (!status) return nullptr;
-    const GameControl* control = GameControl::sharedGameControl();
-    status->setMode(control->mode());
-    status->setBoardSize(control->boardSize());
-    status->setNumberOfColor(control->numberOfColor());
-    return status;
+    Ref<GameStatus> copy = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
+    if (!copy) return nullptr;
+    copy->setMode(status.mode());
+    copy->setBoardSize(status.boardSize());
+    copy->setNumberOfColor(status.numberOfColor());
+    return copy;
 }
 }  // namespace
 
@@ -172,44 +161,19 @@ void GameScene::update(double) {
     const bool settled = isBoardSettled();
     if (settled && !wasSettled_) {
         currentGame_->saveGame();
-        settled_ = statusOf(archiveOf(*status_, kSavedGame), kSavedGame, "settled game");
+        settled_ = copyOf(*status_);
     }
     wasSettled_ = settled;
 }
 
-std::string GameScene::filename(const std::string& baseName) {
-    const GameControl* control = GameControl::sharedGameControl();
-    return baseName + "-" + std::to_string(control->mode()) + "-" + std::to_string(control->boardSize()) + "-" +
-           std::to_string(control->numberOfColor());
-}
-
-std::string GameScene::dataFilePath(const std::string& baseName) {
-    return platform::documentsFilePath(filename(baseName) + ".plist", "GameScene");
-}
-
 bool GameScene::loadFile(const std::string& baseName) {
-    const std::string path = dataFilePath(baseName);
-    uint8_t* bytes = nullptr;
-    const long length = path.empty() ? 0 : loadFileIntoMemory(path, &bytes);
-    std::vector<uint8_t> data;
-    if (length > 0 && length <= kMaxSaveSize) data.assign(bytes, bytes + length);
-    std::free(bytes);
-    if (data.empty()) return false;
-    Ref<GameStatus> saved = statusOf(data, baseName, path);
+    Ref<GameStatus> saved = GameSaveFile::loadFile(baseName);
     if (!saved) return false;
     status_ = saved;
     return true;
 }
 
-void GameScene::writeFile(const GameStatus& status, const std::string& baseName) {
-    const std::string path = dataFilePath(baseName);
-    if (path.empty()) return;
-    const std::vector<uint8_t> data = archiveOf(status, baseName);
-    if (!platform::writeFileAtomically(path, data.data(), data.size()))
-        logLine("GameScene: cannot write the saved game '%s'", path.c_str());
-}
-
-void GameScene::saveFile(const std::string& baseName) { writeFile(*status_, baseName); }
+void GameScene::saveFile(const std::string& baseName) { GameSaveFile::saveFile(*status_, baseName); }
 
 void GameScene::saveInitGame() { saveFile(kSavedGame); }
 
@@ -221,7 +185,7 @@ void GameScene::saveGame() {
         status_->setIsResume(false);
         saveInitGame();
     } else if (settled_ && status_->isResume()) {
-        writeFile(*settled_, kSavedGame);
+        GameSaveFile::saveFile(*settled_, kSavedGame);
     } else {
         // Not dealt yet, or over: the status has not been touched by a move.
         saveInitGame();
@@ -323,6 +287,7 @@ void GameScene::gameOver() {
     const double cx = centerPoint.x, cy = centerPoint.y;
     VXLayer* panel = addPanel("gameover.png", {cx, cy + 40}, 255);
     addMenuButton(panel, kSmallButton, "Okay", {cx, cy - 20}, [this] { leaveToTitle(); });
+    GameCenterHelper::sharedGameCenterHelper()->updateHighestScore(status_->score(), status_->mode());
     status_->setIsResume(false);
     saveInitGame();
 }

@@ -2,8 +2,8 @@
 // The in-game scene layer: the background and its drifting particles, the board of the
 // chosen mode (Classic or Endless) as whose delegate it acts, the mode's music, the option
 // button and the panels over the board (option panel, new-game confirmation, game over,
-// next level). It owns the game's status and its save file, one per mode, board size and
-// colour count: a keyed archive in the documents directory, written atomically.
+// next level). It owns the game's status and its save file (GameSaveFile), one per mode,
+// board size and colour count.
 // Main thread only.
 //
 // Saving is consistent at any moment. A removal adds its points when it starts while the
@@ -63,13 +63,9 @@ public:
     void saveGame();
     /// Writes the status as it is, without asking the board.
     void saveInitGame();
-    /// "SavedGame-0-10-5": the base name, the settings' mode, board size and colour count.
-    static std::string filename(const std::string& baseName);
-    /// The documents directory + "/" + filename + ".plist".
-    static std::string dataFilePath(const std::string& baseName);
     /// Replaces the status by the saved game of the settings' slot; false when there is none.
     bool loadFile(const std::string& baseName);
-    /// Archives the status under baseName and writes it atomically (a failure is logged).
+    /// Writes the status under baseName (GameSaveFile: atomically, a failure logged).
     void saveFile(const std::string& baseName);
 
     // Implements OptionButtonDelegate.
@@ -111,7 +107,6 @@ private:
     void dealNewBoard();
     /// A panel layer at z 100 holding image at position with the given opacity.
     VXLayer* addPanel(const char* image, CGPoint position, uint8_t opacity);
-    static void writeFile(const GameStatus& status, const std::string& baseName);
     /// Stops the music and cross-fades to the title scene.
     void leaveToTitle();
 

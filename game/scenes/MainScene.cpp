@@ -20,6 +20,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
 #include "game/scenes/SceneHolding.h"
+#include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
 #include "game/ui/MoreAppButton.h"
@@ -133,7 +134,11 @@ void MainScene::createOptionMenu() {
 }
 
 void MainScene::createLeaderBoard() {
-    // No leaderboard service signs a player in yet: the player is always asked to sign in.
+    GameCenterHelper* gamecenter = GameCenterHelper::sharedGameCenterHelper();
+    if (gamecenter->isLocalplayerAvailable()) {
+        gamecenter->showLeaderBoard();
+        return;
+    }
     auto* navigation = dynamic_cast<MyNavigationController*>(VXDirector::sharedDirector()->delegate());
     if (!navigation) return;
     navigation->presentViewController({.message = "Please login Gamecenter first", .buttons = {{.label = "OK"}}});

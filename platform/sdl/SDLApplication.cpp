@@ -150,6 +150,10 @@ private:
 
 Application* Application::shared() { return sharedHost; }
 
-std::unique_ptr<Application> Application::create() { return std::make_unique<SDLApplication>(); }
+std::unique_ptr<Application> Application::create(bool headless) {
+    // Read when video starts, with the first window or run(); above any SDL_VIDEODRIVER.
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    return std::make_unique<SDLApplication>();
+}
 
 }  // namespace platform

@@ -85,17 +85,24 @@ TEST_F(SVAudioManagerTest, DefaultModeLoadsButDoesNotPlayMusicWhileOtherAudioPla
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }
 
+/// Counts the players a long-audio source makes: one per file it loads.
+struct PlayerCounter : SVLongAudioSourceDelegate {
+    void svAudioSourceFileDidChange(SVLongAudioSource*) override { ++players; }
+    int players = 0;
+};
+
 TEST_F(SVAudioManagerTest, PlaysLoopsAndReplaysTheSameFileWithoutReloading) {
     SVAudioManager* manager = SVAudioManager::sharedManager();
+    PlayerCounter counter;
+    manager->backgroundMusic()->setDelegate(&counter);
     manager->playBackgroundMusic("song1.mp3", true);
-    ASSERT_TRUE(manager->isBackgroundMusicPlaying());
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
     EXPECT_EQ(manager->backgroundMusic()->numberOfLoops(), -1);
-    platform::LongAudioPlayer* player = manager->backgroundMusic()->audioSourcePlayer();
     manager->playBackgroundMusic("song1.mp3", false);
-    EXPECT_EQ(manager->backgroundMusic()->audioSourcePlayer(), player);
+    EXPECT_EQ(counter.players, 1) << "the same file plays again from its start on the same player";
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
     EXPECT_LT(manager->backgroundMusic()->currentTime(), 1.0);
-    EXPECT_EQ(player->numberOfLoops(), 0);
+    EXPECT_EQ(manager->backgroundMusic()->audioSourcePlayer()->numberOfLoops(), 0);
     manager->pauseBackgroundMusic();
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     manager->resumeBackgroundMusic();
@@ -103,7 +110,9 @@ TEST_F(SVAudioManagerTest, PlaysLoopsAndReplaysTheSameFileWithoutReloading) {
     manager->stopBackgroundMusic();
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     manager->playBackgroundMusic("song2.mp3", true);
-    EXPECT_NE(manager->backgroundMusic()->audioSourcePlayer(), player);
+    EXPECT_EQ(counter.players, 2) << "another file gets a player of its own";
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    manager->backgroundMusic()->setDelegate(manager);
 }
 
 TEST_F(SVAudioManagerTest, MissingMusicLeavesTheChannelSilent) {

@@ -19,6 +19,7 @@
 #include "tests/engine/graphics/ParticleTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/RecordingGrid.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ TEST_F(VXParticleBatchNodeTest, RefusesResizesAndStrangers) {
 TEST_F(VXParticleBatchNodeTest, DescribesItself) {
     batch_->setTag(7);
     EXPECT_NE(batch_->description().find("| Tag = 7>"), std::string::npos);
+}
+
+TEST_F(VXParticleBatchNodeTest, AnActiveGridCapturesTheBatchInItsWorldPlace) {
+    expectVisitDrawsThroughAnActiveGrid(batch_.get(), CGPointMake(11, 22));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/vxMatrixStack.h"
 #include "tests/support/DirectorViewTest.h"
+#include "tests/support/RecordingGrid.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -247,6 +248,10 @@ TEST_F(VXRenderTextureTest, RefusesFormatsAndSizesTheGLCannotDrawInto) {
         glBindFramebuffer(GL_FRAMEBUFFER, view->renderer()->defaultFrameBuffer());
         EXPECT_EQ(stencil, c.depth == GL_DEPTH24_STENCIL8_OES ? GL_RENDERBUFFER : GL_NONE) << c.name;
     }
+}
+
+TEST_F(VXRenderTextureTest, AnActiveGridCapturesTheTextureInItsWorldPlace) {
+    expectVisitDrawsThroughAnActiveGrid(VXRenderTexture::renderTextureWithWidth(8, 8), CGPointMake(11, 22));
 }
 
 }  // namespace

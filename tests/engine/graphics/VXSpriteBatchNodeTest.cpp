@@ -23,6 +23,7 @@
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/support/Paths.h"
+#include "tests/support/RecordingGrid.h"
 
 namespace {
 
@@ -320,6 +321,11 @@ TEST_F(VXSpriteBatchNodeTest, DrawsABoardOfTheGamesStarsFromItsSheet) {
         std::copy_n(pixels.begin() + std::ptrdiff_t(row) * kSide * 4, kSide * 4,
                     flipped.begin() + std::ptrdiff_t(kSide - 1 - row) * kSide * 4);
     EXPECT_TRUE(platform::writePNG("sprite-board.png", kSide, kSide, flipped));
+}
+
+TEST_F(VXSpriteBatchNodeTest, AnActiveGridCapturesTheBatchInItsWorldPlace) {
+    batch_->addChild(sprite(1));
+    expectVisitDrawsThroughAnActiveGrid(batch_, CGPointMake(11, 22));
 }
 
 }  // namespace

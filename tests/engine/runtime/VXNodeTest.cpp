@@ -11,6 +11,8 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXScheduler.h"
+#include "engine/runtime/vxMatrixStack.h"
+#include "tests/support/RecordingGrid.h"
 
 namespace {
 
@@ -317,6 +319,27 @@ TEST_F(NodeTest, CameraIsMadeOnFirstUse) {
     VXCamera* camera = node->camera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(node->camera(), camera);
+}
+
+TEST_F(NodeTest, AnActiveGridCapturesTheSubtreeAndAppliesTheCameraItself) {
+    VXNode* node = probe("p");
+    expectVisitDrawsThroughAnActiveGrid(node, CGPointMake(1, 2));
+    take();
+
+    node->addChild(probe("c"));
+    node->camera()->setEyeX(0, 1, 5);
+    Ref<RecordingGrid> grid = RecordingGrid::grid(true, &log);
+    node->setGrid(grid.get());
+    node->visit();
+    EXPECT_EQ(take(), "grid.before p c grid.after ");
+    EXPECT_TRUE(grid->isPureTranslation()) << "the camera is left to the grid";
+
+    node->setGrid(nullptr);
+    loadIdentity();
+    node->transform();
+    vxMat4 withCamera;
+    getMatrix(VX_MODELVIEW, &withCamera);
+    EXPECT_NE(withCamera.mat[5], 1.0f) << "without a grid the node applies its camera";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 // Vexel
+#include "platform/ImageEncoder.h"
+#include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/DataEncoding.h"
 
@@ -81,6 +84,53 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+/// A TGA file: the 18-byte header (an ID field of idLength bytes of junk follows it), then data.
+inline std::string tga(uint8_t type, int16_t width, int16_t height, uint8_t depth, const std::vector<uint8_t>& data,
+                       uint8_t descriptor = 0, uint8_t idLength = 0) {
+    std::string bytes = {char(idLength), 0, char(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         char(width & 0xFF), char(uint16_t(width) >> 8), char(height & 0xFF), char(uint16_t(height) >> 8),
+                         char(depth), char(descriptor)};
+    bytes.append(idLength, '?');
+    bytes.append(data.begin(), data.end());
+    return bytes;
+}
+
+/// Opaque tile colours, one per tile of the tileset image, in tile order.
+inline const std::vector<_vxColor4B> kTileColours = {
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255},
+    {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}, {128, 64, 0, 255}};
+
+/// A tileset image of solid tiles of side pixels, perRow across, colours from kTileColours in order.
+inline void writeTilesetImage(const ResourceRoot& root, const std::string& name, int side, int perRow, int rows) {
+    const int width = side * perRow, height = side * rows;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const _vxColor4B& c = kTileColours[size_t((y / side) * perRow + x / side) % kTileColours.size()];
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    std::filesystem::create_directories((root.path() / name).parent_path());
+    ASSERT_TRUE(platform::writePNG((root.path() / name).string(), width, height, pixels));
+}
+
+/// The sprite tests' drawing fixture (real GL context, one point per pixel) with a fresh resource
+/// root holding "tiles.png": 8-pixel tiles, four to a row, two rows, coloured kTileColours.
+class TileMapGLTest : public sprite_test::SpriteGLTest {
+protected:
+    void SetUp() override {
+        SpriteGLTest::SetUp();
+        root_ = std::make_unique<ResourceRoot>();
+        writeTilesetImage(*root_, "tiles.png", 8, 4, 2);
+    }
+    void TearDown() override {
+        SpriteGLTest::TearDown();
+        root_.reset();
+    }
+
+    std::unique_ptr<ResourceRoot> root_;
 };
 
 }  // namespace tilemap_test

@@ -1,7 +1,7 @@
 #pragma once
 // The glintor command line:
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
-//   --headless          no visible window (SDL's offscreen video driver)
+//   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
@@ -19,10 +19,8 @@
 // Platform
 #include "platform/DeviceProfile.h"
 
-namespace platform {
-
 struct CommandLine {
-    DeviceProfile device = DeviceProfile::defaultProfile();
+    platform::DeviceProfile device = platform::DeviceProfile::defaultProfile();
     bool headless = false;
     bool stats = false;
     std::optional<uint64_t> frames;
@@ -37,4 +35,3 @@ struct CommandLine {
     static const char* usage();
 };
 
-}  // namespace platform

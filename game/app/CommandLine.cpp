@@ -1,11 +1,9 @@
-#include "platform/CommandLine.h"
+#include "game/app/CommandLine.h"
 
 // STD
 #include <charconv>
 #include <cstring>
 #include <string_view>
-
-namespace platform {
 
 const char* CommandLine::usage() {
     return "usage: glintor [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
@@ -36,7 +34,7 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         }
         const std::string_view value = arguments[++i];
         if (option == "--device") {
-            const auto device = DeviceProfile::named(value);
+            const auto device = platform::DeviceProfile::named(value);
             if (!device) {
                 error = "glintor: unknown device '" + std::string(value) + "'";
                 return std::nullopt;
@@ -63,4 +61,3 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
     return result;
 }
 
-}  // namespace platform

@@ -5,12 +5,12 @@
 #include <vector>
 
 // Platform
-#include "platform/CommandLine.h"
 #include "platform/MainScreen.h"
 
-namespace {
+// Glintor
+#include "game/app/CommandLine.h"
 
-using platform::CommandLine;
+namespace {
 
 std::optional<CommandLine> parse(std::vector<const char*> arguments, std::string& error) {
     return CommandLine::parse(arguments, error);
