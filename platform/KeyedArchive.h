@@ -85,6 +85,8 @@ public:
     bool decodeBoolForKey(const std::string& key) const;
     /// String values; empty otherwise.
     std::string decodeStringForKey(const std::string& key) const;
+    /// The stored value as it is, for callers that insist on its kind; none when absent.
+    const PropertyList& decodeValueForKey(const std::string& key) const { return (*_fields)[key]; }
     /// The field decoder of the object under key when it was archived from className;
     /// nothing when absent, malformed or of another class.
     std::optional<KeyedUnarchiver> decoderForObject(const std::string& key, const std::string& className) const;

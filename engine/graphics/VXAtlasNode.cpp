@@ -4,6 +4,7 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
+#include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXException.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
@@ -46,6 +47,29 @@ void VXAtlasNode::calculateMaxItems() {
     const CGSize size = texture()->contentSize();
     _itemsPerColumn = _itemHeight ? uint64_t(size.height / double(_itemHeight)) : 0;
     _itemsPerRow = _itemWidth ? uint64_t(size.width / double(_itemWidth)) : 0;
+}
+
+_vxV3F_C4B_T2F_Quad VXAtlasNode::tileQuad(uint64_t tile, CGPoint origin) const {
+    const float f = vxContentScaleFactor();
+    const auto W = float(texture()->pixelsWide());
+    const auto H = float(texture()->pixelsHigh());
+    const auto w = float(_itemWidth);
+    const auto h = float(_itemHeight);
+    const uint64_t row = tile / _itemsPerRow;
+    const uint64_t column = tile % _itemsPerRow;
+    const float left = f * w * float(column) / W;
+    const float right = left + f * w / W;
+    const float top = f * h * float(row) / H;
+    const float bottom = top + f * h / H;
+    const auto x0 = float(origin.x), y0 = float(origin.y);
+    const float x1 = x0 + w, y1 = y0 + h;
+    const _vxColor4B color{_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity};
+    _vxV3F_C4B_T2F_Quad quad;
+    quad.tl = {{x0, y1, 0}, color, {left, top}};
+    quad.bl = {{x0, y0, 0}, color, {left, bottom}};
+    quad.tr = {{x1, y1, 0}, color, {right, top}};
+    quad.br = {{x1, y0, 0}, color, {right, bottom}};
+    return quad;
 }
 
 void VXAtlasNode::updateAtlasValues() { throw VXException("VXAtlasNode:Abstract", "updateAtlasValue not overriden"); }

@@ -61,6 +61,11 @@ protected:
     VXAtlasNode() = default;
     ~VXAtlasNode() override;
 
+    /// The quad showing tile number tile (counted along the texture's rows) as one item
+    /// whose bottom-left corner is origin (points), in the displayed colour and opacity.
+    /// Needs at least one item per row.
+    _vxV3F_C4B_T2F_Quad tileQuad(uint64_t tile, CGPoint origin) const;
+
     void updateBlendFunc();
     void updateOpacityModifyRGB();
 

@@ -78,27 +78,10 @@ bool VXLabelAtlas::tilesFit() const { return texture() && _itemsPerRow >= 1 && _
 
 void VXLabelAtlas::updateAtlasValues() {
     if (!tilesFit()) return;
-    const float f = vxContentScaleFactor();
-    const auto W = float(texture()->pixelsWide());
-    const auto H = float(texture()->pixelsHigh());
-    const auto w = float(_itemWidth);
-    const auto h = float(_itemHeight);
-    const _vxColor4B color{_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity};
     const uint64_t n = std::min<uint64_t>(_string.size(), _textureAtlas->capacity());
     for (uint64_t i = 0; i < n; ++i) {
         const uint64_t m = (uint8_t(_string[i]) - uint8_t(_mapStartChar)) & 0xFF;
-        const uint64_t row = m / _itemsPerRow;
-        const uint64_t column = m % _itemsPerRow;
-        const float left = f * w * float(column) / W;
-        const float right = left + f * w / W;
-        const float top = f * h * float(row) / H;
-        const float bottom = top + f * h / H;
-        const float x0 = w * float(i), x1 = w * float(i + 1);
-        _vxV3F_C4B_T2F_Quad quad;
-        quad.tl = {{x0, h, 0}, color, {left, top}};
-        quad.bl = {{x0, 0, 0}, color, {left, bottom}};
-        quad.tr = {{x1, h, 0}, color, {right, top}};
-        quad.br = {{x1, 0, 0}, color, {right, bottom}};
+        const _vxV3F_C4B_T2F_Quad quad = tileQuad(m, CGPointMake(double(_itemWidth * i), 0));
         _textureAtlas->updateQuad(&quad, i);
     }
 }

@@ -9,26 +9,14 @@
 #include "engine/actions/VXSequence.h"
 #include "engine/graphics/VXRenderTexture.h"
 #include "engine/graphics/VXSprite.h"
-#include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXLayerColor.h"
-
-VXRenderTexture* VXTransitionCrossFade::snapshot(VXScene* scene) {
-    const CGSize size = VXDirector::sharedDirector()->winSize();
-    VXRenderTexture* texture = VXRenderTexture::renderTextureWithWidth(int32_t(size.width), int32_t(size.height));
-    if (!texture) return nullptr;
-    texture->sprite()->setAnchorPoint({0.5, 0.5});
-    texture->setPosition({size.width / 2, size.height / 2});
-    texture->setAnchorPoint({0.5, 0.5});
-    texture->begin();
-    scene->visit();
-    texture->end();
-    return texture;
-}
 
 void VXTransitionCrossFade::onEnter() {
     VXTransitionScene::onEnter();
-    VXRenderTexture* inTexture = snapshot(_inScene.get());
-    VXRenderTexture* outTexture = inTexture ? snapshot(_outScene.get()) : nullptr;
+    // On transparent black: the outgoing picture's alpha is what blends it over the incoming one.
+    constexpr _vxColor4F kClear{0, 0, 0, 0};
+    VXRenderTexture* inTexture = snapshot(_inScene.get(), kClear);
+    VXRenderTexture* outTexture = inTexture ? snapshot(_outScene.get(), kClear) : nullptr;
     // The render texture has logged why it could not be made.
     if (!outTexture) {
         hideOutShowIn();

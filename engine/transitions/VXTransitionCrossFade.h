@@ -11,7 +11,6 @@
 // Vexel
 #include "engine/transitions/VXTransitionScene.h"
 
-class VXRenderTexture;
 
 class VXTransitionCrossFade : public VXTransitionOf<VXTransitionCrossFade> {
     VX_CLASS(VXTransitionCrossFade)
@@ -27,7 +26,4 @@ public:
 protected:
     VXTransitionCrossFade() = default;
 
-private:
-    /// A window-sized render texture centred on the window, holding a picture of scene; nullptr when the GL cannot make it.
-    static VXRenderTexture* snapshot(VXScene* scene);
 };

@@ -5,6 +5,8 @@
 
 // Vexel
 #include "engine/actions/VXCallFunc.h"
+#include "engine/graphics/VXRenderTexture.h"
+#include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXTouchDispatcher.h"
@@ -113,4 +115,17 @@ VXCallFunc* VXTransitionScene::finishAction() {
 
 VXCallFunc* VXTransitionScene::hideOutShowInAction() {
     return VXCallFunc::actionWithTarget(this, vx_selector(VXTransitionScene, hideOutShowIn));
+}
+
+VXRenderTexture* VXTransitionScene::snapshot(VXScene* scene, _vxColor4F background) {
+    const CGSize size = VXDirector::sharedDirector()->winSize();
+    VXRenderTexture* texture = VXRenderTexture::renderTextureWithWidth(int32_t(size.width), int32_t(size.height));
+    if (!texture) return nullptr;
+    texture->sprite()->setAnchorPoint({0.5, 0.5});
+    texture->setPosition({size.width / 2, size.height / 2});
+    texture->setAnchorPoint({0.5, 0.5});
+    texture->beginWithClear(background.r, background.g, background.b, background.a);
+    scene->visit();
+    texture->end();
+    return texture;
 }

@@ -23,8 +23,10 @@
 
 // Vexel
 #include "engine/runtime/VXScene.h"
+#include "engine/runtime/VXTypes.h"
 
 class VXCallFunc;
+class VXRenderTexture;
 
 /// The tag of the colour layer of the fade and the cross-fade, at z-order 2.
 inline constexpr int64_t VX_TRANSITION_FADE_TAG = 0xFADEFADE;
@@ -72,6 +74,9 @@ protected:
     VXCallFunc* finishAction();
     /// An action that calls hideOutShowIn.
     VXCallFunc* hideOutShowInAction();
+    /// A new autoreleased window-sized render texture centred on the window, cleared to
+    /// background, holding a picture of scene; nullptr (logged) when the GL cannot make it.
+    static VXRenderTexture* snapshot(VXScene* scene, _vxColor4F background);
 
     Ref<VXScene> _inScene;
     Ref<VXScene> _outScene;

@@ -1,22 +1,10 @@
 #include "game/app/StandInGameScene.h"
 
-// STD
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <vector>
-
-// Platform
-#include "platform/AtomicFile.h"
-#include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
-
 // Vexel
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
 
 // Glintor
 #include "game/board/EndlessBoardLayer.h"
@@ -24,10 +12,9 @@
 #include "game/board/GameStatus.h"
 #include "game/board/NormalBoardLayer.h"
 #include "game/board/SoundEffect.h"
+#include "game/services/GameSaveFile.h"
 
 namespace {
-/// The archive's root key.
-constexpr const char* kRootKey = "SavedGame";
 constexpr int32_t kEndless = 1;
 /// The background and its drifting particles sit under the board.
 constexpr int64_t kBackgroundZ = 0;
@@ -38,11 +25,7 @@ StandInGameScene::StandInGameScene() = default;
 StandInGameScene::~StandInGameScene() = default;
 
 std::string StandInGameScene::saveFilePath() {
-    const GameControl* control = GameControl::sharedGameControl();
-    char name[64];
-    std::snprintf(name, sizeof name, "SavedGame-%d-%d-%d.plist", control->mode(), control->boardSize(),
-                  control->numberOfColor());
-    return platform::UserDefaults::directory() + "/" + name;
+    return GameSaveFile::dataFilePath(GameSaveFile::kBaseName) + ".plist";
 }
 
 bool StandInGameScene::init() {
@@ -61,16 +44,7 @@ bool StandInGameScene::init() {
 }
 
 Ref<GameStatus> StandInGameScene::loadSavedGame() {
-    uint8_t* bytes = nullptr;
-    const long length = loadFileIntoMemory(saveFilePath(), &bytes);
-    if (length <= 0) return nullptr;
-    const std::vector<uint8_t> data(bytes, bytes + length);
-    std::free(bytes);
-    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(data, saveFilePath());
-    if (!top) return nullptr;
-    const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(kRootKey, "GameStatus");
-    if (!fields) return nullptr;
-    Ref<GameStatus> status = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
+    Ref<GameStatus> status = GameSaveFile::loadFile(GameSaveFile::kBaseName);
     return status && status->isResume() ? status : nullptr;
 }
 
@@ -138,9 +112,4 @@ void StandInGameScene::onExit() {
     VXScene::onExit();
 }
 
-void StandInGameScene::saveGame() {
-    platform::KeyedArchiver archiver;
-    archiver.encodeObject(_status.get(), kRootKey);
-    const std::vector<uint8_t> data = archiver.encodedData();
-    platform::writeFileAtomically(saveFilePath(), data.data(), data.size());
-}
+void StandInGameScene::saveGame() { GameSaveFile::saveFile(*_status, GameSaveFile::kBaseName); }

@@ -3,9 +3,8 @@
 // (Classic, or Endless when GameControl's mode is 1) and stands in for the game scene as its delegate until the
 // title and game scenes exist: it resumes the mode's saved game when there is one, else
 // deals a new game; nextLevel deals the next level and gameOver starts a new game. The
-// status is saved (as "SavedGame-<mode>-10-5.plist" in the data directory) at each new
-// game and level, at game over, and when the scene is left, which stands in for leaving
-// through "Main Menu". Main thread only.
+// status is saved through GameSaveFile at each new game and level, at game over, and
+// when the scene is left, which stands in for leaving through "Main Menu". Main thread only.
 
 // STD
 #include <string>

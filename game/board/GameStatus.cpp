@@ -8,15 +8,6 @@
 
 namespace {
 
-// Archive keys.
-constexpr const char* kSavedMapKey = "SavedMap";
-constexpr const char* kColorMapKey = "ColorMap";
-constexpr const char* kTimeKey = "Time";
-constexpr const char* kCurrentLevelKey = "CurrentLevel";
-constexpr const char* kCurrentScoreKey = "CurrentScore";
-constexpr const char* kHighestScoreKey = "HighestScore";
-constexpr const char* kResumeKey = "Resume";
-
 constexpr int kColorCount = 9;  // colour numbers 1 … 9
 constexpr int kDefaultColorCount = 5;
 constexpr int kDealSide = 15;   // the deal always draws for a 15 × 15 map

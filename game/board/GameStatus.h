@@ -24,6 +24,15 @@ class GameStatus : public VXObject, public platform::KeyedCoding {
     VX_CLASS(GameStatus)
 
 public:
+    // Archive keys.
+    static constexpr const char* kSavedMapKey = "SavedMap";          ///< data: n·n colour bytes
+    static constexpr const char* kColorMapKey = "ColorMap";          ///< data: nine little-endian int32 slots
+    static constexpr const char* kTimeKey = "Time";                  ///< real
+    static constexpr const char* kCurrentLevelKey = "CurrentLevel";  ///< integer
+    static constexpr const char* kCurrentScoreKey = "CurrentScore";  ///< integer
+    static constexpr const char* kHighestScoreKey = "HighestScore";  ///< integer
+    static constexpr const char* kResumeKey = "Resume";              ///< boolean
+
     /// Cells of the largest board (15 × 15); smaller boards use the first n·n.
     static constexpr int kMapCapacity = 225;
     static constexpr int kPaletteCapacity = 9;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 // Vexel
 #include "platform/ImageEncoder.h"
+#include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/DataEncoding.h"
 
@@ -84,6 +86,17 @@ private:
     std::filesystem::path root_;
 };
 
+/// A TGA file: the 18-byte header (an ID field of idLength bytes of junk follows it), then data.
+inline std::string tga(uint8_t type, int16_t width, int16_t height, uint8_t depth, const std::vector<uint8_t>& data,
+                       uint8_t descriptor = 0, uint8_t idLength = 0) {
+    std::string bytes = {char(idLength), 0, char(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         char(width & 0xFF), char(uint16_t(width) >> 8), char(height & 0xFF), char(uint16_t(height) >> 8),
+                         char(depth), char(descriptor)};
+    bytes.append(idLength, '?');
+    bytes.append(data.begin(), data.end());
+    return bytes;
+}
+
 /// Opaque tile colours, one per tile of the tileset image, in tile order.
 inline const std::vector<_vxColor4B> kTileColours = {
     {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255},
@@ -102,5 +115,22 @@ inline void writeTilesetImage(const ResourceRoot& root, const std::string& name,
     std::filesystem::create_directories((root.path() / name).parent_path());
     ASSERT_TRUE(platform::writePNG((root.path() / name).string(), width, height, pixels));
 }
+
+/// The sprite tests' drawing fixture (real GL context, one point per pixel) with a fresh resource
+/// root holding "tiles.png": 8-pixel tiles, four to a row, two rows, coloured kTileColours.
+class TileMapGLTest : public sprite_test::SpriteGLTest {
+protected:
+    void SetUp() override {
+        SpriteGLTest::SetUp();
+        root_ = std::make_unique<ResourceRoot>();
+        writeTilesetImage(*root_, "tiles.png", 8, 4, 2);
+    }
+    void TearDown() override {
+        SpriteGLTest::TearDown();
+        root_.reset();
+    }
+
+    std::unique_ptr<ResourceRoot> root_;
+};
 
 }  // namespace tilemap_test

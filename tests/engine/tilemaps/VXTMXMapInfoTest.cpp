@@ -197,7 +197,7 @@ TEST(VXTMXMapInfoTest, AMissingFileGivesNoMap) {
 TEST(VXTMXMapInfoTest, UnsafeAndRecursiveSourcesAreRefused) {
     ResourceRoot root;
     root.write("outside.tsx", "<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\"/>");
-    root.write("maps/loop.tsx", "<tileset name=\"loop\" tilewidth=\"8\" tileheight=\"8\"/><tileset firstgid=\"50\" source=\"loop.tsx\"/>");
+    root.write("maps/loop.tsx", "<tileset name=\"loop\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"50\" source=\"loop.tsx\"/></tileset>");
     root.write("maps/self.tmx", map("orthogonal", 1, 1, 8, 8,
                                     "<tileset firstgid=\"1\" source=\"../outside.tsx\"/>"
                                     "<tileset firstgid=\"1\" source=\"" + (root.path() / "outside.tsx").string() + "\"/>"

@@ -25,18 +25,9 @@ using namespace tilemap_test;
 
 namespace {
 
-/// Tiles of 8 pixels, four to a row of the 32 × 16 image "tiles.png", first GID 1.
-class VXTMXTiledMapTest : public sprite_test::SpriteGLTest {
+/// Maps over "tiles.png", first GID 1 unless given.
+class VXTMXTiledMapTest : public TileMapGLTest {
 protected:
-    void SetUp() override {
-        SpriteGLTest::SetUp();
-        root_ = std::make_unique<ResourceRoot>();
-        writeTilesetImage(*root_, "tiles.png", 8, 4, 2);
-    }
-    void TearDown() override {
-        SpriteGLTest::TearDown();
-        root_.reset();
-    }
     /// A map of one or more layers over the tileset, from a string with sources below the root.
     VXTMXTiledMap* makeMap(const std::string& orientation, int width, int height, const std::string& layers,
                            int tileWidth = 8, int tileHeight = 8, uint32_t firstGid = 1) {
@@ -53,7 +44,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<ResourceRoot> root_;
 };
 
 TEST_F(VXTMXTiledMapTest, VisibleLayersBecomeNumberedChildren) {

@@ -19,6 +19,7 @@
 #include "engine/transitions/VXTransitionFlip.h"
 #include "engine/transitions/VXTransitionJumpZoom.h"
 #include "engine/transitions/VXTransitionMoveIn.h"
+#include "engine/transitions/VXTransitionProgress.h"
 #include "engine/transitions/VXTransitionRotoZoom.h"
 #include "engine/transitions/VXTransitionShrinkGrow.h"
 #include "engine/transitions/VXTransitionSlideIn.h"
@@ -190,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                       transitionClass<VXTransitionFlipAngular>("FlipAngular", true),
                       transitionClass<VXTransitionZoomFlipX>("ZoomFlipX", true),
                       transitionClass<VXTransitionZoomFlipY>("ZoomFlipY", true),
-                      transitionClass<VXTransitionZoomFlipAngular>("ZoomFlipAngular", true)),
+                      transitionClass<VXTransitionZoomFlipAngular>("ZoomFlipAngular", true),
+                      transitionClass<VXTransitionProgressRadialCCW>("ProgressRadialCCW", false),
+                      transitionClass<VXTransitionProgressRadialCW>("ProgressRadialCW", false),
+                      transitionClass<VXTransitionProgressHorizontal>("ProgressHorizontal", false),
+                      transitionClass<VXTransitionProgressVertical>("ProgressVertical", false),
+                      transitionClass<VXTransitionProgressInOut>("ProgressInOut", false),
+                      transitionClass<VXTransitionProgressOutIn>("ProgressOutIn", false)),
     [](const ::testing::TestParamInfo<TransitionClass>& info) { return std::string(info.param.name); });
 
 }  // namespace

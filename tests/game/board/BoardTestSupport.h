@@ -12,6 +12,7 @@
 #include <vector>
 
 // Platform
+#include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
 #include "platform/TouchTracker.h"
@@ -45,6 +46,7 @@ protected:
         platform::MainScreen::setProfile(*platform::DeviceProfile::named(device));
         // Each test keeps its settings and saves apart: tests run side by side.
         platform::UserDefaults::setDirectory(dataDirectory.path());
+        platform::setDocumentsDirectory(dataDirectory.path());
         platform::RunLoop::main().useManualClock(kStart);
         now = kStart;
         app = AppController::controllerWithHost(nullptr);

@@ -1,0 +1,66 @@
+#pragma once
+// The game's front of the leaderboard service (platform::LeaderboardService): signs the
+// local player in at launch, tells the title scene whether a player is signed in, shows
+// the leaderboard screen, and at game over reports the score to the mode's leaderboard
+// when it beats the player's standing there. Screens are shown on the modal layer.
+//
+// Leaderboard identifiers are the settings' reverse-domain prefix (ServiceSettings), a
+// dot and the mode word: "classic" for mode 0 and any mode but 1, "endless" for mode 1.
+//
+// The service may call back on any thread: every completion is posted to the main run
+// loop before it touches this object or the game, and keeps the helper alive until then.
+// Main thread only.
+
+// STD
+#include <optional>
+#include <string>
+
+// Platform
+#include "platform/services/LeaderboardService.h"
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+class GameCenterHelper : public VXObject {
+    VX_CLASS(GameCenterHelper)
+
+public:
+    /// The singleton, created on first use, on the shared leaderboard service.
+    static GameCenterHelper* sharedGameCenterHelper();
+    /// Drops the singleton (tests; a new launch).
+    static void purgeSharedGameCenterHelper();
+
+    /// On service; observes the service's authentication changes.
+    bool initWithService(platform::LeaderboardService* service);
+    void registerForLocalPlayerAuthChange();
+    /// Refreshes localPlayer.
+    void onLocalPlayerAuthenticationChanged();
+    /// Signs in unless signed in: the sign-in screen, when the service asks for one, is presented.
+    void authenticateLocalPlayer();
+    bool isLocalplayerAvailable() const;
+    /// Reports score to mode's leaderboard when signed in and score beats the stored best.
+    void updateHighestScore(int score, int mode);
+    /// Presents the leaderboard screen when signed in; otherwise nothing.
+    void showLeaderBoard();
+
+    /// The error of the last service call (none after one without error); for inspection only.
+    const std::optional<platform::ServiceError>& lastError() const { return _lastError; }
+    void setLastError(std::optional<platform::ServiceError> error) { _lastError = std::move(error); }
+    /// The local player's service, refreshed at sign-in and on every authentication change.
+    platform::LeaderboardService* localPlayer() const { return _localPlayer; }
+
+    /// The settings' identifier prefix, a dot and "classic" or "endless".
+    static std::string leaderboardIdentifier(int mode);
+
+protected:
+    GameCenterHelper() = default;
+    ~GameCenterHelper() override;
+
+private:
+    /// Runs work on the main run loop with this helper kept alive until it has run.
+    void onMainThread(std::function<void(GameCenterHelper&)> work);
+
+    std::optional<platform::ServiceError> _lastError;
+    platform::LeaderboardService* _localPlayer = nullptr;  // outlives the helper
+    platform::LeaderboardService* _service = nullptr;
+};

@@ -1,0 +1,140 @@
+#include "game/services/GameSaveFile.h"
+
+// STD
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+// Platform
+#include "platform/AtomicFile.h"
+#include "platform/Documents.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Log.h"
+
+// Glintor
+#include "game/board/GameControl.h"
+#include "game/board/GameStatus.h"
+
+namespace {
+
+using Kind = platform::PropertyList::Kind;
+
+constexpr int kLargestSide = 15;  // n·n must fit GameStatus's map
+constexpr int kMaxColour = 9;
+constexpr size_t kPaletteBytes = GameStatus::kPaletteCapacity * 4;
+
+std::string checkKind(const platform::KeyedUnarchiver& fields, const char* key, Kind kind) {
+    return fields.decodeValueForKey(key).kind() == kind ? std::string() : std::string(key) + " missing or of the wrong kind";
+}
+
+std::string checkRange(const platform::KeyedUnarchiver& fields, const char* key, int64_t limit) {
+    std::string problem = checkKind(fields, key, Kind::Integer);
+    if (!problem.empty()) return problem;
+    const int64_t value = fields.decodeValueForKey(key).asInteger();
+    return value >= 0 && value <= limit ? std::string() : std::string(key) + " out of range";
+}
+
+/// The whole file when it exists, is readable and not too long; nothing otherwise
+/// (logged unless the file is simply not there yet).
+std::optional<std::vector<uint8_t>> readSave(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory) logLine("GameSaveFile: cannot read '%s'", path.c_str());
+        return std::nullopt;
+    }
+    if (size > GameSaveFile::kMaxFileSize) {
+        logLine("GameSaveFile: '%s' is too long for a saved game", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size);
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+        logLine("GameSaveFile: cannot read '%s'", path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+SaveSlot SaveSlot::current() {
+    const GameControl* control = GameControl::sharedGameControl();
+    return {control->mode(), control->boardSize(), control->numberOfColor()};
+}
+
+std::string GameSaveFile::filename(const std::string& baseName, const SaveSlot& slot) {
+    char numbers[48];
+    std::snprintf(numbers, sizeof numbers, "-%d-%d-%d", slot.mode, slot.boardSize, slot.numberOfColor);
+    return baseName + numbers;
+}
+
+std::string GameSaveFile::dataFilePath(const std::string& baseName, const SaveSlot& slot) {
+    return platform::documentsDirectory() + "/" + filename(baseName, slot);
+}
+
+bool GameSaveFile::saveFile(const GameStatus& status, const std::string& baseName, const SaveSlot& slot) {
+    platform::KeyedArchiver archiver;
+    archiver.encodeObject(&status, baseName);
+    const std::vector<uint8_t> data = archiver.encodedData();
+    // writeFileAtomically logs a failure and leaves the previous file in place.
+    return platform::writeFileAtomically(dataFilePath(baseName, slot) + ".plist", data.data(), data.size());
+}
+
+Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSlot& slot) {
+    const std::string path = dataFilePath(baseName, slot) + ".plist";
+    const std::optional<std::vector<uint8_t>> data = readSave(path);
+    if (!data) return nullptr;
+    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(*data, path);
+    if (!top) return nullptr;  // logged by the unarchiver
+    const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(baseName, "GameStatus");
+    const std::string problem = fields ? problemWith(*fields, slot.boardSize) : "no saved game under " + baseName;
+    if (!problem.empty()) {
+        logLine("GameSaveFile: '%s' is not a saved game (%s); a new game starts", path.c_str(), problem.c_str());
+        return nullptr;
+    }
+    Ref<GameStatus> status = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
+    if (!status) return nullptr;
+    status->setMode(slot.mode);
+    status->setBoardSize(slot.boardSize);
+    status->setNumberOfColor(slot.numberOfColor);
+    return status;
+}
+
+std::string GameSaveFile::problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize) {
+    if (boardSize < 1 || boardSize > kLargestSide) return "no board of side " + std::to_string(boardSize);
+
+    std::string problem = checkKind(fields, GameStatus::kSavedMapKey, Kind::Data);
+    if (!problem.empty()) return problem;
+    const std::span<const uint8_t> map = fields.decodeBytesForKey(GameStatus::kSavedMapKey);
+    if (map.size() != size_t(boardSize) * size_t(boardSize)) return "SavedMap of the wrong length";
+    for (uint8_t colour : map)
+        if (colour > kMaxColour) return "SavedMap holds no colour " + std::to_string(colour);
+
+    problem = checkKind(fields, GameStatus::kColorMapKey, Kind::Data);
+    if (!problem.empty()) return problem;
+    const std::span<const uint8_t> palette = fields.decodeBytesForKey(GameStatus::kColorMapKey);
+    if (palette.size() != kPaletteBytes) return "ColorMap of the wrong length";
+    for (size_t slot = 0; slot < kPaletteBytes; slot += 4) {
+        const uint32_t colour = uint32_t(palette[slot]) | uint32_t(palette[slot + 1]) << 8 |
+                                uint32_t(palette[slot + 2]) << 16 | uint32_t(palette[slot + 3]) << 24;
+        if (colour > kMaxColour) return "ColorMap holds no colour " + std::to_string(colour);
+    }
+
+    problem = checkKind(fields, GameStatus::kTimeKey, Kind::Real);
+    if (!problem.empty()) return problem;
+    const double time = fields.decodeValueForKey(GameStatus::kTimeKey).asReal();
+    if (!std::isfinite(time) || time < 0 || time > GameStatus::kFullTime) return "Time out of range";
+
+    for (const auto& [key, limit] : {std::pair{GameStatus::kCurrentLevelKey, kMaxLevel},
+                                     std::pair{GameStatus::kCurrentScoreKey, kMaxScore},
+                                     std::pair{GameStatus::kHighestScoreKey, kMaxScore}}) {
+        problem = checkRange(fields, key, limit);
+        if (!problem.empty()) return problem;
+    }
+    return checkKind(fields, GameStatus::kResumeKey, Kind::Boolean);
+}

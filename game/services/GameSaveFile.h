@@ -1,0 +1,65 @@
+#pragma once
+// The game in progress on disk: one file per mode, board size and colour count,
+// "SavedGame-<mode>-<size>-<colours>.plist" directly in the documents directory
+// (platform/Documents: --data-dir, else the XDG data directory). The file is a keyed
+// archive (a binary property list) whose root object, under the base name, is the
+// GameStatus with its own keys; mode, size and colour count live only in the name.
+//
+// Writes are atomic (temporary file, flush, rename): a failed write is logged and
+// leaves the previous file as it was. The platform's backup-exclusion flag has no
+// equivalent here, so nothing is set on the file.
+//
+// A loaded file is not trusted: only the status keys are read, each must have its kind,
+// "SavedMap" must be exactly n·n bytes of 0 … 9 and "ColorMap" nine 32-bit slots each 0
+// (unused) or a colour 1 … 9, the time a finite number within 0 … 1800, level and scores
+// within bounds that keep the game's arithmetic far from overflow. Anything else, a file
+// that is too long or not an archive, reads as no saved game with one log line.
+// Main thread only.
+
+// STD
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+class GameStatus;
+
+namespace platform { class KeyedUnarchiver; }
+
+/// Which game a file holds: the settings' mode, board size and colour count.
+struct SaveSlot {
+    int32_t mode = 0;
+    int32_t boardSize = 0;
+    int32_t numberOfColor = 0;
+
+    /// The settings singleton's (GameControl) current values.
+    static SaveSlot current();
+};
+
+class GameSaveFile {
+public:
+    /// The base name and root key of the game in progress.
+    static constexpr const char* kBaseName = "SavedGame";
+    /// A save is a few hundred bytes; longer files are not ours and are not read.
+    static constexpr size_t kMaxFileSize = 64 * 1024;
+    static constexpr int32_t kMaxLevel = 100000;
+    static constexpr int32_t kMaxScore = 1000000000;
+
+    /// "SavedGame-0-10-5": the base name, then mode, board size and colour count.
+    static std::string filename(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
+    /// The documents directory + "/" + filename, without the ".plist" the file adds.
+    static std::string dataFilePath(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
+
+    /// Archives status under baseName and writes it atomically; false (and one log line)
+    /// when the write failed, the old file kept.
+    static bool saveFile(const GameStatus& status, const std::string& baseName,
+                         const SaveSlot& slot = SaveSlot::current());
+    /// The saved status with the slot's mode, size and colour count set; null when there
+    /// is no file or (one log line) when it is not a well-formed save for the slot.
+    static Ref<GameStatus> loadFile(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
+
+    /// Empty when fields hold a well-formed status for a board of side boardSize, else what is wrong.
+    static std::string problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize);
+};

@@ -1,0 +1,142 @@
+#include "platform/services/LeaderboardService.h"
+
+// STD
+#include <cctype>
+#include <filesystem>
+
+// Platform
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSignedInKey = "SignedIn";
+constexpr const char* kScoresKey = "Scores";
+
+}  // namespace
+
+LeaderboardService& LeaderboardService::shared() {
+    static LeaderboardService service(UserDefaults::directory());
+    return service;
+}
+
+LeaderboardService::LeaderboardService(std::string directory)
+    : _path(std::move(directory) + "/" + kFileName),
+      _deliver([](std::function<void()> completion) { RunLoop::main().post(std::move(completion)); }) {
+    load();
+}
+
+void LeaderboardService::load() {
+    if (!std::filesystem::exists(_path)) return;
+    const PropertyList file = PropertyList::fromFile(_path);  // logs when malformed
+    if (file[kSignedInKey].kind() == PropertyList::Kind::Boolean && file[kSignedInKey].asBool())
+        _state = SignInState::SignedIn;
+    const PropertyList& scores = file[kScoresKey];
+    for (const std::string& identifier : scores.keys()) {
+        const PropertyList& score = scores[identifier];
+        if (score.kind() == PropertyList::Kind::Integer && score.asInteger() >= 0)
+            _scores[identifier] = score.asInteger();
+        else
+            logLine("LeaderboardService: dropped a stored score that is not a count in '%s'", _path.c_str());
+    }
+}
+
+void LeaderboardService::store() const {
+    PropertyList file = PropertyList::newDictionary();
+    file.set(kSignedInKey, PropertyList::ofBoolean(_state == SignInState::SignedIn));
+    PropertyList scores = PropertyList::newDictionary();
+    for (const auto& [identifier, score] : _scores) scores.set(identifier, PropertyList::ofInteger(score));
+    file.set(kScoresKey, std::move(scores));
+    const std::vector<uint8_t> data = file.toBinary();
+    writeFileAtomically(_path, data.data(), data.size());  // logs a failure; memory stays right
+}
+
+std::optional<ServiceError> LeaderboardService::failure(Operation operation) const {
+    auto found = _failures.find(operation);
+    return found == _failures.end() ? std::nullopt : std::optional<ServiceError>(found->second);
+}
+
+void LeaderboardService::setFailure(Operation operation, std::optional<ServiceError> error) {
+    if (error)
+        _failures[operation] = *error;
+    else
+        _failures.erase(operation);
+}
+
+void LeaderboardService::setAuthenticateHandler(AuthenticateHandler handler) {
+    _authenticateHandler = std::move(handler);
+    answerAuthentication();
+}
+
+void LeaderboardService::answerAuthentication() {
+    if (!_authenticateHandler) return;
+    std::optional<ModalScreen> screen;
+    std::optional<ServiceError> error = failure(Operation::SignIn);
+    if (error) {
+        _state = SignInState::Error;
+    } else if (_state == SignInState::Error) {
+        _state = SignInState::NeedsSignIn;
+    }
+    if (_state == SignInState::NeedsSignIn) screen = signInScreen();
+    if (_state == SignInState::Refused) error = ServiceError{kRefusedCode, "The player refused to sign in"};
+    _deliver([handler = _authenticateHandler, screen = std::move(screen), error]() { handler(screen, error); });
+}
+
+ModalScreen LeaderboardService::signInScreen() {
+    return {.title = "Sign In",
+            .message = "Sign in to keep your best scores on the leaderboards.",
+            .buttons = {{.label = "Sign In", .completion = [this] { signIn(); }},
+                        {.label = "Not Now", .style = ModalButtonStyle::Cancel, .completion = [this] { refuse(); }}}};
+}
+
+void LeaderboardService::signIn() {
+    _state = SignInState::SignedIn;
+    store();
+    NotificationCenter::defaultCenter().postNotification(kAuthenticationDidChangeNotification, this);
+    answerAuthentication();
+}
+
+void LeaderboardService::refuse() {
+    _state = SignInState::Refused;
+    answerAuthentication();
+}
+
+void LeaderboardService::loadLocalPlayerScore(const std::string& identifier, LoadCompletion completion) {
+    std::optional<ServiceError> error = failure(Operation::Load);
+    if (!error && !isAuthenticated()) error = ServiceError{kNotSignedInCode, "The player is not signed in"};
+    std::optional<int64_t> score;
+    if (auto found = _scores.find(identifier); !error && found != _scores.end()) score = found->second;
+    _deliver([completion = std::move(completion), score, error] { completion(score, error); });
+}
+
+void LeaderboardService::reportScore(const std::string& identifier, int64_t value, ReportCompletion completion) {
+    std::optional<ServiceError> error = failure(Operation::Report);
+    if (!error && !isAuthenticated()) error = ServiceError{kNotSignedInCode, "The player is not signed in"};
+    if (!error && value >= 0) {
+        auto [entry, added] = _scores.try_emplace(identifier, value);
+        if (added || value > entry->second) {
+            entry->second = value;
+            store();
+        }
+    }
+    _deliver([completion = std::move(completion), error] { completion(error); });
+}
+
+ModalScreen LeaderboardService::leaderboardScreen() const {
+    ModalScreen screen{.style = ModalScreenStyle::List, .title = "Leaderboards", .buttons = {{.label = "Done"}}};
+    if (_scores.empty()) screen.message = "No scores yet.";
+    for (const auto& [identifier, score] : _scores) {
+        std::string name = identifier.substr(identifier.rfind('.') + 1);
+        if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+        screen.rows.push_back({name, std::to_string(score)});
+    }
+    return screen;
+}
+
+}  // namespace platform
