@@ -12,6 +12,7 @@
 // Main thread only.
 
 // STD
+#include <functional>
 #include <optional>
 #include <string>
 
