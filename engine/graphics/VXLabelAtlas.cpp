@@ -57,6 +57,11 @@ bool VXLabelAtlas::initWithString(const std::string& string, const std::string& 
         return false;
     }
     const std::string textureFile = (std::filesystem::path(fntFile).parent_path() / textureName).string();
+    // Sizes and the first code come from the file: negative ones have no unsigned value.
+    if (map["itemWidth"].asInteger() < 0 || map["itemHeight"].asInteger() < 0 || map["firstChar"].asInteger() < 0) {
+        logLine("VXLabelAtlas: negative item size or first character in '%s'", fntFile.c_str());
+        return false;
+    }
     const double scale = vxContentScaleFactor();
     const auto width = uint64_t(double(map["itemWidth"].asInteger()) / scale);
     const auto height = uint64_t(double(map["itemHeight"].asInteger()) / scale);

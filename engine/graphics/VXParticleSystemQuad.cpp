@@ -30,8 +30,11 @@ constexpr size_t kQuadBytes = sizeof(_vxV3F_C4B_T2F_Quad);
 constexpr size_t kIndicesPerQuad = 6;
 
 /// A channel as a byte: the value × 255 truncated toward zero, within 0 .. 255 (colours
-/// overshoot a little on a particle's last step).
-uint8_t channelByte(float value) { return uint8_t(std::clamp(value * 255.0f, 0.0f, 255.0f)); }
+/// overshoot a little on a particle's last step; a NaN from a list reads as 0).
+uint8_t channelByte(float value) {
+    const float scaled = value * 255.0f;
+    return std::isnan(scaled) ? 0 : uint8_t(std::clamp(scaled, 0.0f, 255.0f));
+}
 
 /// Reallocates *block to count elements; on failure *block is left as it was.
 template <class T>

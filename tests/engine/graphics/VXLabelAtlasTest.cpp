@@ -145,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileMapCase{"MissingTexture",
                        "<plist><dict><key>textureFilename</key><string>none.png</string><key>itemWidth</key>"
                        "<integer>12</integer><key>itemHeight</key><integer>32</integer></dict></plist>"},
+        HostileMapCase{"NegativeItemWidth",
+                       "<plist><dict><key>textureFilename</key><string>digits.png</string><key>itemWidth</key>"
+                       "<integer>-1</integer><key>itemHeight</key><integer>32</integer></dict></plist>"},
+        HostileMapCase{"NegativeFirstCharacter",
+                       "<plist><dict><key>textureFilename</key><string>digits.png</string><key>itemWidth</key>"
+                       "<integer>12</integer><key>itemHeight</key><integer>32</integer><key>firstChar</key>"
+                       "<integer>-48</integer></dict></plist>"},
         HostileMapCase{"NotAPropertyList", "garbage"}),
     [](const auto& info) { return std::string(info.param.name); });
 

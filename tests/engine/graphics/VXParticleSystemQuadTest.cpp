@@ -4,6 +4,7 @@
 
 // STD
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -104,6 +105,8 @@ TEST_F(VXParticleSystemQuadTest, ColourBytesPlainAndPremultiplied) {
         {true, {1, 0.5f, 0.25f, 0.5f}, {127, 63, 31, 127}},
         // A last step may overshoot: bytes stay within range.
         {false, {1.2f, -0.1f, 0, 1}, {255, 0, 0, 255}},
+        // NaN colours from a list must not reach the byte conversion.
+        {false, {NAN, 1, NAN, NAN}, {0, 255, 0, 0}},
     };
     for (const Case& c : cases) {
         Ref<VXParticleSystemQuad> system = make(1);
