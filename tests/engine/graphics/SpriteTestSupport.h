@@ -42,23 +42,7 @@ protected:
     }
 };
 
-/// A texture of equal vertical stripes, one per colour, each stripeWidth × height pixels
-/// (straight alpha in, premultiplied on upload); nearest filtering so stripes do not bleed.
-inline VXTexture2D* stripesTexture(const std::vector<_vxColor4B>& colours, uint32_t stripeWidth, uint32_t height) {
-    platform::Image image;
-    image.width = stripeWidth * uint32_t(colours.size());
-    image.height = height;
-    image.hasAlpha = true;
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < image.width; ++x) {
-            const _vxColor4B& c = colours[x / stripeWidth];
-            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    VXTexture2D* texture = VXTextureCache::sharedTextureCache()->addCGImage(&image, "");
-    texture->setAliasTexParameters();
-    return texture;
-}
+using ::stripesTexture;
 
 /// The tags of the batch's descendants in atlas order, as "1 2 3".
 inline std::string atlasOrder(VXSpriteBatchNode* batch) {
