@@ -222,19 +222,13 @@ private:
 };
 
 /// Curls the picture up from its bottom-right corner like a turning page.
-class VXPageTurn3D : public VXGrid3DAction {
+class VXPageTurn3D : public VXGridActionClass<VXPageTurn3D, VXGrid3DAction> {
     VX_CLASS(VXPageTurn3D)
 
 public:
-    static VXPageTurn3D* actionWithDuration(double duration, CGSize gridSize) {
-        return vxGridActionWith<VXPageTurn3D>(duration, gridSize);
-    }
     /// At t = 1 the page stands edge-on: the limit (x 0, z 0.5) instead of a division by 0.
     void update(double t) override;
 
 protected:
     VXPageTurn3D() = default;
-    VXGridAction* sameWith(double duration, CGSize gridSize) const override {
-        return actionWithDuration(duration, gridSize);
-    }
 };

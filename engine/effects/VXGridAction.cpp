@@ -82,3 +82,7 @@ _vxQuad3 VXTiledGrid3DAction::originalTile(CGPoint position) const {
 void VXTiledGrid3DAction::setTile(CGPoint position, const _vxQuad3& coords) {
     if (VXTiledGrid3D* g = targetGrid<VXTiledGrid3D>()) g->setTile(position, coords);
 }
+
+void VXTiledGrid3DAction::turnOnTile(CGPoint position) { setTile(position, originalTile(position)); }
+
+void VXTiledGrid3DAction::turnOffTile(CGPoint position) { setTile(position, _vxQuad3{}); }

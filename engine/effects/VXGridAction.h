@@ -68,6 +68,20 @@ A* vxGridActionWith(double duration, CGSize gridSize) {
     return vxCreate<A>([&](A& a) { return a.initWithDuration(duration, gridSize); });
 }
 
+/// What a grid action class A (derived from Base) made by the grid action's own initialiser
+/// shares: its class-level constructor and copies of its own class.
+template <class A, class Base>
+class VXGridActionClass : public Base {
+public:
+    static A* actionWithDuration(double duration, CGSize gridSize) { return vxGridActionWith<A>(duration, gridSize); }
+
+protected:
+    VXGridActionClass() = default;
+    VXGridAction* sameWith(double duration, CGSize gridSize) const override {
+        return actionWithDuration(duration, gridSize);
+    }
+};
+
 /// Grid actions drawing on grids of class G.
 template <class G>
 class VXGridActionOn : public VXGridAction {
@@ -129,10 +143,28 @@ public:
     _vxQuad3 tile(CGPoint position) const;
     _vxQuad3 originalTile(CGPoint position) const;
     void setTile(CGPoint position, const _vxQuad3& coords);
+    /// Writes the original tile back.
+    virtual void turnOnTile(CGPoint position);
+    /// Writes a quad of zeros: the tile disappears.
+    virtual void turnOffTile(CGPoint position);
 
 protected:
     VXTiledGrid3DAction() = default;
     VXGridAction* sameWith(double duration, CGSize gridSize) const override { return actionWithDuration(duration, gridSize); }
+
+    /// For every tile (i, j), i outer: q = original tile, f(i, j, q), written back.
+    /// Nothing without a grid on the target.
+    template <class F>
+    void rewriteTiles(F&& f) {
+        VXTiledGrid3D* g = targetGrid<VXTiledGrid3D>();
+        if (!g) return;
+        forEachPosition(columns(), rows(), [&](uint64_t i, uint64_t j) {
+            const CGPoint p{double(i), double(j)};
+            _vxQuad3 q = g->originalTile(p);
+            f(i, j, q);
+            g->setTile(p, q);
+        });
+    }
 };
 
 template <class G>
