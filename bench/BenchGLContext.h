@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-// Platform
+// Google Benchmark
+#include <benchmark/benchmark.h>
+
+// Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "platform/GLWindow.h"
 #include "tests/support/PixelProjection.h"
 
@@ -18,5 +22,19 @@ inline std::unique_ptr<platform::GLWindow> openBenchGLContext(int width = 16, in
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto window = platform::GLWindow::create({.title = "bench", .width = width, .height = height, .hidden = true});
     if (window) window->makeCurrent();
+    return window;
+}
+
+/// openBenchGLContext for a benchmark that draws in points: the GL state cache forgotten and
+/// the pixel projection loaded over width × height. Null (and the benchmark marked skipped)
+/// when GL is not available.
+inline std::unique_ptr<platform::GLWindow> openBenchDrawingContext(benchmark::State& state, int width, int height) {
+    auto window = openBenchGLContext(width, height);
+    if (!window) {
+        state.SkipWithError("no OpenGL ES context");
+        return nullptr;
+    }
+    glStateInvalidate();
+    loadPixelProjection(width, height);
     return window;
 }

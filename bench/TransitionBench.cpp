@@ -10,13 +10,15 @@
 // against its visit on the screen; both wait for the GL (glFinish) so the drawing is counted.
 //
 // The GL rasterises on its own threads, so wall time is the figure to compare. Last figures
-// (Release; 8-core 2.6 GHz Xeon VM shared with other builds, load about 40; Mesa software GL
-// through SDL's offscreen driver; mean of 3 repetitions, wall / main-thread CPU):
-//   plain game-screen frame       2165 us /  236 us
-//   cross-fade frame              2882 us /  112 us   (1.33x the plain frame; goal <= 2.5x)
-//   cross-fade start frame       18382 us / 1301 us   (once per transition: two snapshots)
-//   board into a render texture   1751 us /  122 us
-//   board drawn directly          1750 us /  122 us
+// (Release; 8-core 2.6 GHz Xeon VM shared with other builds, load 33 to 45; Mesa software GL
+// through SDL's offscreen driver; wall / main-thread CPU, means of 3 to 5 repetitions over
+// three runs, which the load moves by up to a third):
+//   plain game-screen frame       1391 to 2165 us / 236 to 290 us
+//   cross-fade frame              2772 to 3267 us / 112 to 185 us  (1.3x to 2.3x the plain
+//                                                                    frame; goal <= 2.5x)
+//   cross-fade start frame       16861 to 18382 us / about 1300 us (once: two snapshots)
+//   board into a render texture   1751 to 2169 us / 122 to 178 us
+//   board drawn directly          1750 to 1894 us / 122 to 193 us
 
 // Google Benchmark
 #include <benchmark/benchmark.h>

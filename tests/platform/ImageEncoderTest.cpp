@@ -11,6 +11,7 @@
 // Platform
 #include "platform/ImageDecoder.h"
 #include "platform/ImageEncoder.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ TEST(ImageEncoderTest, WritesAPNGThatReadsBackPixelForPixel) {
     const int width = 3, height = 2;
     std::vector<uint8_t> pixels(width * height * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 10);
-    const std::string path = ::testing::TempDir() + "encoder.png";
+    const TemporaryDirectory directory;
+    const std::string path = directory.file("encoder.png");
     ASSERT_TRUE(platform::writePNG(path, width, height, pixels));
 
     png_image image{};
@@ -55,8 +57,9 @@ TEST(ImageEncoderTest, EncodesJPEGWithColoursLaidOverBlack) {
 
 TEST(ImageEncoderTest, RefusesMismatchedSizesAndUnwritablePaths) {
     const std::vector<uint8_t> pixels(16);
-    EXPECT_FALSE(platform::writePNG(::testing::TempDir() + "bad.png", 3, 2, pixels));
-    EXPECT_FALSE(platform::writePNG(::testing::TempDir() + "bad.png", 0, 0, {}));
+    const TemporaryDirectory directory;
+    EXPECT_FALSE(platform::writePNG(directory.file("bad.png"), 3, 2, pixels));
+    EXPECT_FALSE(platform::writePNG(directory.file("bad.png"), 0, 0, {}));
     EXPECT_FALSE(platform::writePNG("/nonexistent-dir/out.png", 2, 2, pixels));
 }
 

@@ -9,19 +9,19 @@
 
 // Glintor
 #include "game/board/SoundEffect.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 class SoundEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::UserDefaults::setDirectory(::testing::TempDir() + "sound-effect-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         // A fresh install: nothing stored from an earlier run.
-        for (const char* key : {SoundEffect::kSoundEffectKey, SoundEffect::kMusicKey})
-            platform::UserDefaults::shared().removeObjectForKey(key);
+        platform::UserDefaults::setDirectory(_defaults.path());
     }
     void TearDown() override { SoundEffect::purgeSharedSoundEffect(); }
+
+    const TemporaryDirectory _defaults;
 };
 
 TEST_F(SoundEffectTest, NumbersNameTheirFilesAndOthersNameNothing) {
