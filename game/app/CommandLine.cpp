@@ -3,10 +3,12 @@
 // STD
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 const char* CommandLine::usage() {
-    return "usage: glintor [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
+    return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
            "[--stats] [--mode classic|endless] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
@@ -14,6 +16,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
     CommandLine result;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
+        if (option == "--help") {
+            result.help = true;
+            continue;
+        }
         if (option == "--headless") {
             result.headless = true;
             continue;
@@ -67,3 +73,23 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
     return result;
 }
 
+
+namespace {
+
+/// Files every launch loads; a folder holding none of them is not the game's resources.
+constexpr const char* kGameFiles[] = {"element.plist", "element.png", "labelFont.fnt", "scoreFont.fnt", "services.plist"};
+
+}  // namespace
+
+std::string CommandLine::checkFiles(const std::string& resourceFolder) const {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (!scriptPath.empty()) {
+        // A directory opens as a stream on Linux, so the kind is checked before the read.
+        if (!fs::is_regular_file(scriptPath, ignored) || !std::ifstream(scriptPath))
+            return "glintor: cannot read script '" + scriptPath + "'";
+    }
+    for (const char* name : kGameFiles)
+        if (fs::is_regular_file(fs::path(resourceFolder) / name, ignored)) return {};
+    return "glintor: --resources '" + resourceFolder + "' holds none of the game's files";
+}

@@ -1,5 +1,6 @@
 #pragma once
 // The glintor command line:
+//   --help              the usage on standard output, then exit 0
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
@@ -9,7 +10,8 @@
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
 //   --resources DIR     where the game's resource files are
 //   --data-dir DIR      where saves and settings go (default: the XDG directories)
-// A bad option gives a one-line error; the program then exits with status 2.
+// A bad option, a script that is not a readable file or a resource folder holding none of
+// the game's files gives a one-line error and the usage line; the program then exits with status 2.
 
 // STD
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 struct CommandLine {
     platform::DeviceProfile device = platform::DeviceProfile::defaultProfile();
+    bool help = false;
     bool headless = false;
     bool stats = false;
     int32_t mode = 0;            ///< 0 classic, 1 endless
@@ -33,7 +36,11 @@ struct CommandLine {
 
     /// Parses argv[1…]; on error answers nothing and sets error to one line without a newline.
     static std::optional<CommandLine> parse(std::span<const char* const> arguments, std::string& error);
-    /// The usage line printed after an error.
+    /// Checks what the options name on disk: the script is a readable regular file and
+    /// resourceFolder (the one in use) holds at least one of the game's files.
+    /// Answers the one-line error, or an empty string.
+    std::string checkFiles(const std::string& resourceFolder) const;
+    /// The usage line printed after an error and for --help.
     static const char* usage();
 };
 

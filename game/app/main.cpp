@@ -28,7 +28,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n%s\n", message.c_str(), CommandLine::usage());
     return kUsageError;
 }
 
@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
     if (!options) return usageError(error);
+    if (options->help) {
+        std::printf("%s\n", CommandLine::usage());
+        return 0;
+    }
+    const std::string resourceDir = options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir;
+    error = options->checkFiles(resourceDir);
+    if (!error.empty()) return usageError(error);
 
     std::vector<platform::ScriptedTouch> script;
     if (!options->scriptPath.empty()) {
@@ -51,7 +58,6 @@ int main(int argc, char** argv) {
     }
 
     platform::MainScreen::setProfile(options->device);
-    const std::string resourceDir = options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir;
     VXFileUtils::setResourceRoot(resourceDir);
     platform::ServiceSettings::setResourceDirectory(resourceDir);
     if (!options->dataDir.empty()) {

@@ -18,17 +18,22 @@ namespace {
 struct ProgramRun {
     int status;
     std::string errors;
+    std::string output;
 };
 
-/// Runs glintor with arguments (already shell-quoted), capturing stderr into the test's own directory.
+std::string contents(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+/// Runs glintor with arguments (already shell-quoted), capturing stdout and stderr into the test's own directory.
 ProgramRun runGlintor(const TemporaryDirectory& directory, const std::string& arguments) {
     const std::string errorsPath = directory.file("stderr.txt");
+    const std::string outputPath = directory.file("stdout.txt");
     const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() + "' " +
-                                arguments + " 2>'" + errorsPath + "'";
+                                arguments + " 2>'" + errorsPath + "' >'" + outputPath + "'";
     const int raw = std::system(command.c_str());
-    std::ifstream file(errorsPath);
-    std::string errors((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(errorsPath), contents(outputPath)};
 }
 
 /// Width and height from a PNG's IHDR chunk; zeros when the file is no PNG.
@@ -66,13 +71,26 @@ TEST(GlintorE2ETest, ScriptedTouchesAreAccepted) {
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
-TEST(GlintorE2ETest, BadOptionsExitWithStatusTwoAndOneLine) {
+TEST(GlintorE2ETest, HelpPrintsTheUsageAndSucceeds) {
     const TemporaryDirectory directory;
-    for (const char* arguments : {"--bogus", "--device watch", "--frames zero", "--script /nonexistent/taps.txt"}) {
+    const ProgramRun run = runGlintor(directory, "--help");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("usage: glintor ", 0), 0u) << run.output;
+    EXPECT_TRUE(run.errors.empty()) << run.errors;
+}
+
+TEST(GlintorE2ETest, BadOptionsExitWithStatusTwoTheErrorAndTheUsage) {
+    const TemporaryDirectory directory;
+    const std::string quoted = "'" + directory.path() + "'";
+    for (const std::string& arguments : std::initializer_list<std::string>{"--bogus", "--device watch", "--frames zero", "--script /nonexistent/taps.txt",
+                                        "--script " + quoted, "--headless --frames 5 --resources " + quoted}) {
         const ProgramRun run = runGlintor(directory, arguments);
         EXPECT_EQ(run.status, 2) << arguments;
-        ASSERT_FALSE(run.errors.empty()) << arguments;
-        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+        const size_t firstEnd = run.errors.find('\n');
+        ASSERT_NE(firstEnd, std::string::npos) << arguments;
+        EXPECT_EQ(run.errors.rfind("glintor: ", 0), 0u) << run.errors;
+        EXPECT_EQ(run.errors.find("usage: glintor ", firstEnd + 1), firstEnd + 1) << run.errors;
+        EXPECT_EQ(run.errors.find('\n', firstEnd + 1), run.errors.size() - 1) << "two lines: " << run.errors;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 // Platform
@@ -9,6 +11,9 @@
 
 // Glintor
 #include "game/app/CommandLine.h"
+
+#include "tests/support/Paths.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -26,6 +31,15 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
     EXPECT_TRUE(line->screenshotPath.empty());
     EXPECT_FALSE(line->stats);
     EXPECT_EQ(line->mode, 0);
+    EXPECT_FALSE(line->help);
+}
+
+TEST(CommandLineTest, HelpIsReadAmongOtherOptions) {
+    std::string error;
+    const auto line = parse({"--headless", "--help"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->help);
+    EXPECT_NE(std::string(CommandLine::usage()).find("[--help]"), std::string::npos);
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {
@@ -67,6 +81,33 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         EXPECT_FALSE(parse(bad.arguments, error)) << bad.message;
         EXPECT_EQ(error, bad.message);
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, ScriptMustBeAReadableFileAndResourcesMustHoldTheGamesFiles) {
+    const TemporaryDirectory directory;
+    const std::string script = directory.file("taps.txt");
+    std::ofstream(script) << "5 down 1 1\n";
+    const std::string fifo = directory.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string script;
+        std::string resources;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", glintorResourceDir(), ""},
+        {script, glintorResourceDir(), ""},
+        {directory.file("missing.txt"), glintorResourceDir(), "glintor: cannot read script '" + directory.file("missing.txt") + "'"},
+        {directory.path(), glintorResourceDir(), "glintor: cannot read script '" + directory.path() + "'"},
+        {fifo, glintorResourceDir(), "glintor: cannot read script '" + fifo + "'"},
+        {"", directory.path(), "glintor: --resources '" + directory.path() + "' holds none of the game's files"},
+        {"", directory.file("missing"), "glintor: --resources '" + directory.file("missing") + "' holds none of the game's files"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line;
+        line.scriptPath = c.script;
+        EXPECT_EQ(line.checkFiles(c.resources), c.error) << c.script << " " << c.resources;
     }
 }
 
