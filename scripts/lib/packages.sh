@@ -6,6 +6,7 @@ GLINTOR_PACKAGES=(
   zlib1g-dev libexpat1-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
   googletest libgtest-dev libbenchmark-dev
+  heaptrack apitrace  # scripts/profile-frames
 )
 
 # Installs whatever of GLINTOR_PACKAGES is missing; does nothing when all are there.
