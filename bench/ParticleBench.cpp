@@ -193,4 +193,17 @@ void BM_GameWorstCaseFrames(benchmark::State& state) {
 
 BENCHMARK(BM_GameWorstCaseFrames)->Unit(benchmark::kMillisecond);
 
+/// One explosion made from the game's particle list, as every removed star makes one: the
+/// list is parsed once, so this is the system's own allocation and texture lookup.
+void BM_ParticleSystemFromFile(benchmark::State& state) {
+    if (!ensureContext()) return state.SkipWithError("no GL context");
+    VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
+    for (auto _ : state) {
+        VXAutoreleasePool pool;
+        benchmark::DoNotOptimize(VXParticleSystemQuad::particleWithFile("destoryEffect.plist"));
+    }
+    endDirector();
+}
+BENCHMARK(BM_ParticleSystemFromFile)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

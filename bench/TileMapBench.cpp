@@ -2,6 +2,11 @@
 // building it from TMX text, drawing it (one draw call per layer), and scrolling it (the
 // map moved every frame, then drawn). One frame = visit + glFinish on a 640 × 960 drawable.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
+//
+// Last figures (Release, 8-core Xeon VM shared with other builds, load ~36, Mesa llvmpipe):
+//   BM_TileMapBuild   2.0 ms               (parse, inflate, 10,000 quads)
+//   BM_TileMapDraw    10.1 ms wall, 3.3 ms CPU per frame, 1 draw call
+//   BM_TileMapScroll   9.1 ms wall, 3.1 ms CPU per frame, 1 draw call
 
 // STD
 #include <cstdlib>

@@ -413,7 +413,7 @@ double PropertyList::asDate(double fallback) const {
     return date ? date->secondsSince1970 : fallback;
 }
 
-const PropertyList& PropertyList::operator[](const std::string& key) const {
+const PropertyList& PropertyList::operator[](std::string_view key) const {
     const auto* dictionary = std::get_if<Dictionary>(&_value);
     if (!dictionary) return kNone;
     auto found = dictionary->index.find(key);

@@ -15,7 +15,9 @@
 // STD
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -70,8 +72,8 @@ public:
     double asDate(double fallback = 0.0) const;
 
     // Dictionaries (other kinds act as an empty dictionary).
-    /// The value under key, or a none value.
-    const PropertyList& operator[](const std::string& key) const;
+    /// The value under key, or a none value. Looks up without copying the key.
+    const PropertyList& operator[](std::string_view key) const;
     bool contains(const std::string& key) const;
     /// Sets or replaces key; a new key goes to the end, a replaced one keeps its place.
     /// Turns a none value into a dictionary; ignored (asserts) on other kinds.
@@ -96,7 +98,12 @@ private:
     struct Dictionary {
         std::vector<std::string> keys;
         std::vector<PropertyList> values;
-        std::unordered_map<std::string, size_t> index;  // key → position in keys/values
+        // Hashes string views too, so lookups by a literal or a view build no string.
+        struct KeyHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        };
+        std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index;  // key → position in keys/values
         bool operator==(const Dictionary& other) const { return keys == other.keys && values == other.values; }
     };
     struct Array {

@@ -115,11 +115,16 @@ const std::map<std::string, std::vector<std::string>>& systemFamilySubstitutes()
     return table;
 }
 
+bool isFontFileName(const std::string& name) {
+    const std::string key = lowered(name);
+    return key.ends_with(".ttf") || key.ends_with(".otf") || key.ends_with(".ttc");
+}
+
 std::shared_ptr<FontFace> faceForName(const std::string& name) {
     static const bool started = FcInit();
     if (!started) return nullptr;
     const std::string key = lowered(name);
-    if (key.ends_with(".ttf") || key.ends_with(".otf") || key.ends_with(".ttc"))
+    if (isFontFileName(name))
         return std::filesystem::is_regular_file(name) ? faceForFile(name, 0) : nullptr;
     // fontconfig always answers something; only a face of the asked family counts.
     if (auto match = fontconfigMatch(name);
@@ -371,9 +376,20 @@ void paintOver(TextBitmap& bitmap, const Coverage& coverage, const float colour[
 std::shared_ptr<Font> Font::named(const std::string& name, double size) {
     if (size <= 0 || name.empty()) return nullptr;
     std::lock_guard lock(textMutex());
+    // Labels re-render whenever their text changes, so the fontconfig match is made once per
+    // name and size. Names nothing answers to are remembered too, except font files, which
+    // may appear later. A program uses a handful of fonts; the bound only guards odd callers.
+    static std::map<std::pair<std::string, double>, std::shared_ptr<Font>> fonts;
+    constexpr size_t kMaxFonts = 64;
+    const auto found = fonts.find({name, size});
+    if (found != fonts.end()) return found->second;
     auto face = faceForName(name);
-    if (!face) return nullptr;
-    return std::make_shared<Font>(std::move(face), size);
+    std::shared_ptr<Font> font = face ? std::make_shared<Font>(std::move(face), size) : nullptr;
+    if (font || !isFontFileName(name)) {
+        if (fonts.size() >= kMaxFonts) fonts.clear();
+        fonts.emplace(std::pair{name, size}, font);
+    }
+    return font;
 }
 
 double Font::lineHeight() const {

@@ -37,6 +37,7 @@ public:
     /// A font by family name or by the path of a ".ttf"/".otf" file (registered on first use).
     /// System family names of the phone ("Helvetica", "Marker Felt"…) map to installed
     /// substitutes. nullptr when nothing installed answers to the name or size ≤ 0.
+    /// Resolved once per name and size: later calls answer the same font without fontconfig.
     static std::shared_ptr<Font> named(const std::string& name, double size);
 
     double size() const { return size_; }

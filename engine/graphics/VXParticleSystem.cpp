@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 // Vexel
 #include "engine/graphics/VXParticleBatchNode.h"
@@ -48,9 +52,55 @@ float readFloat(const platform::PropertyList& dictionary, const char* key) {
     return float(dictionary[key].asReal());
 }
 
-_vxColor4F readColor(const platform::PropertyList& dictionary, const std::string& prefix) {
-    return {readFloat(dictionary, (prefix + "Red").c_str()), readFloat(dictionary, (prefix + "Green").c_str()),
-            readFloat(dictionary, (prefix + "Blue").c_str()), readFloat(dictionary, (prefix + "Alpha").c_str())};
+_vxColor4F readColor(const platform::PropertyList& dictionary, const char* prefix) {
+    // Keys are built on the stack: a system made from a cached list allocates nothing here.
+    const auto channel = [&](const char* name) {
+        char key[64];
+        std::snprintf(key, sizeof key, "%s%s", prefix, name);
+        return readFloat(dictionary, key);
+    };
+    return {channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
+}
+
+/// A file's identity and version: a list rewritten in place is read again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+/// Particle lists by full path, parsed once: the game makes a system from the same few
+/// lists for every explosion. Bounded; a full cache simply starts again.
+struct CachedList {
+    FileStamp stamp;
+    std::shared_ptr<const platform::PropertyList> dictionary;
+};
+constexpr size_t kMaxCachedLists = 32;
+
+/// The parsed list at fullPath, read again when the file changed; nullptr when unreadable.
+std::shared_ptr<const platform::PropertyList> parsedList(const std::string& fullPath) {
+    static std::map<std::string, CachedList> lists;
+    const std::optional<FileStamp> stamp = fullPath.empty() ? std::nullopt : stampOf(fullPath);
+    if (!stamp) return nullptr;
+    const auto cached = lists.find(fullPath);
+    if (cached != lists.end() && cached->second.stamp == *stamp) return cached->second.dictionary;
+    auto dictionary = std::make_shared<const platform::PropertyList>(platform::PropertyList::fromFile(fullPath));
+    if (!dictionary->isDictionary()) return nullptr;
+    if (cached != lists.end()) lists.erase(cached);
+    if (lists.size() >= kMaxCachedLists) lists.clear();
+    lists.emplace(fullPath, CachedList{*stamp, dictionary});
+    return dictionary;
 }
 
 }  // namespace
@@ -89,14 +139,14 @@ bool VXParticleSystem::initWithTotalParticles(uint64_t numberOfParticles) {
 
 bool VXParticleSystem::initWithFile(const std::string& plistFile) {
     const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
-    const platform::PropertyList dictionary =
-        fullPath.empty() ? platform::PropertyList() : platform::PropertyList::fromFile(fullPath);
-    if (!dictionary.isDictionary()) {
+    // Held while the system is made: a nested load may replace the cache entry.
+    const std::shared_ptr<const platform::PropertyList> dictionary = parsedList(fullPath);
+    if (!dictionary) {
         logLine("VXParticleSystem: cannot read particle list '%s'", plistFile.c_str());
         return false;
     }
     _plistFile = fullPath;
-    return initWithDictionary(dictionary, directoryOf(plistFile));
+    return initWithDictionary(*dictionary, directoryOf(plistFile));
 }
 
 bool VXParticleSystem::initWithDictionary(const platform::PropertyList& dictionary) {

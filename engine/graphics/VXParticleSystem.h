@@ -10,7 +10,8 @@
 // numbers also as numeric strings). Data from a file is checked: a capacity of 0,
 // below 0 or above kVXParticleMaxCapacity, or a list that cannot be read, fails the
 // creation (an empty system would never finish and never auto-remove); the embedded
-// image is capped in size and cached under the list's own path.
+// image is capped in size and cached under the list's own path. A list file is parsed
+// once and kept (parsed again when the file changes).
 //
 // Living particles occupy records 0 .. particleCount−1; a dead one is replaced by the
 // last. The records are one zero-filled block made at creation: update does not allocate.

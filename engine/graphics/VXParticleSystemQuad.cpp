@@ -222,7 +222,7 @@ void VXParticleSystemQuad::updateQuadWithParticle(sVXParticle* particle, CGPoint
 
 void VXParticleSystemQuad::postStep() {
     if (!_buffersVBO[0] || !_quads) return;
-    vxUploadQuads(_buffersVBO[0], _quads, _particleCount, _totalParticles, GL_STREAM_DRAW);
+    vxUploadQuads(_buffersVBO[0], _quads, _particleCount);
 }
 
 void VXParticleSystemQuad::draw() {

@@ -13,6 +13,7 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/graphics/vxQuadBuffers.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXDirector.h"
@@ -428,16 +429,7 @@ void VXSprite::draw() {
     _shaderProgram->setUniformsForBuiltins();
     glStateBlendFunc(_blendFunc.src, _blendFunc.dst);
     glStateBindTexture2D(nameOf(_texture.get()));
-    glStateEnableVertexAttribs(kVXVertexAttribFlag_PosColorTex);
-
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
-    const auto* base = reinterpret_cast<const uint8_t*>(&_quad);
-    glVertexAttribPointer(kVXVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(_vxV3F_C4B_T2F, vertices));
-    glVertexAttribPointer(kVXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(_vxV3F_C4B_T2F, colors));
-    glVertexAttribPointer(kVXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(_vxV3F_C4B_T2F, texCoords));
+    _quadBuffer.bind(_quad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++__vxNumberOfDraws;
 }

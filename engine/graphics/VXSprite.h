@@ -3,7 +3,8 @@
 // sprite-sheet frame stored rotated and trimmed), tinted by its colour and opacity,
 // optionally flipped.
 //
-// Self-drawn, it keeps its quad in client memory and draws it as one 4-vertex strip.
+// Self-drawn, it keeps its quad in a vertex buffer of its own, sent again only when the
+// quad changed, and draws it as one 4-vertex strip.
 // Batched (a descendant of a VXSpriteBatchNode), it does no GL work: a change marks it
 // dirty, and the batch node's draw has it recompute its quad and copy it into the
 // shared atlas at its atlas index. Colour changes of a batched sprite go into the atlas
@@ -17,6 +18,7 @@
 
 // Vexel
 #include "engine/graphics/VXTextureProtocol.h"
+#include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXNodeRGBA.h"
 #include "engine/runtime/VXTypes.h"
 #include "platform/ImageDecoder.h"
@@ -171,6 +173,7 @@ protected:
     CGPoint _offsetPosition;
     CGPoint _unflippedOffsetPositionFromCenter;
     _vxV3F_C4B_T2F_Quad _quad;
+    VXQuadVertexBuffer _quadBuffer;  ///< the self-drawn quad's GL copy
     bool _opacityModifyRGB = true;
     bool _flipX = false;
     bool _flipY = false;

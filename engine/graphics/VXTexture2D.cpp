@@ -143,7 +143,13 @@ std::vector<uint8_t> fromRGBA8888(const uint8_t* rgba, size_t pixelCount, VXText
 }  // namespace vxPixelConversion
 
 VXTexture2D::~VXTexture2D() {
-    if (_name) glStateDeleteTexture(_name);
+    if (!_name) return;
+    // A plain upload without mipmaps can take the next upload of the same size and format.
+    const FormatInfo* info = formatInfo(_format);
+    if (_recyclable && !_hasMipmaps && info && info->glFormat)
+        glStateRecycleTexture(_name, GLsizei(_width), GLsizei(_height), info->glFormat, info->glType);
+    else
+        glStateDeleteTexture(_name);
 }
 
 bool VXTexture2D::initWithData(const void* data, VXTexture2DPixelFormat pixelFormat, uint64_t pixelsWide,
@@ -153,14 +159,22 @@ bool VXTexture2D::initWithData(const void* data, VXTexture2DPixelFormat pixelFor
     if (!info || !info->glFormat)
         throw VXException(kInconsistency, "raw upload of pixel format " + std::to_string(pixelFormat));
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(pixelsWide * info->uploadBytesPerPixel));
-    glGenTextures(1, &_name);
-    glStateBindTexture2D(_name);
+    const auto width = GLsizei(pixelsWide), height = GLsizei(pixelsHigh);
+    _name = glStateTakeRecycledTexture(width, height, info->glFormat, info->glType);
+    const bool recycled = _name != 0;
+    if (!recycled) {
+        glGenTextures(1, &_name);
+        glStateBindTexture2D(_name);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(info->glFormat), GLsizei(pixelsWide), GLsizei(pixelsHigh), 0, info->glFormat,
-                 info->glType, data);
+    if (recycled && data)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, info->glFormat, info->glType, data);
+    else if (!recycled)
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(info->glFormat), width, height, 0, info->glFormat, info->glType, data);
+    _recyclable = true;
     _size = contentSize;
     _width = pixelsWide;
     _height = pixelsHigh;

@@ -173,6 +173,7 @@ private:
     float _maxS = 0, _maxT = 0;
     bool _hasPremultipliedAlpha = false;
     bool _hasMipmaps = false;
+    bool _recyclable = false;  ///< made by initWithData: its storage may serve a later upload
     int32_t _resolutionType = 0;
     Ref<VXGLProgram> _shaderProgram;
 };

@@ -190,7 +190,7 @@ bool VXTextureAtlas::resizeCapacity(uint64_t newCapacity) {
 }
 
 void VXTextureAtlas::uploadQuads(uint64_t count) {
-    vxUploadQuads(_buffersVBO[0], _quads, count, _capacity, GL_DYNAMIC_DRAW);
+    vxUploadQuads(_buffersVBO[0], _quads, count);
 }
 
 void VXTextureAtlas::drawNumberOfQuads(uint64_t n, uint64_t start) {

@@ -17,7 +17,29 @@ void vxFillQuadIndices(GLushort* indices, uint64_t quadCount);
 /// for capacity quads; positionComponents is 2 (flat) or 3. Leaves nothing bound.
 void vxBuildQuadVAO(GLuint* vao, GLuint buffers[2], const _vxV3F_C4B_T2F_Quad* quads, const GLushort* indices,
                     uint64_t capacity, GLint positionComponents);
-/// Orphans the vertex buffer's capacity quads of storage (usage as given) and writes the
-/// first count quads through a write-only mapping (a plain copy where mapping fails).
-void vxUploadQuads(GLuint vertexBuffer, const _vxV3F_C4B_T2F_Quad* quads, uint64_t count, uint64_t capacity,
-                   GLenum usage);
+/// Writes the first count quads through a write-only mapping that invalidates the buffer's
+/// old contents (a plain copy where mapping fails). Nothing to write sends nothing.
+void vxUploadQuads(GLuint vertexBuffer, const _vxV3F_C4B_T2F_Quad* quads, uint64_t count);
+
+/// The vertex array and buffer of a node that draws one quad (a lone sprite): the quad goes
+/// to GL only when it changed since the last draw. Move-only owner of its GL names; made on
+/// first use on the director's thread.
+class VXQuadVertexBuffer {
+public:
+    VXQuadVertexBuffer() = default;
+    ~VXQuadVertexBuffer();
+    VXQuadVertexBuffer(VXQuadVertexBuffer&& other) noexcept;
+    VXQuadVertexBuffer& operator=(VXQuadVertexBuffer&& other) noexcept;
+    VXQuadVertexBuffer(const VXQuadVertexBuffer&) = delete;
+    VXQuadVertexBuffer& operator=(const VXQuadVertexBuffer&) = delete;
+
+    /// Binds the vertex array holding quad (position x, y, z; colour; texture coordinates),
+    /// ready for a 4-vertex strip.
+    void bind(const _vxV3F_C4B_T2F_Quad& quad);
+
+private:
+    GLuint _vao = 0;
+    GLuint _vbo = 0;
+    _vxV3F_C4B_T2F_Quad _sent{};  ///< what the buffer holds
+};
+

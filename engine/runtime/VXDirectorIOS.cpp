@@ -104,7 +104,8 @@ void VXDirectorIOS::drawScene() {
     calculateDeltaTime();
     if (view) view->context()->makeCurrent();
     if (!_isPaused) _scheduler->update(_dt);
-    if (view) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A drawable without a depth buffer has no depth to clear.
+    if (view) glClear(view->depthFormat() ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (_nextScene) setNextScene();
     pushMatrix();
     if (_runningScene) _runningScene->visit();

@@ -1,6 +1,7 @@
 #include "engine/runtime/VXGLStateCache.h"
 
 // STD
+#include <algorithm>
 #include <cassert>
 
 // OpenGL ES 3: core glBindVertexArray stands in for the OES extension call Mesa does not export.
@@ -21,11 +22,29 @@ struct GLStateCache {
                                                 kUnknown, kUnknown, kUnknown, kUnknown};
     GLint blendSource = kUnknown;
     GLint blendDestination = kUnknown;
+    GLint blending = kUnknown;  // 0 off, 1 on
+    GLint glBlendSource = kUnknown, glBlendDestination = kUnknown;  // the factors GL holds
+    GLint activeUnit = kUnknown;
     GLuint vao = 0;
     bool attribEnabled[3] = {false, false, false};
 };
 
 thread_local GLStateCache cache;
+
+/// Textures kept for reuse by storage, oldest first. Labels re-rendered while a score counts
+/// up free and make a texture of the same size every frame; reusing one spares GL a new
+/// name and a new allocation.
+struct RecycledTexture {
+    GLuint name;
+    GLsizei width, height;
+    GLenum format, type;
+};
+constexpr size_t kMaxRecycledTextures = 4;
+struct TextureRecycler {
+    RecycledTexture kept[kMaxRecycledTextures];
+    size_t count = 0;
+};
+thread_local TextureRecycler recycler;
 
 }  // namespace
 
@@ -34,6 +53,7 @@ void glStateInvalidate() {
     const GLuint vao = cache.vao;
     cache = GLStateCache{};
     cache.vao = vao;
+    recycler.count = 0;
 }
 
 void glStateUseProgram(GLuint program) {
@@ -51,16 +71,25 @@ void glStateBlendFunc(GLenum sfactor, GLenum dfactor) {
     if (static_cast<GLint>(sfactor) == cache.blendSource && static_cast<GLint>(dfactor) == cache.blendDestination) return;
     cache.blendSource = static_cast<GLint>(sfactor);
     cache.blendDestination = static_cast<GLint>(dfactor);
-    glStateSetBlending(sfactor, dfactor);
+    // Only what differs reaches GL: the switch, and the factors while blending is on.
+    const bool on = !(sfactor == GL_ONE && dfactor == GL_ZERO);
+    if (cache.blending != GLint(on)) {
+        cache.blending = GLint(on);
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
+    if (on && (cache.glBlendSource != GLint(sfactor) || cache.glBlendDestination != GLint(dfactor))) {
+        cache.glBlendSource = GLint(sfactor);
+        cache.glBlendDestination = GLint(dfactor);
+        glBlendFunc(sfactor, dfactor);
+    }
 }
 
 void glStateSetBlending(GLenum sfactor, GLenum dfactor) {
-    if (sfactor == GL_ONE && dfactor == GL_ZERO) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(sfactor, dfactor);
-    }
+    // Sent whatever the cache holds; the next cached call starts from what GL now has.
+    cache.blendSource = cache.blendDestination = kUnknown;
+    cache.blending = kUnknown;
+    cache.glBlendSource = cache.glBlendDestination = kUnknown;
+    glStateBlendFunc(sfactor, dfactor);
 }
 
 void glStateBindTexture2DN(GLuint unit, GLuint texture) {
@@ -68,7 +97,10 @@ void glStateBindTexture2DN(GLuint unit, GLuint texture) {
     if (unit >= kVXMaxActiveTexture) return;
     if (cache.boundTextures[unit] == static_cast<GLint>(texture)) return;
     cache.boundTextures[unit] = static_cast<GLint>(texture);
-    glActiveTexture(GL_TEXTURE0 + unit);
+    if (cache.activeUnit != static_cast<GLint>(unit)) {
+        cache.activeUnit = static_cast<GLint>(unit);
+        glActiveTexture(GL_TEXTURE0 + unit);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
@@ -79,6 +111,29 @@ void glStateDeleteTexture(GLuint texture) {
     for (GLint& bound : cache.boundTextures)
         if (bound == static_cast<GLint>(texture)) bound = kUnknown;
     glDeleteTextures(1, &texture);
+}
+
+void glStateRecycleTexture(GLuint texture, GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    if (!texture) return;
+    if (recycler.count == kMaxRecycledTextures) {
+        glStateDeleteTexture(recycler.kept[0].name);
+        std::copy(recycler.kept + 1, recycler.kept + recycler.count, recycler.kept);
+        --recycler.count;
+    }
+    recycler.kept[recycler.count++] = {texture, width, height, format, type};
+}
+
+GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    for (size_t i = 0; i < recycler.count; ++i) {
+        const RecycledTexture& kept = recycler.kept[i];
+        if (kept.width != width || kept.height != height || kept.format != format || kept.type != type) continue;
+        const GLuint name = kept.name;
+        std::copy(recycler.kept + i + 1, recycler.kept + recycler.count, recycler.kept + i);
+        --recycler.count;
+        glStateBindTexture2D(name);
+        return name;
+    }
+    return 0;
 }
 
 void glStateBindVAO(GLuint vao) {

@@ -43,6 +43,11 @@ void glStateBindTexture2DN(GLuint unit, GLuint texture);
 void glStateBindTexture2D(GLuint texture);
 /// Forgets unit 0's cached name when it is this one, then deletes the texture.
 void glStateDeleteTexture(GLuint texture);
+/// Keeps a texture with this level-0 storage for glStateTakeRecycledTexture instead of
+/// deleting it; the oldest kept one is deleted when four are kept. Forgotten by glStateInvalidate.
+void glStateRecycleTexture(GLuint texture, GLsizei width, GLsizei height, GLenum format, GLenum type);
+/// A kept texture with exactly this storage, bound to unit 0 (its pixels are stale); 0 when none.
+GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, GLenum type);
 void glStateBindVAO(GLuint vao);
 /// Enables exactly the attributes whose flag bits are set, after unbinding any vertex array object.
 void glStateEnableVertexAttribs(uint32_t flags);

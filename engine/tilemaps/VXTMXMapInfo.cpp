@@ -298,7 +298,8 @@ void VXTMXMapInfo::startLayer(const Attributes& attributes) {
     layer->setLayerSize(CGSizeMake(width, height));
     layer->setVisible(stringValue(attributes, "visible") != "0");
     if (attribute(attributes, "opacity")) {
-        const float opacity = float(floatValue(attributes, "opacity")) * 255.0f;
+        // Clamped before the single-precision product, which a huge value would overflow.
+        const float opacity = float(std::clamp(floatValue(attributes, "opacity"), -1.0, 2.0)) * 255.0f;
         layer->setOpacity(uint8_t(std::clamp(std::trunc(opacity), 0.0f, 255.0f)));
     }
     layer->setOffset(CGPointMake(intValue(attributes, "x"), intValue(attributes, "y")));

@@ -1,12 +1,19 @@
 #include "engine/tilemaps/VXTMXTilesetInfo.h"
 
 // STD
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 void VXTMXTilesetInfo::setTileOffset(CGPoint offset) {
     _tileOffset = offset;
-    // A zero tile size would divide 0 by 0: such a tileset has no anchor shift.
-    const auto ratio = [](double offset, double size) { return size != 0 ? double(float(offset / size)) : 0.0; };
+    // A zero tile size would divide 0 by 0: such a tileset has no anchor shift. The ratio is
+    // kept in single precision, clamped first so that a huge offset cannot overflow it.
+    const auto ratio = [](double offset, double size) {
+        if (size == 0) return 0.0;
+        const double value = std::clamp(offset / size, -double(FLT_MAX), double(FLT_MAX));
+        return std::isfinite(value) ? double(float(value)) : 0.0;
+    };
     _tileAnchorPoint = CGPointMake(ratio(offset.x, _tileSize.width), ratio(offset.y, _tileSize.height));
 }
 

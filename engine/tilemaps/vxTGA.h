@@ -23,8 +23,8 @@ enum class TGAStatus : int32_t {
     CompressedFile = 5  ///< any other image type
 };
 
-/// The most pixel bytes an image may have (a 4096 × 4096 RGBA image).
-inline constexpr size_t kTGAMaxBytes = size_t(64) << 20;
+/// The most pixel bytes an image may have (a 2048 × 2048 RGBA image; maps are far smaller).
+inline constexpr size_t kTGAMaxBytes = size_t(16) << 20;
 
 /// One image. imageData holds width × height × pixelDepth / 8 bytes (malloc'd, owned).
 struct sImageTGA {

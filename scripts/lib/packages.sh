@@ -6,12 +6,19 @@ GLINTOR_PACKAGES=(
   zlib1g-dev libexpat1-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
   googletest libgtest-dev libbenchmark-dev
+  heaptrack apitrace  # scripts/profile-frames
 )
 
-# Installs whatever of GLINTOR_PACKAGES is missing; does nothing when all are there.
+# What scripts/fuzz needs besides: the compiler whose libFuzzer it links.
+GLINTOR_FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev)
+
+# Installs whatever of the given packages (GLINTOR_PACKAGES when none are given) is
+# missing; does nothing when all are there.
 glintor_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${GLINTOR_PACKAGES[@]}")
   local missing=()
-  for package in "${GLINTOR_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

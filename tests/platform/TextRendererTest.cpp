@@ -72,6 +72,15 @@ TEST(TextRenderer, FontLookupByFamilyFileAndSystemName) {
     EXPECT_EQ(Font::named("DejaVu Sans", 0), nullptr);
 }
 
+TEST(TextRenderer, AFontIsResolvedOncePerNameAndSize) {
+    const auto font = Font::named("Helvetica", 12);
+    EXPECT_EQ(Font::named("Helvetica", 12), font);
+    const auto larger = Font::named("Helvetica", 14);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_NE(larger, font);
+    EXPECT_EQ(larger->face(), font->face()) << "sizes share the loaded face";
+}
+
 TEST(TextRenderer, WordWrapBreaksBetweenWordsAndSplitsOverlongWords) {
     auto font = dejaVu();
     const double wordWidth = platform::measureText("hello", *font, {}, LineBreakMode::WordWrap).width;

@@ -235,6 +235,23 @@ TEST_F(VXParticleSystemQuadTest, EmbeddedImagesAreKeyedByTheirList) {
     EXPECT_EQ(VXParticleSystemQuad::particleWithFile("embedded0.plist")->texture(), first->texture());
 }
 
+TEST_F(VXParticleSystemQuadTest, AListIsReadAgainWhenItsFileChangesAndItsImageAfterAPurge) {
+    PropertyList list = particle_test::minimalList(5);
+    list.set("textureImageData", PropertyList::ofString(particle_test::base64(particle_test::deflate(png({255, 0, 0, 255})))));
+    writeList("kept.plist", list);
+    ASSERT_NE(VXParticleSystemQuad::particleWithFile("kept.plist"), nullptr);
+    VXTextureCache::purgeSharedTextureCache();
+    VXParticleSystemQuad* again = VXParticleSystemQuad::particleWithFile("kept.plist");
+    ASSERT_TRUE(again && again->texture());
+    EXPECT_EQ(texture_test::readTexture(again->texture())[0], 255);
+
+    list.set("maxParticles", PropertyList::ofInteger(300));
+    writeList("kept.plist", list);
+    VXParticleSystemQuad* changed = VXParticleSystemQuad::particleWithFile("kept.plist");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->totalParticles(), 300u);
+}
+
 TEST_F(VXParticleSystemQuadTest, RefusesUnsafeNamesAndOversizedImages) {
     struct Case {
         const char* name;

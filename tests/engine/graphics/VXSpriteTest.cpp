@@ -185,6 +185,24 @@ TEST_F(VXSpriteTest, DrawsItsTintedRectangle) {
     EXPECT_EQ(__vxNumberOfDraws > 0, true);
 }
 
+TEST_F(VXSpriteTest, AQuadChangedAfterADrawIsDrawnAnew) {
+    // The quad lives in a GL buffer between draws: each change must reach it.
+    VXTexture2D* texture = stripesTexture({{255, 255, 255, 255}, {255, 255, 255, 255}}, 8, 8);
+    VXSprite* sprite = VXSprite::spriteWithTexture(texture);
+    sprite->setScale(2);
+    sprite->setPosition(CGPointMake(32, 32));
+    for (const _vxColor3B colour : {_vxColor3B{255, 0, 0}, _vxColor3B{0, 255, 0}, _vxColor3B{0, 255, 0}}) {
+        sprite->setColor(colour);
+        sprite->visit();
+        EXPECT_EQ(readPixel(32, 32), (_vxColor4B{colour.r, colour.g, colour.b, 255}));
+    }
+    sprite->setTextureRect(CGRectMake(0, 0, 4, 8));
+    sprite->setColor({0, 0, 255});
+    sprite->visit();
+    EXPECT_EQ(readPixel(32 + 6, 32), (_vxColor4B{0, 255, 0, 255})) << "outside the narrower quad: the last frame";
+    EXPECT_EQ(readPixel(32, 32), (_vxColor4B{0, 0, 255, 255}));
+}
+
 TEST_F(VXSpriteTest, DrawsAFlippedRotatedFrameTheRightWayUp) {
     // A 2 × 1 picture (red left, green right) stored rotated: in the texture it is one
     // column, red on top. Shown, red must be on the left again; flipped, on the right.

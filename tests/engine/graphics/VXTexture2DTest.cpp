@@ -130,6 +130,29 @@ TEST_F(VXTexture2DGL, EachRawFormatUploadsAndDraws) {
     }
 }
 
+TEST_F(VXTexture2DGL, AFreedTexturesStorageServesTheNextUploadOfItsSizeAndFormat) {
+    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<uint8_t> blue = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const auto upload = [](const std::vector<uint8_t>& pixels, VXTexture2DPixelFormat format, uint64_t width) {
+        return vxNew<VXTexture2D>([&](VXTexture2D& t) {
+            return t.initWithData(pixels.data(), format, width, 2, CGSizeMake(double(width), 2));
+        });
+    };
+    GLuint freed = 0;
+    {
+        Ref<VXTexture2D> first = upload(red, kVXTexture2DPixelFormat_RGBA8888, 2);
+        freed = first->name();
+    }
+    Ref<VXTexture2D> otherFormat = upload(red, kVXTexture2DPixelFormat_AI88, 4);
+    EXPECT_NE(otherFormat->name(), freed);
+    Ref<VXTexture2D> second = upload(blue, kVXTexture2DPixelFormat_RGBA8888, 2);
+    EXPECT_EQ(second->name(), freed);
+    RenderTarget target(kWidth, kHeight);
+    target.clear();
+    texture_test::drawFullViewport(second);
+    EXPECT_EQ(target.pixel(kWidth / 2, kHeight / 2), (_vxColor4B{0, 0, 255, 255})) << "the new pixels, not the old";
+}
+
 TEST_F(VXTexture2DGL, RawUploadRefusesFormatsItCannotUpload) {
     const uint8_t data[16] = {};
     for (auto format : {kVXTexture2DPixelFormat_I8, kVXTexture2DPixelFormat_PVRTC4, VXTexture2DPixelFormat(12)})

@@ -82,6 +82,46 @@ TEST_F(VXGLStateCacheTest, BlendFuncTurnsBlendingOffForOneZeroAndOnOtherwise) {
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "after invalidation GL is called";
 }
 
+TEST_F(VXGLStateCacheTest, BlendingIsSwitchedOnlyWhenItChanges) {
+    glStateBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glStateBlendFunc(GL_ONE, GL_ONE);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "still on in the cache: only the factors are sent";
+    EXPECT_EQ(getInteger(GL_BLEND_SRC_RGB), GL_ONE);
+    glStateSetBlending(GL_ONE, GL_ONE);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the uncached call sends everything";
+}
+
+TEST_F(VXGLStateCacheTest, TheActiveUnitChangesOnlyForAnotherUnit) {
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    glStateBindTexture2DN(2, textures[0]);
+    glActiveTexture(GL_TEXTURE5);
+    glStateBindTexture2DN(2, textures[1]);
+    EXPECT_EQ(getInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE5) << "unit 2 is active in the cache: no GL call";
+    glStateBindTexture2DN(4, textures[0]);
+    EXPECT_EQ(getInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE4);
+    glDeleteTextures(2, textures);
+}
+
+TEST_F(VXGLStateCacheTest, RecycledTexturesServeOnlyTheSameStorageAndTheOldestGoesFirst) {
+    GLuint textures[5];
+    glGenTextures(5, textures);
+    for (GLuint texture : textures) {
+        glStateBindTexture2D(texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glStateRecycleTexture(texture, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE);
+    }
+    EXPECT_FALSE(glIsTexture(textures[0])) << "four are kept; the fifth deletes the oldest";
+    EXPECT_EQ(glStateTakeRecycledTexture(8, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u);
+    EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE), 0u);
+    EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_RGBA, GL_UNSIGNED_BYTE), textures[1]);
+    EXPECT_EQ(getInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(textures[1]));
+    glStateInvalidate();
+    EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u) << "invalidation forgets them";
+    glDeleteTextures(5, textures);
+}
+
 TEST_F(VXGLStateCacheTest, BindTextureCachesPerUnitAndLeavesTheUnitActive) {
     GLuint textures[2];
     glGenTextures(2, textures);

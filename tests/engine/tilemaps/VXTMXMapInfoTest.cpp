@@ -2,6 +2,7 @@
 // files, object groups and properties, and hostile maps that must be refused piecewise.
 
 // STD
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerAttributeTest,
                                            // Out of range: clamped to the byte, not wrapped.
                                            LayerAttributeCase{" opacity=\"7\"", true, 255},
                                            LayerAttributeCase{" opacity=\"-0.5\"", true, 0},
-                                           LayerAttributeCase{" opacity=\"nan\"", true, 0}));
+                                           LayerAttributeCase{" opacity=\"nan\"", true, 0},
+                                           LayerAttributeCase{" opacity=\"1e300\"", true, 255}));
 
 TEST(VXTMXMapInfoTest, LayerOffsetIsInTiles) {
     VXTMXMapInfo* info = parse(layer("l", 3, 2, kCells, Encoding::Base64, " x=\"2\" y=\"-1\""));
@@ -321,6 +323,10 @@ TEST(VXTMXTilesetInfoTest, AnImageNarrowerThanATileHasNoRows) {
     EXPECT_EQ(tileset->tilesPerRow(), 0u);
     tileset->setTileOffset(CGPointMake(3, 3));
     EXPECT_EQ(tileset->tileAnchorPoint(), CGPointZero);
+    // A huge offset stays within single precision.
+    tileset->setTileSize(CGSizeMake(1, 1));
+    tileset->setTileOffset(CGPointMake(1e300, -1e300));
+    EXPECT_EQ(tileset->tileAnchorPoint(), CGPointMake(double(FLT_MAX), -double(FLT_MAX)));
 }
 
 }  // namespace
