@@ -18,7 +18,7 @@
 
 // Glintor
 #include "bench/BenchGame.h"
-#include "game/app/StandInGameScene.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kSettleFrames = 200;
 template <class Grid>
 void BM_GameScreenThroughGridFrame(benchmark::State& state) {
     VXAutoreleasePool pool;
-    BenchGame game(state, [] { return StandInGameScene::scene(); });
+    BenchGame game(state, &GameScene::scene);
     if (!game.launched()) return;
     game.frames(kSettleFrames);
     VXScene* scene = game.director()->runningScene();

@@ -33,8 +33,8 @@
 
 // Glintor
 #include "bench/BenchGame.h"
-#include "game/app/StandInGameScene.h"
 #include "game/board/BoardLayer.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ constexpr int kSettleFrames = 200;
 /// Longer than any run: the fade never ends while it is measured.
 constexpr double kLongFade = 3600;
 
-VXScene* gameScreen() { return StandInGameScene::scene(); }
+/// The Classic game scene (the settings' mode is Classic at launch).
+VXScene* gameScreen() { return GameScene::scene(); }
 
 /// Hands a running transition over at once and lets the director switch to its scene.
 void endTransition(BenchGame& game, VXTransitionScene* transition) {
@@ -101,7 +102,7 @@ void measureBoardDraw(benchmark::State& state, Draw draw) {
     BenchGame game(state, gameScreen);
     if (!game.launched()) return;
     game.frames(kSettleFrames);
-    BoardLayer* board = static_cast<StandInGameScene*>(game.director()->runningScene())->board();
+    BoardLayer* board = static_cast<GameScene*>(game.director()->runningScene()->children()->objectAtIndex(0))->currentGame();
     const CGSize size = game.director()->winSize();
     Ref<VXRenderTexture> texture = VXRenderTexture::renderTextureWithWidth(int32_t(size.width), int32_t(size.height));
     for (auto _ : state) {

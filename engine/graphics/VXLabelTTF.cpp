@@ -39,6 +39,16 @@ bool assignIfChanged(T& field, const T& value) {
     return true;
 }
 
+/// Textures of labels' first renders by everything that decides their pixels. Labels made
+/// again and again with the same text (the flying points of each removed star) share one
+/// texture instead of rendering it each time. Re-renders of a live label are not kept, so a
+/// counting score frees its old textures. Bounded; a full cache starts again.
+std::map<std::string, Ref<VXTexture2D>>& firstRenders() {
+    static std::map<std::string, Ref<VXTexture2D>> textures;
+    return textures;
+}
+constexpr size_t kMaxFirstRenders = 32;
+
 int32_t resolutionTypeForDevice() {
     const bool retina = vxContentScaleFactor() == 2.0f;
     if (platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet)
@@ -283,10 +293,28 @@ std::string VXLabelTTF::getFontName(const std::string& fontName) {
 
 // Rendering.
 
+std::string VXLabelTTF::renderKey(const std::string& font, float scale) const {
+    char settings[256];
+    std::snprintf(settings, sizeof settings, "%g %g %g %g %d %d %d %d %g %g %g %g %d %d %g %d %d %d %d|", double(scale),
+                  _fontSize, _dimensions.width, _dimensions.height, int(_hAlignment), int(_vAlignment),
+                  int(_lineBreakMode), int(_shadowEnabled), _shadowOffset.width, _shadowOffset.height,
+                  double(_shadowOpacity), double(_shadowBlur), int(_strokeEnabled), int(_strokeColor.r << 16 | _strokeColor.g << 8 | _strokeColor.b),
+                  double(_strokeSize), int(_textFillColor.r), int(_textFillColor.g), int(_textFillColor.b),
+                  int(resolutionTypeForDevice()));
+    return settings + font + '|' + _string;
+}
+
 bool VXLabelTTF::updateTexture() {
-    ++renderings;
     const float f = vxContentScaleFactor();
     const std::string font = renderableFontName(_fontName);
+    // Only a label's first render is shared: see firstRenders().
+    const std::string key = _texture ? std::string() : renderKey(font, f);
+    auto& shared = firstRenders();
+    if (const auto found = key.empty() ? shared.end() : shared.find(key); found != shared.end()) {
+        showTexture(found->second.get());
+        return true;
+    }
+    ++renderings;
     Ref<VXTexture2D> texture = vxNew<VXTexture2D>([&](VXTexture2D& t) {
         if (_shadowEnabled || _strokeEnabled) {
             VXTextDefinition definition = prepareFontDefinitionAndAdjustForResolution(true)->textDefinition();
@@ -300,11 +328,19 @@ bool VXLabelTTF::updateTexture() {
     });
     if (!texture) return false;
     texture->setResolutionType(resolutionTypeForDevice());
+    if (!key.empty()) {
+        if (shared.size() >= kMaxFirstRenders) shared.clear();
+        shared.emplace(key, texture);
+    }
+    showTexture(texture.get());
+    return true;
+}
+
+void VXLabelTTF::showTexture(VXTexture2D* texture) {
     setTexture(texture);
     CGRect rect = CGRectZero;
     rect.size = texture->contentSize();
     setTextureRect(rect);
-    return true;
 }
 
 uint64_t VXLabelTTF::renderCount() { return renderings; }

@@ -119,6 +119,9 @@ private:
     void applyFontDefinition(VXFontDefinition* definition);
     /// Runs updateTexture when there is a string.
     void updateTextureIfShown();
+    /// Everything that decides the rendered pixels, the text last.
+    std::string renderKey(const std::string& font, float scale) const;
+    void showTexture(VXTexture2D* texture);
 
     CGSize _dimensions{0, 0};
     VXTextAlignment _hAlignment = kVXTextAlignmentLeft;

@@ -21,6 +21,7 @@
 
 // Glintor
 #include "game/board/GameControl.h"
+#include "game/scenes/GameScene.h"
 
 AppController* AppController::controllerWithHost(platform::Application* host) {
     return vxCreate<AppController>([&](AppController& controller) { return controller.initWithHost(host); });
@@ -64,7 +65,7 @@ bool AppController::didFinishLaunching() {
 
     navController_ = MyNavigationController::controllerWithRootViewController(director_);
     navController_->setNavigationBarHidden(true);
-    navController_->setTitleSceneFactory(titleSceneFactory_);
+    if (titleSceneFactory_) navController_->setTitleSceneFactory(titleSceneFactory_);
     director_->setDelegate(navController_.get());
 
     // The window becomes visible: touches reach the view, the director's view appears
@@ -91,27 +92,36 @@ void AppController::setIdleTimerDisabled(bool disabled) {
     if (host_) host_->setIdleTimerDisabled(disabled);
 }
 
+// A screen presented while the application was inactive or in the background hides the
+// director, which would then never be resumed or restarted: what was paused or stopped
+// here is undone on the way back whether or not the director is visible then.
 void AppController::willResignActive() {
-    if (isDirectorVisible()) director_->pause();
+    pausedOnResign_ = isDirectorVisible();
+    if (pausedOnResign_) director_->pause();
 }
 
 void AppController::didBecomeActive() {
     VXDirector::sharedDirector()->setNextDeltaTimeZero(true);
-    if (isDirectorVisible()) director_->resume();
+    if (pausedOnResign_ || isDirectorVisible()) director_->resume();
+    pausedOnResign_ = false;
 }
 
 void AppController::didEnterBackground() {
     setIdleTimerDisabled(false);
-    if (isDirectorVisible()) director_->stopAnimation();
+    stoppedInBackground_ = isDirectorVisible();
+    if (stoppedInBackground_) director_->stopAnimation();
 }
 
 void AppController::willEnterForeground() {
     setIdleTimerDisabled(true);
-    if (isDirectorVisible()) director_->startAnimation();
+    if (stoppedInBackground_ || isDirectorVisible()) director_->startAnimation();
+    stoppedInBackground_ = false;
 }
 
 void AppController::willTerminate() {
     setIdleTimerDisabled(false);
+    // Closing the window ends the process: the game in progress is saved, or it would be lost.
+    if (GameScene* game = GameScene::sceneOnStage()) game->saveGame();
     VXDirector::sharedDirector()->end();
     // The window and its context close here, in order, not in static destruction.
     view_.reset();

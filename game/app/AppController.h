@@ -1,7 +1,8 @@
 #pragma once
 // The application delegate: the launch set-up in its fixed order (window, GL view,
 // director, engine and game settings, navigation controller), then the application's
-// lifecycle events passed to the director. Nothing is saved on any event.
+// lifecycle events passed to the director. The game in progress is saved at termination
+// (closing the window), the only event that saves.
 
 // STD
 #include <memory>
@@ -44,7 +45,7 @@ public:
     VXGLView* window() const { return view_.get(); }
     MyNavigationController* navController() const { return navController_.get(); }
     VXDirectorIOS* director() const { return director_; }
-    /// The title scene factory handed to the navigation controller at launch.
+    /// Another first scene than the title scene (tests, benchmarks).
     void setTitleSceneFactory(MyNavigationController::SceneFactory factory) { titleSceneFactory_ = std::move(factory); }
 
 protected:
@@ -61,4 +62,7 @@ private:
     Ref<MyNavigationController> navController_;
     VXDirectorIOS* director_ = nullptr;
     MyNavigationController::SceneFactory titleSceneFactory_;
+    /// The director was paused on resigning active, or stopped on entering the background.
+    bool pausedOnResign_ = false;
+    bool stoppedInBackground_ = false;
 };

@@ -9,7 +9,7 @@
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
-           "[--stats] [--mode classic|endless] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+           "[--stats] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
@@ -29,7 +29,7 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
             continue;
         }
         const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||
-                                option == "--script" || option == "--resources" || option == "--data-dir" || option == "--mode";
+                                option == "--script" || option == "--resources" || option == "--data-dir";
         if (!takesValue) {
             error = "glintor: unknown option '" + std::string(option) + "'";
             return std::nullopt;
@@ -58,12 +58,6 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
             result.screenshotPath = value;
         } else if (option == "--script") {
             result.scriptPath = value;
-        } else if (option == "--mode") {
-            if (value != "classic" && value != "endless") {
-                error = "glintor: unknown mode '" + std::string(value) + "'";
-                return std::nullopt;
-            }
-            result.mode = value == "endless" ? 1 : 0;
         } else if (option == "--resources") {
             result.resourceDir = value;
         } else {

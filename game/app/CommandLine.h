@@ -4,7 +4,6 @@
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
-//   --mode MODE         classic|endless: the game the launch opens until the title scene exists
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
@@ -27,7 +26,6 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool stats = false;
-    int32_t mode = 0;            ///< 0 classic, 1 endless
     std::optional<uint64_t> frames;
     std::string screenshotPath;  ///< empty: none
     std::string scriptPath;      ///< empty: none

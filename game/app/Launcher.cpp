@@ -9,10 +9,6 @@
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXGLView.h"
 
-// Glintor
-#include "game/app/StandInGameScene.h"
-#include "game/board/GameControl.h"
-
 namespace {
 /// The scripted finger's contact id; the mouse is 0 and SDL fingers count from 1.
 constexpr uint64_t kScriptContact = 1u << 31;
@@ -23,12 +19,6 @@ Launcher::Launcher(platform::Application& host, const CommandLine& options,
     : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)) {}
 
 bool Launcher::didFinishLaunching() {
-    // Until the title scene exists, the launch goes straight to a board of the mode the
-    // command line names, chosen the way the title scene would: in the settings singleton.
-    app_->setTitleSceneFactory([mode = options_.mode] {
-        GameControl::sharedGameControl()->setMode(mode);
-        return static_cast<VXScene*>(StandInGameScene::scene());
-    });
     if (!app_->didFinishLaunching()) return false;
     if (options_.stats) app_->director()->setDisplayStats(true);
     platform::RunLoop::main().addAfterPassObserver([this] { afterPass(); });

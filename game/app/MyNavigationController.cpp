@@ -5,6 +5,7 @@
 #include "engine/runtime/VXScene.h"
 
 // Glintor
+#include "game/scenes/MainScene.h"
 #include "game/ui/ModalLayer.h"
 
 MyNavigationController* MyNavigationController::controllerWithRootViewController(VXDirectorIOS* director) {
@@ -14,6 +15,7 @@ MyNavigationController* MyNavigationController::controllerWithRootViewController
 
 bool MyNavigationController::initWithRootViewController(VXDirectorIOS* director) {
     director_ = director;
+    titleSceneFactory_ = &MainScene::scene;
     return director != nullptr;
 }
 

@@ -31,7 +31,7 @@ class MyNavigationController : public VXObject, public VXDirectorDelegate {
     VX_CLASS(MyNavigationController)
 
 public:
-    /// Makes the title scene; the launcher sets it (the title scene class comes later).
+    /// Makes the first scene: MainScene's unless a test or benchmark sets another.
     using SceneFactory = std::function<VXScene*()>;
 
     static MyNavigationController* controllerWithRootViewController(VXDirectorIOS* director);

@@ -40,6 +40,23 @@ TEST_F(VXLabelTTFTest, RendersAStringIntoItsTexture) {
     EXPECT_NE(label->description().find("| FontSize = 20.0>"), std::string::npos);
 }
 
+TEST_F(VXLabelTTFTest, LabelsMadeWithTheSameTextAndSettingsShareTheirFirstTexture) {
+    VXLabelTTF* first = VXLabelTTF::labelWithString("15", "Helvetica", 20);
+    renders();
+    VXLabelTTF* again = VXLabelTTF::labelWithString("15", "Helvetica", 20);
+    EXPECT_EQ(renders(), 0u);
+    EXPECT_EQ(again->texture(), first->texture());
+    EXPECT_EQ(again->contentSize(), first->contentSize());
+    VXLabelTTF* larger = VXLabelTTF::labelWithString("15", "Helvetica", 24);
+    EXPECT_EQ(renders(), 1u);
+    EXPECT_NE(larger->texture(), first->texture());
+    // A live label's new text is its own texture; the shared one keeps its pixels.
+    again->setString("25");
+    EXPECT_EQ(renders(), 1u);
+    EXPECT_NE(again->texture(), first->texture());
+    EXPECT_EQ(VXLabelTTF::labelWithString("15", "Helvetica", 20)->texture(), first->texture());
+}
+
 struct SettingCase {
     const char* name;
     void (*change)(VXLabelTTF*);

@@ -30,7 +30,6 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
     EXPECT_FALSE(line->frames);
     EXPECT_TRUE(line->screenshotPath.empty());
     EXPECT_FALSE(line->stats);
-    EXPECT_EQ(line->mode, 0);
     EXPECT_FALSE(line->help);
 }
 
@@ -45,8 +44,7 @@ TEST(CommandLineTest, HelpIsReadAmongOtherOptions) {
 TEST(CommandLineTest, EveryOptionIsRead) {
     std::string error;
     const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
-                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats",
-                             "--mode", "endless"},
+                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->device.name, "tablet-retina");
@@ -57,7 +55,6 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(line->resourceDir, "res");
     EXPECT_EQ(line->dataDir, "/tmp/data");
     EXPECT_TRUE(line->stats);
-    EXPECT_EQ(line->mode, 1);
 }
 
 struct BadCase {
@@ -74,7 +71,6 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         {{"--frames", "12x"}, "glintor: --frames needs a positive whole number, not '12x'"},
         {{"--frames", "-3"}, "glintor: --frames needs a positive whole number, not '-3'"},
         {{"--screenshot", ""}, "glintor: option --screenshot needs a value"},
-        {{"--mode", "puzzle"}, "glintor: unknown mode 'puzzle'"},
     };
     for (const BadCase& bad : cases) {
         std::string error;

@@ -1,8 +1,7 @@
 // The Endless board stepped frame by frame on the launch's director and a manual
 // clock: refill after a removal with the time it adds, the drain per level, the level's
 // rise with the counter, the alert, and both game overs ("Time up" frozen mid-drop and
-// "No More Move" after a refill) through the clearing to the delegate's gameOver, and the
-// launch's stand-in scene playing an Endless game to its end.
+// "No More Move" after a refill) through the clearing to the delegate's gameOver.
 
 // STD
 #include <algorithm>
@@ -20,7 +19,6 @@
 #include "engine/graphics/VXSprite.h"
 
 // Glintor
-#include "game/app/StandInGameScene.h"
 #include "game/board/EndlessBoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/GameStatus.h"
@@ -319,52 +317,6 @@ TEST_F(EndlessBoardLayerTest, CleanupAfterGameOverCancelsTheEndCallback) {
     frames(120);
     const std::vector<std::string> ended = {"beginGameOver", "gameCompleted"};
     EXPECT_EQ(delegate.calls, ended);
-}
-
-TEST_F(EndlessBoardLayerTest, TheStandInSceneHostsAnEndlessGameToItsEndAndDealsANewOne) {
-    // The launch's stand-in for the game scene, in the mode the title scene would have set.
-    GameControl::sharedGameControl()->setMode(1);
-    StandInGameScene* game = StandInGameScene::scene();
-    app->director()->replaceScene(game);
-    // Held, so the next board cannot take its address.
-    const Ref<EndlessBoardLayer> endless = dynamic_cast<EndlessBoardLayer*>(game->board());
-    ASSERT_NE(endless.get(), nullptr);
-    EXPECT_EQ(game->status()->mode(), 1);
-    EXPECT_EQ(game->status()->time(), GameStatus::kFullTime);
-    EXPECT_EQ(SoundEffect::sharedSoundEffect()->musicNumber(), 2);
-    EXPECT_NE(StandInGameScene::saveFilePath().find("SavedGame-1-10-5.plist"), std::string::npos);
-
-    frames(kFramesToStart);
-    ASSERT_TRUE(endless->isTouchEnabled());
-    endless->bar()->setCurrentValue(1);
-    ASSERT_GT(framesUntil([&] { return endless->isGameOver(); }, 3), 0);
-    ASSERT_GT(framesUntil([&] { return endless->starBoard().count() == 0; }, 200), 0);
-    // 1.5 s after the board is empty the scene hears gameOver and deals a new Endless game.
-    ASSERT_GT(framesUntil([&] { return game->board() != endless.get(); }, 120), 0);
-    auto* next = dynamic_cast<EndlessBoardLayer*>(game->board());
-    ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->isGameOver());
-    EXPECT_EQ(game->status()->time(), GameStatus::kFullTime);
-    EXPECT_EQ(game->status()->score(), 0);
-}
-
-TEST_F(EndlessBoardLayerTest, LeavingWhileTheBoardClearsNeverResumesTheFinishedGame) {
-    GameControl::sharedGameControl()->setMode(1);
-    StandInGameScene* game = StandInGameScene::scene();
-    app->director()->replaceScene(game);
-    const Ref<EndlessBoardLayer> endless = dynamic_cast<EndlessBoardLayer*>(game->board());
-    ASSERT_NE(endless.get(), nullptr);
-    frames(kFramesToStart);
-    endless->bar()->setCurrentValue(1);
-    ASSERT_GT(framesUntil([&] { return endless->isGameOver(); }, 3), 0);
-    // The player leaves mid-clearing: the next launch deals a new game instead of resuming.
-    app->director()->replaceScene(VXScene::node());
-    frames(2);
-    StandInGameScene* relaunched = StandInGameScene::scene();
-    app->director()->replaceScene(relaunched);
-    frames(2);
-    EXPECT_EQ(relaunched->status()->time(), GameStatus::kFullTime);
-    EXPECT_EQ(relaunched->status()->score(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// The in-game scene layer: the background and its drifting particles, the board of the
+// chosen mode (Classic or Endless) as whose delegate it acts, the mode's music, the option
+// button and the panels over the board (option panel, new-game confirmation, game over,
+// next level). It owns the game's status and its save file (GameSaveFile), one per mode,
+// board size and colour count.
+// Main thread only.
+//
+// Saving is consistent at any moment. A removal adds its points when it starts while the
+// board's stars go one by one, so the board and the score agree only while the board is
+// settled (started, idle, not ending). The scene keeps a copy of the status taken each
+// time the board settles, and a save while it is not settled (the window closed during a
+// removal, an undo, a drop or the level-end count) writes that copy: the game as before
+// the move. A game found lost is saved as no game to resume. The option button is ignored
+// while the board is not settled, so "Main Menu" always saves a settled board.
+//
+// The 0.5 s start is a run-loop delayed call (pausing does not delay it) that the scene's
+// clean-up cancels, so it never runs for a scene that was replaced.
+
+// STD
+#include <cstdint>
+#include <string>
+
+// Platform
+#include "platform/CGGeometry.h"
+
+// Vexel
+#include "engine/runtime/VXLayer.h"
+
+// Glintor
+#include "game/board/BoardLayerDelegate.h"
+#include "game/ui/OptionButton.h"
+
+class BoardLayer;
+class DelayedCalls;
+class GameControl;
+class GameStatus;
+class SoundEffect;
+class VXScene;
+
+class GameScene : public VXLayer, public BoardLayerDelegate, public OptionButtonDelegate {
+    VX_CLASS(GameScene)
+
+public:
+    /// z-orders: the background, its particles and the option button at 0.
+    static constexpr int64_t kBoardZ = 10;
+    static constexpr int64_t kPanelZ = 100;
+
+    /// A new scene holding one new game scene layer of the settings' mode.
+    static VXScene* scene();
+    static GameScene* node() { return vxCreate<GameScene>(); }
+    bool init() override;
+
+    /// The game scene on stage (between onEnter and onExit), or null: termination saves it.
+    static GameScene* sceneOnStage();
+
+    /// 0.5 s after construction: deals a new game unless one is resumed, then starts the board.
+    void startGame();
+    void createOptionMenu();
+    void createNewGameMenu();
+
+    /// Writes the game: the board's stars when it is settled, else the last settled copy.
+    void saveGame();
+    /// Writes the status as it is, without asking the board.
+    void saveInitGame();
+    /// Replaces the status by the saved game of the settings' slot; false when there is none.
+    bool loadFile(const std::string& baseName);
+    /// Writes the status under baseName (GameSaveFile: atomically, a failure logged).
+    void saveFile(const std::string& baseName);
+
+    // Implements OptionButtonDelegate.
+    /// Opens the option panel, pausing the board; ignored while the board is not settled.
+    void onClickOptionButton() override;
+
+    // Implements BoardLayerDelegate.
+    void beginGameOver() override;
+    void gameCompleted() override;
+    void gameOver() override;
+    void nextLevel() override;
+
+    /// Takes the settled copy each time the board settles.
+    void update(double dt) override;
+    void onEnter() override;
+    void onExit() override;
+    /// Cancels the pending start.
+    void cleanup() override;
+
+    BoardLayer* currentGame() const { return currentGame_.get(); }
+    GameStatus* status() const { return status_.get(); }
+    OptionButton* optionButton() const { return optionButton_; }
+    /// The panel on show (the newest), or null.
+    VXLayer* panel() const;
+    /// Started, idle and not ending: its stars and the score agree.
+    bool isBoardSettled() const;
+
+protected:
+    // Out of line: the owned fields' classes are only forward-declared here.
+    GameScene();
+    ~GameScene() override;
+
+private:
+    /// The board of the status's mode (none for an unknown mode).
+    static BoardLayer* boardOfMode(int32_t mode);
+    /// Drops the old board (its delegate cleared) and adds a new one of the mode on the status.
+    void replaceBoard();
+    /// A new map (random unless fixed colours), written, then the board deals it.
+    void dealNewBoard();
+    /// A panel layer at z 100 holding image at position with the given opacity.
+    VXLayer* addPanel(const char* image, CGPoint position, uint8_t opacity);
+    /// Stops the music and cross-fades to the title scene.
+    void leaveToTitle();
+
+    SoundEffect* sound = nullptr;    // the singleton
+    GameControl* control = nullptr;  // the singleton
+    Ref<BoardLayer> currentGame_;
+    CGPoint centerPoint;
+    Ref<GameStatus> status_;
+    OptionButton* optionButton_ = nullptr;  // a child
+    Ref<DelayedCalls> delayedCalls_;
+    /// The status as the board last settled; null until the current board first settles.
+    Ref<GameStatus> settled_;
+    bool wasSettled_ = false;
+    /// The board told that the game is lost: a save then offers no game to resume.
+    bool gameLost_ = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The title scene layer: a background, the title over one menu at a time (main, start,
+// options) and the bottom row of promotion, developer-page and options buttons. The start
+// menu sets the mode and cross-fades to the game scene in 0.5 s. Every menu is one plain
+// layer inside backgroundLayer; a switch builds the new menu first, then removes the old
+// one with clean-up. The scene plays no music. Main thread only.
+//
+// Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
+// are on and does nothing), the full-screen ad step, the privacy and share buttons.
+
+// Platform
+#include "platform/CGGeometry.h"
+
+// Vexel
+#include "engine/runtime/VXLayer.h"
+
+class GameControl;
+class SoundEffect;
+class VXScene;
+
+class MainScene : public VXLayer {
+    VX_CLASS(MainScene)
+
+public:
+    /// A new scene holding one new title scene layer.
+    static VXScene* scene();
+    static MainScene* node() { return vxCreate<MainScene>(); }
+    bool init() override;
+
+    void createMainMenu();
+    void createStartMenu();
+    void createOptionMenu();
+    /// The leaderboard screen when the player is signed in, else an alert asking to sign in.
+    void createLeaderBoard();
+
+    /// Holds the menu on show as its only child.
+    VXLayer* backgroundLayer() const { return backgroundLayer_.get(); }
+    /// The menu on show.
+    VXLayer* menu() const;
+
+    /// The bottom row's step between buttons (A): 45 on a tablet, 40 on a phone.
+    static double rowStep(bool tablet) { return tablet ? 45 : 40; }
+    /// Where the title sits in a design of height H.
+    static CGPoint titlePosition(CGPoint center, double height, bool tablet, float topShift);
+
+protected:
+    MainScene() = default;
+    ~MainScene() override;
+
+private:
+    /// A new menu layer added to backgroundLayer; the old menu, if any, is removed after the caller fills it.
+    VXLayer* beginMenu();
+    /// Removes with clean-up every menu but the newest.
+    void endMenuSwitch();
+    /// Sets the mode and cross-fades to the game scene.
+    void startGame(int32_t mode);
+
+    SoundEffect* sound = nullptr;    // the singleton
+    GameControl* control = nullptr;  // the singleton
+    CGPoint centerPoint;
+    Ref<VXLayer> backgroundLayer_;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// A scripted session of the real glintor program on one device profile: taps given at
+// presented-frame counts in the design's points (origin bottom left, as the game places
+// its buttons), a data directory of its own, a screenshot of the last frame and the
+// saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
+// never comes before the delays it waits for.
+
+// STD
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+// Platform
+#include "platform/AtomicFile.h"
+#include "platform/DeviceProfile.h"
+#include "platform/ImageDecoder.h"
+#include "platform/KeyedArchive.h"
+
+// Glintor
+#include "game/board/GameStatus.h"
+#include "tests/support/Paths.h"
+
+class GlintorSession {
+public:
+    GlintorSession(std::string dataDir, const char* device = "phone")
+        : dataDir_(std::move(dataDir)), profile_(*platform::DeviceProfile::named(device)) {}
+
+    /// The director's design size: 320 points wide on phones, 768 on tablets, the screen's aspect.
+    CGSize design() const {
+        const double width = isTablet() ? 768 : 320;
+        return {width, profile_.points.height * width / profile_.points.width};
+    }
+    CGPoint center() const { return {design().width / 2, design().height / 2}; }
+    bool isTablet() const { return profile_.idiom == platform::DeviceIdiom::Tablet; }
+
+    /// A finger down at frame and up the next frame, at a design point.
+    void tap(uint64_t frame, CGPoint at) {
+        const double k = viewPerDesign(), x = at.x * k, y = (design().height - at.y) * k;
+        script_ << frame << " down " << x << " " << y << "\n" << frame + 1 << " up " << x << " " << y << "\n";
+    }
+
+    /// Runs to frames and answers the exit status; the screenshot is then at screenshot().
+    int run(uint64_t frames) {
+        const std::string scriptPath = dataDir_ + "/script.txt";
+        std::ofstream(scriptPath) << script_.str();
+        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +
+                                    "' --headless --device " + std::string(profile_.name) + " --frames " +
+                                    std::to_string(frames) + " --data-dir '" + dataDir_ + "' --screenshot '" +
+                                    screenshot() + "' --script '" + scriptPath + "' 2>'" + dataDir_ + "/stderr.txt'";
+        script_.str("");
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string screenshot() const { return dataDir_ + "/screen.png"; }
+    std::string savePath(int mode) const { return dataDir_ + "/SavedGame-" + std::to_string(mode) + "-10-5.plist"; }
+
+    /// The screenshot's RGB at a design point (the drawable may have fewer pixels than the screen).
+    std::array<int, 3> pixelAt(const platform::Image& image, CGPoint at) const {
+        const double k = image.width / design().width;
+        const size_t x = size_t(at.x * k), y = size_t((design().height - at.y) * k);
+        const uint8_t* p = &image.pixels[(std::min<size_t>(y, image.height - 1) * image.width + std::min<size_t>(x, image.width - 1)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    /// The saved game of mode, or null.
+    Ref<GameStatus> readSave(int mode) const {
+        std::ifstream file(savePath(mode), std::ios::binary);
+        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto top = platform::KeyedUnarchiver::forReadingWithData(data, savePath(mode));
+        if (!top) return nullptr;
+        auto fields = top->decoderForObject("SavedGame", "GameStatus");
+        if (!fields) return nullptr;
+        return vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
+    }
+
+    /// Writes a game of mode to resume; map (row by row from the bottom) replaces the deal when given.
+    Ref<GameStatus> saveGame(int mode, unsigned seed, const std::vector<uint8_t>& map = {}) const {
+        srandom(seed);
+        Ref<GameStatus> status = vxNew<GameStatus>();
+        status->setBoardSize(10);
+        status->setNumberOfColor(5);
+        status->reset();
+        status->generateBoardMapWithRandomColor(true);
+        if (!map.empty()) status->updataMap(map.data());
+        status->setIsResume(true);
+        platform::KeyedArchiver archiver;
+        archiver.encodeObject(status.get(), "SavedGame");
+        const std::vector<uint8_t> data = archiver.encodedData();
+        platform::writeFileAtomically(savePath(mode), data.data(), data.size());
+        return status;
+    }
+
+private:
+    double viewPerDesign() const { return profile_.points.width / design().width; }
+
+    std::string dataDir_;
+    platform::DeviceProfile profile_;
+    std::ostringstream script_;
+};

@@ -1,0 +1,296 @@
+// The whole application through the real glintor program: the title scene's menus, both
+// modes played, left through "Main Menu" and resumed, a new game confirmed and refused,
+// a game played to its end, settings kept across launches, and each screen checked by
+// pixel colour where its buttons and panels belong, on every device profile.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// Platform
+#include "platform/UserDefaults.h"
+
+// Glintor
+#include "game/board/StarBoard.h"
+#include "tests/e2e/GlintorSession.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+constexpr int kSize = 10;
+/// The phone board: 32-point cells from (0, 40).
+constexpr double kCell = 32, kBoardBottom = 40;
+
+// Frames of the script (60 a second at most). The game scene is built with the tap on a
+// mode, deals 1.5 s later and takes taps 1.0 s after that; its option button has flown
+// in 5 s after it was built.
+constexpr uint64_t kStartTap = 20, kModeTap = 40, kFirstMove = 240, kOptionTap = 400, kPanelTap = 430;
+
+std::vector<uint8_t> mapOf(const GameStatus& status) {
+    return {status.starList(), status.starList() + kSize * kSize};
+}
+
+/// A star board of the map's colours (stars without sprites).
+StarBoard boardOf(const std::vector<uint8_t>& map) {
+    StarBoard board(kSize);
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x) {
+            if (!map[size_t(y * kSize + x)]) continue;
+            Ref<StarBlock> star = StarBlock::starAt({x, y}, nullptr, nullptr);
+            star->updateColor(map[size_t(y * kSize + x)]);
+            board.setStar({x, y}, star.get());
+        }
+    return board;
+}
+
+/// The first cell (row by row from the bottom) whose group has two or more stars.
+Location firstGroupCell(const std::vector<uint8_t>& map, size_t& groupSize) {
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x) {
+            StarBoard board = boardOf(map);
+            StarList group;
+            board.selectGroupFrom(board.starAt({x, y}), group);
+            if (group.size() >= 2) {
+                groupSize = group.size();
+                return {x, y};
+            }
+        }
+    return {-1, -1};
+}
+
+/// The map after the group at cell is removed, the stars fall and the columns close.
+std::vector<uint8_t> mapAfterRemoving(const std::vector<uint8_t>& map, Location cell) {
+    StarBoard board = boardOf(map);
+    StarList group;
+    board.selectGroupFrom(board.starAt(cell), group);
+    for (const Ref<StarBlock>& star : group) board.removeStar(star->position());
+    StarList moving;
+    board.parpareDropToEmptySpace(moving);
+    board.parpareMoveToLeftEmptySpace(moving);
+    std::vector<uint8_t> after(kSize * kSize);
+    board.fillMap(after.data());
+    return after;
+}
+
+CGPoint cellCentre(Location cell) { return {kCell * cell.x + kCell / 2, kBoardBottom + kCell * cell.y + kCell / 2}; }
+
+/// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
+/// ("button2.png") this violet.
+constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
+
+bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& colour = kWideButton) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(rgb[i] - colour[i]) > 20) return false;
+    return true;
+}
+
+std::optional<platform::Image> screenOf(const GlintorSession& session) {
+    return platform::decodeImageFile(session.screenshot(), 4096);
+}
+
+/// Where the option button comes to rest.
+CGPoint optionButtonOf(const GlintorSession& session) {
+    const CGPoint c = session.center();
+    return session.isTablet() ? CGPoint{c.x - 320, c.y + 370} : CGPoint{c.x - 127, c.y + 155};
+}
+
+/// Title → Start → the mode's button.
+void enterMode(GlintorSession& session, int mode, uint64_t startFrame = kStartTap) {
+    const CGPoint c = session.center();
+    session.tap(startFrame, c);
+    session.tap(startFrame + (kModeTap - kStartTap), {c.x, c.y - 60.0 * mode});
+}
+
+/// Enters mode, removes the group at cell, then leaves through "Main Menu".
+void playAGroupAndLeave(GlintorSession& session, int mode, Location cell) {
+    enterMode(session, mode);
+    session.tap(kFirstMove, cellCentre(cell));
+    session.tap(kFirstMove + 10, cellCentre(cell));
+    session.tap(kOptionTap, optionButtonOf(session));
+    session.tap(kPanelTap, {session.center().x, session.center().y + 120});
+}
+
+TEST(ScenesE2ETest, ClassicLeftThroughMainMenuResumesTheSameBoardAndScore) {
+    const TemporaryDirectory temporary;
+    const std::string played = temporary.file("played"), idle = temporary.file("idle");
+    for (const std::string& dir : {played, idle}) mkdir(dir.c_str(), 0700);
+    GlintorSession session(played), baseline(idle);
+    const std::vector<uint8_t> dealt = mapOf(*session.saveGame(0, 2026));
+    baseline.saveGame(0, 2026);
+    size_t groupSize = 0;
+    const Location cell = firstGroupCell(dealt, groupSize);
+    ASSERT_GE(cell.x, 0) << "the seeded deal has a group";
+    const std::vector<uint8_t> expected = mapAfterRemoving(dealt, cell);
+
+    playAGroupAndLeave(session, 0, cell);
+    enterMode(session, 0, 480);
+    ASSERT_EQ(session.run(720), 0);
+    enterMode(baseline, 0);
+    ASSERT_EQ(baseline.run(720), 0);
+
+    // The window closed on the resumed game: what it saved is the board and score left.
+    const Ref<GameStatus> saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_EQ(saved->score(), 5 * int(groupSize * groupSize));
+    EXPECT_EQ(mapOf(*saved), expected);
+    const Ref<GameStatus> untouched = baseline.readSave(0);
+    ASSERT_NE(untouched, nullptr);
+    EXPECT_EQ(untouched->score(), 0);
+    EXPECT_EQ(mapOf(*untouched), dealt);
+
+    // On screen, the resumed board has the emptied cells where the baseline has stars.
+    const auto image = screenOf(session), baselineImage = screenOf(baseline);
+    ASSERT_TRUE(image && baselineImage);
+    int emptied = 0;
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x)
+            if (dealt[size_t(y * kSize + x)] != 0 && expected[size_t(y * kSize + x)] == 0) {
+                ++emptied;
+                EXPECT_NE(session.pixelAt(*image, cellCentre({x, y})), baseline.pixelAt(*baselineImage, cellCentre({x, y})))
+                    << x << "x" << y;
+            }
+    EXPECT_EQ(emptied, int(groupSize));
+}
+
+TEST(ScenesE2ETest, NewGameRefusedKeepsTheBoardAndConfirmedDealsANewOne) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const std::vector<uint8_t> dealt = mapOf(*session.saveGame(0, 7));
+    const CGPoint c = session.center();
+
+    enterMode(session, 0);
+    session.tap(kOptionTap, optionButtonOf(session));
+    session.tap(kPanelTap, {c.x, c.y + 60});       // New Game
+    session.tap(kPanelTap + 30, {c.x + 70, c.y - 30});  // NO
+    ASSERT_EQ(session.run(kPanelTap + 60), 0);
+    // Back on the option panel, the board kept.
+    const auto image = screenOf(session);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y + 120})));
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 120})));
+    Ref<GameStatus> saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(mapOf(*saved), dealt);
+
+    enterMode(session, 0);
+    session.tap(kOptionTap, optionButtonOf(session));
+    session.tap(kPanelTap, {c.x, c.y + 60});       // New Game
+    session.tap(kPanelTap + 30, {c.x - 70, c.y - 30});  // YES
+    ASSERT_EQ(session.run(kPanelTap + 60), 0);
+    saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_EQ(saved->score(), 0);
+    EXPECT_NE(mapOf(*saved), dealt);
+}
+
+TEST(ScenesE2ETest, AGamePlayedToItsEndShowsGameOverAndKeepsTheBestScore) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    // No two neighbours share a colour but the pair at (0, 0) and (1, 0); after it goes
+    // both columns fall alike and no move is left.
+    std::vector<uint8_t> map(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) map[size_t(y * kSize + x)] = uint8_t(1 + (x + 2 * y) % 5);
+    map[0] = map[1];
+    session.saveGame(0, 3, map);
+    const CGPoint c = session.center();
+
+    enterMode(session, 0);
+    session.tap(kFirstMove, cellCentre({0, 0}));
+    session.tap(kFirstMove + 10, cellCentre({0, 0}));
+    ASSERT_EQ(session.run(1500), 0);
+    const auto image = screenOf(session);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 40, c.y - 20}), kSmallButton)) << "the game-over panel's Okay";
+    Ref<GameStatus> saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->isResume());
+    EXPECT_EQ(saved->score(), 20);
+    EXPECT_EQ(saved->highestScore(), 20);
+
+    // The next entry starts a new game and keeps the best score.
+    enterMode(session, 0);
+    ASSERT_EQ(session.run(300), 0);
+    saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_EQ(saved->score(), 0);
+    EXPECT_EQ(saved->level(), 0);
+    EXPECT_EQ(saved->highestScore(), 20);
+}
+
+TEST(ScenesE2ETest, EndlessIsPlayedAndSavedInItsOwnFile) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const std::vector<uint8_t> dealt = mapOf(*session.saveGame(1, 11));
+    size_t groupSize = 0;
+    const Location cell = firstGroupCell(dealt, groupSize);
+    ASSERT_GE(cell.x, 0);
+    playAGroupAndLeave(session, 1, cell);
+    ASSERT_EQ(session.run(kPanelTap + 60), 0);
+    const Ref<GameStatus> saved = session.readSave(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_GT(saved->score(), 0);
+    EXPECT_NE(mapOf(*saved), dealt);
+    EXPECT_EQ(session.readSave(0), nullptr) << "Classic has no save";
+}
+
+TEST(ScenesE2ETest, SettingsChosenInTheMenusPersistAcrossLaunches) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const CGPoint c = session.center();
+    // Each launch flips the colour and sound switches, from what the previous one stored.
+    for (const bool expected : {true, false}) {
+        session.tap(kStartTap, {session.design().width - 5 * 40, 40});  // options
+        session.tap(kStartTap + 20, c);                                  // the colour switch
+        session.tap(kStartTap + 40, {c.x, c.y - 120});                   // Return
+        enterMode(session, 0, 100);
+        session.tap(kOptionTap + 80, optionButtonOf(session));
+        session.tap(kPanelTap + 80, c);  // the sound switch
+        ASSERT_EQ(session.run(kPanelTap + 120), 0);
+        platform::UserDefaults::setDirectory(temporary.path());
+        EXPECT_EQ(platform::UserDefaults::shared().boolForKey("FixedColor"), expected);
+        EXPECT_EQ(platform::UserDefaults::shared().boolForKey("SoundEffect"), expected);
+    }
+}
+
+class ScreensE2ETest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ScreensE2ETest, TitleMenusAndTheOptionPanelAreWhereTheyBelong) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path(), GetParam());
+    const CGPoint c = session.center();
+    ASSERT_EQ(session.run(30), 0);
+    auto image = screenOf(session);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y}))) << "Start";
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 60}))) << "LeaderBoard";
+    EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y + 60})));
+
+    enterMode(session, 0);
+    session.tap(kOptionTap, optionButtonOf(session));
+    ASSERT_EQ(session.run(kOptionTap + 40), 0);
+    image = screenOf(session);
+    ASSERT_TRUE(image);
+    for (const double dy : {120.0, 60.0, 0.0, -60.0, -120.0})
+        EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y + dy}))) << "panel button at " << dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScreensE2ETest,
+                         testing::Values("phone", "phone-retina", "tall-phone", "long-phone", "tablet", "tablet-retina"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+}  // namespace
