@@ -1,6 +1,7 @@
 #pragma once
 // A window that owns an OpenGL ES 2.0 context. Headless runs use SDL's offscreen
-// video driver: the same code path, no display needed.
+// video driver: the same code path, no display needed. On a desktop the window can be
+// resized, maximised and made full screen (F11, through the application host).
 
 // STD
 #include <memory>
@@ -40,7 +41,8 @@ public:
     /// Leaves the calling thread with no current context.
     static void clearCurrent();
     virtual void swapBuffers() = 0;
-    /// Shows a window that was created hidden.
+    /// Shows a window that was created hidden, scaled down at its aspect when it does not fit
+    /// the desktop's usable area. Windows are resizable; what they show is the caller's to fit.
     virtual void show() = 0;
     /// Whether anyone can see the window: shown, on a real display (not SDL's offscreen driver).
     virtual bool isOnScreen() const = 0;

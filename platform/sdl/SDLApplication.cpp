@@ -1,6 +1,7 @@
 // SDL backend of platform::Application: waits on SDL's event queue between run-loop
 // passes and maps window events to the delegate's lifecycle operations. SDL's own
 // mouse events synthesised from touches are ignored, so a finger is one contact.
+// F11 switches the window to full screen and back; the picture stays letterboxed.
 
 // SDL
 #include <SDL2/SDL.h>
@@ -78,10 +79,16 @@ private:
     CGPoint viewPoint(Uint32 windowID, double x, double y) const {
         int width = 0, height = 0;
         if (SDL_Window* window = SDL_GetWindowFromID(windowID)) SDL_GetWindowSize(window, &width, &height);
-        const CGRect shown = letterbox(viewPoints_, {double(width), double(height)});
-        if (shown.size.width <= 0) return {x, y};
-        return {(x - shown.origin.x) * viewPoints_.width / shown.size.width,
-                (y - shown.origin.y) * viewPoints_.height / shown.size.height};
+        return pointThroughLetterbox({x, y}, viewPoints_, {double(width), double(height)});
+    }
+
+    /// Full screen on the window's desktop and back, as F11 does in desktop programs.
+    static void toggleFullScreen(Uint32 windowID) {
+        SDL_Window* window = SDL_GetWindowFromID(windowID);
+        if (!window) return;
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logLine("Application: cannot change full screen: %s", SDL_GetError());
     }
 
     double now() const { return RunLoop::main().now(); }
@@ -91,6 +98,9 @@ private:
         case SDL_QUIT: quit(); break;
         case SDL_APP_LOWMEMORY: delegate_->didReceiveMemoryWarning(); break;
         case SDL_WINDOWEVENT: dispatchWindow(event.window); break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullScreen(event.key.windowID);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

@@ -5,7 +5,6 @@
 #include <vector>
 
 // Platform
-#include "platform/Letterbox.h"
 #include "platform/TouchScript.h"
 #include "platform/TouchTracker.h"
 
@@ -97,17 +96,6 @@ TEST(TouchScriptTest, MalformedLinesAreNamed) {
         EXPECT_FALSE(platform::parseTouchScript(text, error)) << text;
         EXPECT_EQ(error, message);
     }
-}
-
-TEST(LetterboxTest, CentresTheLargestRectangleOfTheContentsAspect) {
-    struct Case { CGSize content, container; CGRect expected; };
-    const Case cases[] = {
-        {{750, 1334}, {750, 1334}, {{0, 0}, {750, 1334}}},
-        {{100, 200}, {200, 200}, {{50, 0}, {100, 200}}},
-        {{200, 100}, {200, 200}, {{0, 50}, {200, 100}}},
-        {{100, 100}, {0, 100}, CGRectZero},
-    };
-    for (const Case& c : cases) EXPECT_EQ(platform::letterbox(c.content, c.container), c.expected);
 }
 
 }  // namespace

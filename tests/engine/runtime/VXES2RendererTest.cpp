@@ -1,0 +1,100 @@
+// Presenting in a real X session (a virtual X server of the test's own): whatever size the
+// window is given, the drawable is shown at its own aspect between black bars. The pixels are
+// read back from the X server, as shown on the desktop.
+
+// STD
+#include <memory>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// SDL and X11, to resize the window and read what the server shows.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// Vexel
+#include "engine/runtime/VXES2Renderer.h"
+#include "platform/GL.h"
+#include "platform/GLWindow.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace {
+
+/// The window's pixels as the X server shows them, once every request drawing them is done.
+struct WindowImage {
+    explicit WindowImage(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        // GL presents on SDL's own connection: sync that one.
+        XSync(info.info.x11.display, False);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
+        image.reset(XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap));
+    }
+    /// 0xRRGGBB at (x, y) from the top left.
+    unsigned long pixel(int x, int y) const { return XGetPixel(image.get(), x, y) & 0xFFFFFF; }
+
+    struct Free {
+        void operator()(XImage* i) const { XDestroyImage(i); }
+    };
+    std::unique_ptr<XImage, Free> image;
+};
+
+TEST(VXES2RendererTest, ThePictureIsLetterboxedAtItsAspectInAResizedWindow) {
+    const VirtualDisplay& display = VirtualDisplay::shared();
+    if (!display.isRunning()) GTEST_SKIP() << "no virtual X server: " << display.error();
+    display.use();
+
+    Ref<VXES2Renderer> renderer = VXES2Renderer::rendererWithDepthFormat(0, GL_RGBA8_OES, nullptr, false, 0, {100, 200});
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->resizeFromLayer({100, 200}));
+    renderer->context()->show();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    // X reads back only what lies on the screen.
+    SDL_SetWindowPosition(window, 0, 0);
+
+    constexpr unsigned long kRed = 0xFF0000, kBlack = 0;
+    struct Case {
+        int width, height;
+        int left, top, right, bottom;  // the picture, from the top left, right and bottom excluded
+    };
+    const Case cases[] = {
+        {400, 200, 150, 0, 250, 200},   // wide: bars left and right
+        {200, 600, 0, 100, 200, 500},   // tall: bars above and below, picture scaled 2×
+        {100, 200, 0, 0, 100, 200},     // the drawable's own aspect: no bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SDL_SetWindowSize(window, c.width, c.height);
+        // The GL surface takes the window's new size at a swap: the frame after it is the first
+        // of the new size, as in a running game.
+        for (int frame = 0; frame < 2; ++frame) {
+            glBindFramebuffer(GL_FRAMEBUFFER, renderer->defaultFramebuffer());
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            renderer->present(false, false);
+        }
+        glFinish();
+        const WindowImage shown(window);
+        ASSERT_TRUE(shown.image);
+        const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+        EXPECT_EQ(shown.pixel(midX, midY), kRed);
+        EXPECT_EQ(shown.pixel(c.left + 1, c.top + 1), kRed);
+        EXPECT_EQ(shown.pixel(c.right - 2, c.bottom - 2), kRed);
+        if (c.left > 0) {
+            EXPECT_EQ(shown.pixel(c.left - 2, midY), kBlack);
+            EXPECT_EQ(shown.pixel(c.right + 1, midY), kBlack);
+        }
+        if (c.top > 0) {
+            EXPECT_EQ(shown.pixel(midX, c.top - 2), kBlack);
+            EXPECT_EQ(shown.pixel(midX, c.bottom + 1), kBlack);
+        }
+    }
+}
+
+}  // namespace
