@@ -91,6 +91,17 @@ TEST_F(AppControllerTest, BecomingActiveAndTimeChangesZeroTheNextDeltaEvenUnderA
     }
 }
 
+TEST_F(AppControllerTest, AScreenPresentedWhileAwayLeavesTheDirectorRunningOnReturn) {
+    app->willResignActive();
+    app->didEnterBackground();
+    app->navController()->presentViewController({.title = "Sign In"});
+    app->willEnterForeground();
+    app->didBecomeActive();
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_TRUE(director->isAnimating());
+    app->navController()->dismissViewController();
+}
+
 TEST_F(AppControllerTest, TerminationEndsTheDirector) {
     app->willTerminate();
     EXPECT_EQ(director->runningScene(), nullptr);
