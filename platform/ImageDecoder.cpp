@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -154,8 +155,12 @@ std::optional<Image> decodeImageData(const uint8_t* data, size_t length, uint32_
 }
 
 std::optional<Image> decodeImageFile(const std::string& path, uint32_t maxDimension) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A directory or fifo opens too, and then throws or blocks on the first read: only
+    // plain files are images.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
         logLine("ImageDecoder: cannot open '%s'", path.c_str());
         return std::nullopt;
     }

@@ -1,9 +1,12 @@
 #include "platform/PropertyList.h"
 
 // STD
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -44,6 +47,48 @@ using CharsOwner = std::unique_ptr<char, CharsFree>;
 std::string_view trimmedFront(const std::string& text) {
     size_t start = text.find_first_not_of(" \t\n\r");
     return start == std::string::npos ? std::string_view() : std::string_view(text).substr(start);
+}
+
+uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < size; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// libplist asserts (and so aborts the process) when a string or key it parsed holds a
+// NUL character, which a binary list can declare. Answers true when a binary list has a
+// string object with a NUL; structural faults are left for libplist to refuse.
+bool binaryListHasNulInString(const uint8_t* bytes, size_t length) {
+    constexpr size_t kHeader = 8, kTrailer = 32;
+    if (length < kHeader + kTrailer || std::memcmp(bytes, "bplist00", kHeader) != 0) return false;
+    const uint8_t* trailer = bytes + length - kTrailer;
+    const size_t offsetSize = trailer[6];
+    const uint64_t objects = readBigEndian(trailer + 8, 8);
+    const uint64_t table = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || objects > length || table > length ||
+        objects * offsetSize > length - table)
+        return false;
+    for (uint64_t i = 0; i < objects; ++i) {
+        const uint64_t offset = readBigEndian(bytes + table + i * offsetSize, offsetSize);
+        if (offset >= length) continue;
+        const uint8_t marker = bytes[offset];
+        const uint8_t kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6) continue;  // ASCII or UTF-16 string
+        uint64_t count = marker & 0x0F;
+        uint64_t start = offset + 1;
+        if (count == 0x0F) {  // the count follows as an integer object
+            if (start >= length || bytes[start] >> 4 != 0x1) continue;
+            const size_t size = size_t(1) << (bytes[start] & 0x0F);
+            if (size > 8 || size > length - start - 1) continue;
+            count = readBigEndian(bytes + start + 1, size);
+            start += 1 + size;
+        }
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (count > (length - start) / unit) continue;
+        for (uint64_t at = start; at < start + count * unit; at += unit)
+            if (bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0)) return true;
+    }
+    return false;
 }
 
 bool parseLeadingReal(const std::string& text, double& out) {
@@ -89,6 +134,9 @@ plist_t nodeFromText(const std::string& element) {
 }
 
 constexpr int64_t kSecondsPerDay = 86400;
+constexpr long long kYearLimit = 1000000;
+// Seconds beyond which dates are clamped rather than written as text (about 30,000 years).
+constexpr double kTextDateLimit = 1e12;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (valid for any year).
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
@@ -105,7 +153,8 @@ bool parseDateText(const std::string& text, double& out) {
     long long year = 0;
     int month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (std::sscanf(text.c_str(), "%lld-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6) return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    // Years far beyond any real date would overflow the day count.
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < -kYearLimit || year > kYearLimit) return false;
     out = double(daysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second);
     return true;
 }
@@ -252,8 +301,13 @@ struct PropertyListCodec {
                 } else if constexpr (std::is_same_v<T, PropertyList::Date>) {
                     double sinceReference = v.secondsSince1970 - kReferenceDateSince1970;
                     // Far dates keep whole seconds, all libplist's text form holds.
-                    if (!dateFitsSeconds(sinceReference) && std::isfinite(sinceReference))
+                    if (!dateFitsSeconds(sinceReference) && std::abs(sinceReference) < kTextDateLimit)
                         return nodeFromText("<date>" + dateText(v.secondsSince1970) + "</date>");
+                    // libplist's accessor holds whole seconds in 32 bits: clamp the rest (NaN to
+                    // the reference date) before converting, never convert out of range.
+                    if (std::isnan(sinceReference)) sinceReference = 0.0;
+                    sinceReference = std::clamp(sinceReference, double(std::numeric_limits<int32_t>::min()),
+                                                double(std::numeric_limits<int32_t>::max()));
                     double whole = std::floor(sinceReference);
                     return plist_new_date(static_cast<int32_t>(whole),
                                           static_cast<int32_t>(std::lround((sinceReference - whole) * 1e6)));
@@ -281,6 +335,13 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
         logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
         return {};
     }
+    // No XML text may hold a NUL (libplist would keep it inside a string and then abort on it).
+    const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
+    if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
+               : std::memchr(bytes, 0, length) != nullptr) {
+        logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
+        return {};
+    }
     plist_t raw = nullptr;
     plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
     PlistOwner root(raw);
@@ -298,8 +359,11 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
 }
 
 PropertyList PropertyList::fromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    // A directory or fifo opens too, and then throws or blocks on read: only plain files are lists.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) {
         logLine("PropertyList: cannot open '%s'", path.c_str());
         return {};
     }

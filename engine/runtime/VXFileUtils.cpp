@@ -153,7 +153,8 @@ std::string VXFileUtils::suffixFor(const std::string& key) const {
 
 bool VXFileUtils::fileExists(const std::string& path) const {
     std::error_code error;
-    return fs::exists(path, error);
+    // A resource is a plain file; a directory or fifo of that name is no resource.
+    return fs::is_regular_file(path, error);
 }
 
 std::string VXFileUtils::bundlePath(const std::string& name, const std::string& directory) const {

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+// POSIX
+#include <sys/stat.h>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 
 // Platform
 #include "platform/ImageDecoder.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -227,3 +231,16 @@ TEST(ImageDecoder, DrawIntoBitmapPremultipliesPadsAndTakesAlpha) {
 }
 
 }  // namespace
+
+TEST(ImageDecoder, ADirectoryOrFifoFailsLikeAMissingFile) {
+    // A directory used to throw from the read, a fifo to block it.
+    TemporaryDirectory directory;
+    ASSERT_EQ(mkdir(directory.file("folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(directory.file("fifo.png").c_str(), 0600), 0);
+    for (const char* name : {"folder.png", "fifo.png", "missing.png"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::decodeImageFile(directory.file(name), 64));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("ImageDecoder: cannot open"), std::string::npos);
+    }
+}

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// POSIX
+#include <sys/stat.h>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -191,6 +194,11 @@ TEST(PropertyListTest, MalformedInputAnswersNoneAndLogsALine) {
         {"binary garbage", "bplist00\xD1\x01\x02garbagegarbagegarbagegarbagegarbage"},
         {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
         {"nested too deep", deep},
+        // libplist aborts on strings with a NUL; they must be refused before it reads them.
+        {"XML string holding a NUL", std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 49)},
+        {"key holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x53\x61\x00\x62\x10\x01\x08\x0b\x0f\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
+        {"ASCII string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x53\x61\x00\x62\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
+        {"UTF-16 string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x62\x00\xe9\x00\x00\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12", 53)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,5 +297,30 @@ TEST(PropertyListTest, DatesFarFromTheReferenceDateDoNotWrap) {
         made.append(PropertyList::ofDate(c.secondsSince1970));
         const std::vector<uint8_t> written = made.toBinary();
         EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "test")[0].asDate(), c.secondsSince1970) << c.text;
+    }
+}
+
+TEST(PropertyListTest, WritingDatesOutsideTheStoredRangeClampsThem) {
+    // Read from a list, such dates used to reach an out-of-range integer conversion on write-back.
+    for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
+        SCOPED_TRACE(seconds);
+        PropertyList root = PropertyList::newDictionary();
+        root.set("when", PropertyList::ofDate(seconds));
+        const std::vector<uint8_t> binary = root.toBinary();
+        const PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
+        EXPECT_EQ(back["when"].kind(), Kind::Date);
+        EXPECT_TRUE(std::isfinite(back["when"].asDate()));
+    }
+}
+
+TEST(PropertyListTest, ADirectoryOrFifoFailsLikeAMissingFile) {
+    TemporaryDirectory directory;
+    ASSERT_EQ(mkdir(directory.file("folder.plist").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(directory.file("fifo.plist").c_str(), 0600), 0);
+    for (const char* name : {"folder.plist", "fifo.plist"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(PropertyList::fromFile(directory.file(name)).isNone());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: cannot open"), std::string::npos);
     }
 }
