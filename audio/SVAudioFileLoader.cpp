@@ -8,6 +8,7 @@
 
 // Platform
 #include "platform/AudioFileReader.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -24,6 +25,16 @@ std::unique_ptr<uint8_t[]> zeroedBlock(uint64_t size) {
     return block;
 }
 
+/// Every refusal says why in one line, since the caller only learns that nothing came back.
+SVAudioData refuse(const std::string& path, const std::string& reason) {
+    logLine("SVAudioFileLoader: cannot load '%s': %s", path.c_str(), reason.c_str());
+    return {};
+}
+
+std::string tooLarge(uint64_t bytes) {
+    return std::to_string(bytes) + " bytes of PCM, limit " + std::to_string(MaxPcmBytes);
+}
+
 }  // namespace
 
 SVAudioData SVLoadAudioFileData(const std::string& path) {
@@ -36,13 +47,16 @@ SVAudioData SVLoadAudioFileData(const std::string& path) {
 
 SVAudioData SVLoadPcmAudioFile(const std::string& path) {
     std::unique_ptr<platform::AudioFileReader> reader = platform::AudioFileReader::open(path);
-    if (!reader) return {};
+    if (!reader) return refuse(path, "not an audio file");
     const platform::AudioFileReader::StoredFormat stored = reader->storedFormat();
-    if (stored.channels > 2 || !stored.linearPcm || stored.bigEndian) return {};
-    if (stored.bitsPerChannel != 8 && stored.bitsPerChannel != 16) return {};
+    if (stored.channels > 2) return refuse(path, std::to_string(stored.channels) + " channels; only mono and stereo play");
+    if (!stored.linearPcm) return refuse(path, "not linear PCM");
+    if (stored.bigEndian) return refuse(path, "big-endian PCM");
+    if (stored.bitsPerChannel != 8 && stored.bitsPerChannel != 16)
+        return refuse(path, std::to_string(stored.bitsPerChannel) + "-bit PCM; only 8 and 16 bits play");
     SVAudioData data;
     data.bytes = zeroedBlock(stored.byteCount);
-    if (!data.bytes) return {};
+    if (!data.bytes) return refuse(path, tooLarge(stored.byteCount));
     const uint64_t read = reader->readStoredBytes(data.bytes.get(), stored.byteCount);
     data.size = uint32_t(read);
     data.format = FormatMono8 + (stored.channels > 1 ? 2 : 0) + (stored.bitsPerChannel == 16 ? 1 : 0);
@@ -52,17 +66,18 @@ SVAudioData SVLoadPcmAudioFile(const std::string& path) {
 
 SVAudioData SVLoadConvertedAudioFile(const std::string& path) {
     std::unique_ptr<platform::AudioFileReader> reader = platform::AudioFileReader::open(path);
-    if (!reader) return {};
+    if (!reader) return refuse(path, "not an audio file");
     const int channels = reader->channels();
-    if (channels > 2) return {};
+    if (channels > 2) return refuse(path, std::to_string(channels) + " channels; only mono and stereo play");
     const int64_t frames = reader->lengthInFrames();
     const uint64_t bytesPerFrame = uint64_t(2 * channels);
-    if (frames <= 0 || uint64_t(frames) > MaxPcmBytes / bytesPerFrame) return {};
+    if (frames <= 0) return refuse(path, "no sound in it");
+    if (uint64_t(frames) > MaxPcmBytes / bytesPerFrame) return refuse(path, tooLarge(uint64_t(frames) * bytesPerFrame));
     const uint64_t size = uint64_t(frames) * bytesPerFrame;
     SVAudioData data;
     data.bytes = zeroedBlock(size);
-    if (!data.bytes) return {};
-    if (reader->readFrames16(reinterpret_cast<int16_t*>(data.bytes.get()), frames) < 0) return {};
+    if (!data.bytes) return refuse(path, tooLarge(size));
+    if (reader->readFrames16(reinterpret_cast<int16_t*>(data.bytes.get()), frames) < 0) return refuse(path, "cannot decode its frames");
     data.size = uint32_t(size);
     data.format = channels < 2 ? FormatMono16 : FormatStereo16;
     data.frequency = int32_t(reader->sampleRate());

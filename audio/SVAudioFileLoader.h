@@ -3,7 +3,8 @@
 // ".wav" (any case) and extension-less files must already be little-endian linear PCM
 // of 8 or 16 bits and one or two channels; anything else is decoded to 16-bit PCM.
 //
-// Each answers a block the caller owns (nullptr on any failure) and writes the size in
+// Each answers a block the caller owns (nullptr, and one log line saying why, on any
+// failure) and writes the size in
 // bytes, the OpenAL format (0x1100 mono 8, 0x1101 mono 16, 0x1102 stereo 8,
 // 0x1103 stereo 16) and the frequency in Hz only on success.
 

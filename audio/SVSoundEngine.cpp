@@ -209,8 +209,8 @@ bool SVSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
         logLine("SVSoundEngine: no sound file '%s'", filePath.c_str());
         return false;
     }
+    // The loader logs why a file is refused.
     const SVAudioData data = SVLoadAudioFileData(path);
-    if (!data) logLine("SVSoundEngine: cannot read sound '%s'", filePath.c_str());
     return loadBufferFromData(soundId, data.bytes.get(), data.format, int(data.size), data.frequency);
 }
 

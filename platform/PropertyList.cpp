@@ -105,6 +105,87 @@ bool realToInteger(double value, int64_t& out) {
     return true;
 }
 
+// libplist's own XML text of one node. The library keeps integers above 2^63 and dates beyond
+// ±2^31 s of the reference date whole, but its accessors only hand them out as int64 and int32
+// seconds; its text has them right.
+std::string nodeText(plist_t node) {
+    PlistOwner copy(plist_copy(node));
+    PlistOwner array(plist_new_array());
+    plist_array_append_item(array.get(), copy.release());
+    char* raw = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(array.get(), &raw, &length);
+    CharsOwner xml(raw);
+    if (!xml) return {};
+    const std::string text(xml.get(), length);
+    const size_t open = text.find('>', text.find("<array>") + 7);
+    const size_t close = text.find('<', open);
+    return open == std::string::npos || close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+}
+
+// The node libplist makes of one XML element, the way back for the same values.
+plist_t nodeFromText(const std::string& element) {
+    const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + element + "</array></plist>";
+    plist_t raw = nullptr;
+    plist_from_xml(xml.c_str(), static_cast<uint32_t>(xml.size()), &raw);
+    PlistOwner array(raw);
+    plist_t item = array ? plist_array_get_item(array.get(), 0) : nullptr;
+    return item ? plist_copy(item) : nullptr;
+}
+
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr long long kYearLimit = 1000000;
+// Seconds beyond which dates are clamped rather than written as text (about 30,000 years).
+constexpr double kTextDateLimit = 1e12;
+
+// Days since 1970-01-01 of a proleptic Gregorian date (valid for any year).
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Seconds since 1970 of libplist's "YYYY-MM-DDTHH:MM:SSZ"; false when the text is not that.
+bool parseDateText(const std::string& text, double& out) {
+    long long year = 0;
+    int month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "%lld-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6) return false;
+    // Years far beyond any real date would overflow the day count.
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < -kYearLimit || year > kYearLimit) return false;
+    out = double(daysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second);
+    return true;
+}
+
+std::string dateText(double secondsSince1970) {
+    const int64_t whole = static_cast<int64_t>(std::floor(secondsSince1970));
+    const int64_t days = (whole >= 0 ? whole : whole - (kSecondsPerDay - 1)) / kSecondsPerDay;
+    const int64_t inDay = whole - days * kSecondsPerDay;
+    // The inverse of daysFromCivil.
+    const int64_t shifted = days + 719468;
+    const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const int64_t dayOfEra = shifted - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2);
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(inDay / 3600),
+                  static_cast<long long>(inDay / 60 % 60), static_cast<long long>(inDay % 60));
+    return buffer;
+}
+
+// Dates libplist's int32 seconds since the reference date hold.
+bool dateFitsSeconds(double sinceReference) {
+    return sinceReference >= double(std::numeric_limits<int32_t>::min()) &&
+           sinceReference < double(std::numeric_limits<int32_t>::max());
+}
+
 }  // namespace
 
 // Conversion between libplist nodes and our value tree.
@@ -147,6 +228,8 @@ struct PropertyListCodec {
             // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
             uint64_t value = 0;
             plist_get_uint_val(node, &value);
+            if (value >= uint64_t(1) << 63 && nodeText(node).rfind('-', 0) != 0)
+                return PropertyList(std::in_place_type<uint64_t>, value);
             return PropertyList::ofInteger(static_cast<int64_t>(value));
         }
         case PLIST_UID: {
@@ -175,6 +258,9 @@ struct PropertyListCodec {
         case PLIST_DATE: {
             int32_t seconds = 0, microseconds = 0;
             plist_get_date_val(node, &seconds, &microseconds);
+            double whole = 0.0;
+            if (parseDateText(nodeText(node), whole) && !dateFitsSeconds(whole - kReferenceDateSince1970))
+                return PropertyList::ofDate(whole);
             return PropertyList::ofDate(kReferenceDateSince1970 + seconds + microseconds / 1e6);
         }
         default:
@@ -204,6 +290,8 @@ struct PropertyListCodec {
                     return plist_new_string(v.c_str());
                 } else if constexpr (std::is_same_v<T, int64_t>) {
                     return plist_new_uint(static_cast<uint64_t>(v));
+                } else if constexpr (std::is_same_v<T, uint64_t>) {
+                    return nodeFromText("<integer>" + std::to_string(v) + "</integer>");
                 } else if constexpr (std::is_same_v<T, double>) {
                     return plist_new_real(v);
                 } else if constexpr (std::is_same_v<T, bool>) {
@@ -211,9 +299,12 @@ struct PropertyListCodec {
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
                 } else if constexpr (std::is_same_v<T, PropertyList::Date>) {
-                    // libplist holds whole seconds in 32 bits: clamp (NaN to the reference date)
-                    // before converting, never convert out of range.
                     double sinceReference = v.secondsSince1970 - kReferenceDateSince1970;
+                    // Far dates keep whole seconds, all libplist's text form holds.
+                    if (!dateFitsSeconds(sinceReference) && std::abs(sinceReference) < kTextDateLimit)
+                        return nodeFromText("<date>" + dateText(v.secondsSince1970) + "</date>");
+                    // libplist's accessor holds whole seconds in 32 bits: clamp the rest (NaN to
+                    // the reference date) before converting, never convert out of range.
                     if (std::isnan(sinceReference)) sinceReference = 0.0;
                     sinceReference = std::clamp(sinceReference, double(std::numeric_limits<int32_t>::min()),
                                                 double(std::numeric_limits<int32_t>::max()));
@@ -308,11 +399,14 @@ std::vector<uint8_t> PropertyList::toBinary() const {
     return std::vector<uint8_t>(begin, begin + length);
 }
 
-PropertyList::Kind PropertyList::kind() const { return static_cast<Kind>(_value.index()); }
+PropertyList::Kind PropertyList::kind() const {
+    return std::holds_alternative<uint64_t>(_value) ? Kind::Integer : static_cast<Kind>(_value.index());
+}
 
 std::string PropertyList::asString(const std::string& fallback) const {
     if (const auto* text = std::get_if<std::string>(&_value)) return *text;
     if (const auto* integer = std::get_if<int64_t>(&_value)) return std::to_string(*integer);
+    if (const auto* large = std::get_if<uint64_t>(&_value)) return std::to_string(*large);
     if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? "1" : "0";
     if (const auto* real = std::get_if<double>(&_value)) {
         char buffer[32];
@@ -324,6 +418,7 @@ std::string PropertyList::asString(const std::string& fallback) const {
 
 int64_t PropertyList::asInteger(int64_t fallback) const {
     if (const auto* integer = std::get_if<int64_t>(&_value)) return *integer;
+    if (std::holds_alternative<uint64_t>(_value)) return std::numeric_limits<int64_t>::max();
     if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? 1 : 0;
     double real = 0.0;
     if (const auto* stored = std::get_if<double>(&_value)) {
@@ -347,6 +442,7 @@ int64_t PropertyList::asInteger(int64_t fallback) const {
 double PropertyList::asReal(double fallback) const {
     if (const auto* real = std::get_if<double>(&_value)) return *real;
     if (const auto* integer = std::get_if<int64_t>(&_value)) return static_cast<double>(*integer);
+    if (const auto* large = std::get_if<uint64_t>(&_value)) return static_cast<double>(*large);
     if (const auto* flag = std::get_if<bool>(&_value)) return *flag ? 1.0 : 0.0;
     if (const auto* text = std::get_if<std::string>(&_value)) {
         double parsed = 0.0;
@@ -358,6 +454,7 @@ double PropertyList::asReal(double fallback) const {
 bool PropertyList::asBool(bool fallback) const {
     if (const auto* flag = std::get_if<bool>(&_value)) return *flag;
     if (const auto* integer = std::get_if<int64_t>(&_value)) return *integer != 0;
+    if (std::holds_alternative<uint64_t>(_value)) return true;
     if (const auto* real = std::get_if<double>(&_value)) return *real != 0.0;
     if (const auto* text = std::get_if<std::string>(&_value)) {
         std::string_view rest = trimmedFront(*text);

@@ -58,8 +58,9 @@ public:
     // Forgiving scalar reads: the fallback when the value cannot be read as asked.
     /// Strings as they are; integers in decimal; reals shortest round-trip; booleans "1"/"0".
     std::string asString(const std::string& fallback = "") const;
-    /// Integers; reals truncated toward zero (fallback when out of range or NaN);
-    /// booleans 0/1; strings by their leading decimal number ("12", " -3", "7.9" → 7).
+    /// Integers (those of 2^63 and above answer the largest int64); reals truncated toward zero
+    /// (fallback when out of range or NaN); booleans 0/1; strings by their leading decimal number
+    /// ("12", " -3", "7.9" → 7).
     int64_t asInteger(int64_t fallback = 0) const;
     /// Reals, integers, booleans 0/1, strings by their leading number.
     double asReal(double fallback = 0.0) const;
@@ -113,9 +114,9 @@ private:
         double secondsSince1970 = 0.0;
         bool operator==(const Date& other) const = default;
     };
-    // Order matches Kind.
+    // Order matches Kind; the last, integers of 2^63 and above (only those), is also Kind::Integer.
     using Value = std::variant<std::monostate, Dictionary, Array, std::string, int64_t, double, bool,
-                               std::vector<uint8_t>, Date>;
+                               std::vector<uint8_t>, Date, uint64_t>;
 
     template <class T, class... Args>
     explicit PropertyList(std::in_place_type_t<T> kind, Args&&... args) : _value(kind, std::forward<Args>(args)...) {}

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+// Vexel
+#include "engine/runtime/VXException.h"
+
 VXAction* VXAction::action() { return vxCreate<VXAction>(); }
 
 bool VXAction::init() {
@@ -81,6 +84,14 @@ void VXActionInterval::step(double dt) {
 }
 
 bool VXActionInterval::isDone() const { return _elapsed >= _duration; }
+
+void VXActionInterval::setAmplitudeRate(float) {
+    throw VXException("IntervalAction (Amplitude)", "Abstract class needs implementation");
+}
+
+float VXActionInterval::getAmplitudeRate() const {
+    throw VXException("IntervalAction (Amplitude)", "Abstract class needs implementation");
+}
 
 bool VXActionInstant::init() {
     if (!VXFiniteTimeAction::init()) return false;

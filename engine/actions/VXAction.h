@@ -110,6 +110,11 @@ public:
     /// Seconds stepped since the start.
     double elapsed() const { return _elapsed; }
 
+    /// The strength factor the amplitude actions drive; only effects with an amplitude have
+    /// one, so here both throw VXException ("IntervalAction (Amplitude)").
+    virtual void setAmplitudeRate(float rate);
+    virtual float getAmplitudeRate() const;
+
 protected:
     VXActionInterval() = default;
 

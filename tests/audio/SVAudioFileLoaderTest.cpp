@@ -17,7 +17,7 @@ struct LoaderCase {
     int writeFormat;       // what libsndfile writes into it
     int channels;
     int rate;
-    bool loads;
+    const char* refusal;   // why the log line says it is refused; nullptr when it loads
     int32_t format;        // OpenAL format when it loads
 };
 
@@ -29,12 +29,16 @@ TEST_P(SVAudioFileLoaderTest, AcceptsOpenALReadyPcmAndConvertsTheRest) {
     const std::string path = directory.file(c.name);
     ASSERT_TRUE(audiotest::writeTone(path, c.writeFormat, c.channels, c.rate, 0.25));
 
+    ::testing::internal::CaptureStderr();
     const SVAudioData data = SVLoadAudioFileData(path);
-    ASSERT_EQ(bool(data), c.loads);
-    if (!c.loads) {
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(bool(data), c.refusal == nullptr);
+    if (c.refusal) {
         EXPECT_EQ(data.size, 0u);
+        EXPECT_EQ(log, "SVAudioFileLoader: cannot load '" + path + "': " + c.refusal + "\n");
         return;
     }
+    EXPECT_EQ(log, "");
     EXPECT_EQ(data.format, c.format);
     EXPECT_EQ(data.frequency, c.rate);
     const int bytesPerSample = (c.format == 0x1100 || c.format == 0x1102) ? 1 : 2;
@@ -52,28 +56,29 @@ constexpr int Mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SVAudioFileLoaderTest,
-    ::testing::Values(LoaderCase{"stereo.wav", Wav16, 2, 44100, true, 0x1103},
-                      LoaderCase{"drop.WAV", Wav16, 1, 22050, true, 0x1101},
-                      LoaderCase{"eight.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, true, 0x1100},
-                      LoaderCase{"eightStereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 11025, true, 0x1102},
-                      LoaderCase{"noextension", Wav16, 1, 22050, true, 0x1101},
-                      LoaderCase{"deep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 22050, false, 0},
-                      LoaderCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, false, 0},
-                      LoaderCase{"bigendian.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1, 22050, false, 0},
-                      LoaderCase{"surround.wav", Wav16, 3, 22050, false, 0},
-                      LoaderCase{"drop.mp3", Mp3, 1, 44100, true, 0x1101},
-                      LoaderCase{"music.mp3", Mp3, 2, 44100, true, 0x1103},
-                      LoaderCase{"deep.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 22050, true, 0x1101},
-                      LoaderCase{"drop.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 22050, true, 0x1103},
-                      LoaderCase{"surround.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 3, 22050, false, 0}),
+    ::testing::Values(LoaderCase{"stereo.wav", Wav16, 2, 44100, nullptr, 0x1103},
+                      LoaderCase{"drop.WAV", Wav16, 1, 22050, nullptr, 0x1101},
+                      LoaderCase{"eight.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, nullptr, 0x1100},
+                      LoaderCase{"eightStereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 11025, nullptr, 0x1102},
+                      LoaderCase{"noextension", Wav16, 1, 22050, nullptr, 0x1101},
+                      LoaderCase{"deep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 22050, "24-bit PCM; only 8 and 16 bits play", 0},
+                      LoaderCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, "not linear PCM", 0},
+                      LoaderCase{"bigendian.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1, 22050, "big-endian PCM", 0},
+                      LoaderCase{"surround.wav", Wav16, 3, 22050, "3 channels; only mono and stereo play", 0},
+                      LoaderCase{"drop.mp3", Mp3, 1, 44100, nullptr, 0x1101},
+                      LoaderCase{"music.mp3", Mp3, 2, 44100, nullptr, 0x1103},
+                      LoaderCase{"deep.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 22050, nullptr, 0x1101},
+                      LoaderCase{"drop.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 22050, nullptr, 0x1103},
+                      LoaderCase{"surround.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 3, 22050, "3 channels; only mono and stereo play", 0}),
     [](const ::testing::TestParamInfo<LoaderCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 
-TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFiles) {
+TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFilesWithALineEach) {
     TemporaryDirectory directory;
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SVLoadAudioFileData(directory.file("missing.wav")));
     EXPECT_FALSE(SVLoadAudioFileData(directory.file("missing.mp3")));
     const std::string text = directory.file("text.wav");
@@ -81,6 +86,10 @@ TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFiles) {
     std::fputs("RIFF but not really", file);
     std::fclose(file);
     EXPECT_FALSE(SVLoadAudioFileData(text));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "SVAudioFileLoader: cannot load '" + directory.file("missing.wav") + "': not an audio file\n" +
+                       "SVAudioFileLoader: cannot load '" + directory.file("missing.mp3") + "': not an audio file\n" +
+                       "SVAudioFileLoader: cannot load '" + text + "': not an audio file\n");
 }
 
 TEST(SVAudioFileLoader, ReadsTheGameSounds) {

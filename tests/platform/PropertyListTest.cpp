@@ -237,6 +237,69 @@ TEST(PropertyListTest, WritingNoneAnswersEmptyAndLogs) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: "), std::string::npos);
 }
 
+namespace {
+
+std::string listOf(const std::string& element) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + element + "</array></plist>";
+}
+
+}  // namespace
+
+TEST(PropertyListTest, IntegersOfTwoToTheSixtyThreeAndAboveStayPositive) {
+    struct Case {
+        const char* text;
+        int64_t asInteger;
+        double asReal;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+        {"9223372036854775808", INT64_MAX, 9223372036854775808.0},
+        {"18446744073709551615", INT64_MAX, 18446744073709551615.0},
+        {"-1", -1, -1.0},
+        {"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+    };
+    for (const Case& c : cases) {
+        const PropertyList xml = parse(listOf(std::string("<integer>") + c.text + "</integer>"));
+        const std::vector<uint8_t> binary = xml.toBinary();
+        const PropertyList reread = PropertyList::fromMemory(binary.data(), binary.size(), "test");
+        for (const PropertyList& list : {xml, reread}) {
+            EXPECT_EQ(list[0].kind(), PropertyList::Kind::Integer) << c.text;
+            EXPECT_EQ(list[0].asString(), c.text);
+            EXPECT_EQ(list[0].asInteger(), c.asInteger) << c.text;
+            EXPECT_EQ(list[0].asReal(), c.asReal) << c.text;
+            EXPECT_TRUE(list[0].asBool()) << c.text;
+        }
+        EXPECT_EQ(reread, xml) << c.text;
+    }
+}
+
+TEST(PropertyListTest, DatesFarFromTheReferenceDateDoNotWrap) {
+    struct Case {
+        const char* text;
+        double secondsSince1970;
+    };
+    const Case cases[] = {
+        {"1900-01-01T00:00:00Z", -2208988800.0},
+        {"1933-01-01T00:00:00Z", -1167609600.0},
+        {"2020-01-02T03:04:05Z", 1577934245.0},
+        {"2069-01-19T03:14:07Z", 3125790847.0},
+        {"2100-06-01T12:00:00Z", 4115534400.0},
+        {"3000-01-01T00:00:00Z", 32503680000.0},
+    };
+    for (const Case& c : cases) {
+        const PropertyList xml = parse(listOf(std::string("<date>") + c.text + "</date>"));
+        const std::vector<uint8_t> binary = xml.toBinary();
+        const PropertyList reread = PropertyList::fromMemory(binary.data(), binary.size(), "test");
+        EXPECT_EQ(xml[0].asDate(), c.secondsSince1970) << c.text;
+        EXPECT_EQ(reread[0].asDate(), c.secondsSince1970) << c.text;
+        // Made in memory and written, the date comes back the same.
+        PropertyList made = PropertyList::newArray();
+        made.append(PropertyList::ofDate(c.secondsSince1970));
+        const std::vector<uint8_t> written = made.toBinary();
+        EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "test")[0].asDate(), c.secondsSince1970) << c.text;
+    }
+}
+
 TEST(PropertyListTest, WritingDatesOutsideTheStoredRangeClampsThem) {
     // Read from a list, such dates used to reach an out-of-range integer conversion on write-back.
     for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {

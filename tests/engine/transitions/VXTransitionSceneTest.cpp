@@ -19,10 +19,12 @@
 #include "engine/transitions/VXTransitionFlip.h"
 #include "engine/transitions/VXTransitionJumpZoom.h"
 #include "engine/transitions/VXTransitionMoveIn.h"
+#include "engine/transitions/VXTransitionPageTurn.h"
 #include "engine/transitions/VXTransitionProgress.h"
 #include "engine/transitions/VXTransitionRotoZoom.h"
 #include "engine/transitions/VXTransitionShrinkGrow.h"
 #include "engine/transitions/VXTransitionSlideIn.h"
+#include "engine/transitions/VXTransitionTiles.h"
 #include "tests/support/DirectorViewTest.h"
 #include "tests/support/RecordingScene.h"
 
@@ -197,7 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
                       transitionClass<VXTransitionProgressHorizontal>("ProgressHorizontal", false),
                       transitionClass<VXTransitionProgressVertical>("ProgressVertical", false),
                       transitionClass<VXTransitionProgressInOut>("ProgressInOut", false),
-                      transitionClass<VXTransitionProgressOutIn>("ProgressOutIn", false)),
+                      transitionClass<VXTransitionProgressOutIn>("ProgressOutIn", false),
+                      transitionClass<VXTransitionPageTurn>("PageTurn", false),
+                      transitionClass<VXTransitionTurnOffTiles>("TurnOffTiles", false),
+                      transitionClass<VXTransitionSplitCols>("SplitCols", true),
+                      transitionClass<VXTransitionSplitRows>("SplitRows", true),
+                      transitionClass<VXTransitionFadeTR>("FadeTR", false),
+                      transitionClass<VXTransitionFadeBL>("FadeBL", false),
+                      transitionClass<VXTransitionFadeUp>("FadeUp", false),
+                      transitionClass<VXTransitionFadeDown>("FadeDown", false)),
     [](const ::testing::TestParamInfo<TransitionClass>& info) { return std::string(info.param.name); });
 
 }  // namespace
