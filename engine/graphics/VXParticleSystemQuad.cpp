@@ -15,6 +15,7 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
+#include "engine/graphics/vxQuadBatch.h"
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
@@ -224,13 +225,16 @@ void VXParticleSystemQuad::updateQuadWithParticle(sVXParticle* particle, CGPoint
 }
 
 void VXParticleSystemQuad::postStep() {
-    if (!_buffersVBO[0] || !_quads) return;
+    // Quads that go through the shared queue are read from _quads at draw time.
+    if (!_buffersVBO[0] || !_quads || vxCanQueueQuads(_shaderProgram.get())) return;
     vxUploadQuads(_buffersVBO[0], _quads, _particleCount);
 }
 
 void VXParticleSystemQuad::draw() {
     // A batched system's quads are in its batch's atlas; the batch draws them.
     if (_batchNode || !_VAOname || !_shaderProgram) return;
+    // Drawn with the lone nodes around it that share texture, blend and program.
+    if (vxQueueQuads(_shaderProgram.get(), _texture ? _texture->name() : 0, _blendFunc, _quads, _particleIdx, true)) return;
     glStateEnable(uint32_t(_glServerState));
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
