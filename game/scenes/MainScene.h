@@ -9,7 +9,7 @@
 // drawn over everything (z 100); the panel reports back here and the options menu is
 // built again each time, without the item once ads are removed.
 //
-// Not here yet: the full-screen ad step, the privacy and share buttons.
+// Not here yet: the full-screen ad step, the privacy button.
 
 // Platform
 #include "platform/CGGeometry.h"
