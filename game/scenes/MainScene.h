@@ -6,7 +6,7 @@
 // one with clean-up. The scene plays no music. Main thread only.
 //
 // Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
-// are on and does nothing), the full-screen ad step, the privacy and share buttons.
+// are on and does nothing), the full-screen ad step, the privacy button.
 
 // Platform
 #include "platform/CGGeometry.h"
