@@ -1,12 +1,12 @@
 #pragma once
 // The title scene layer: a background, the title over one menu at a time (main, start,
-// options) and the bottom row of promotion, developer-page and options buttons. The start
+// options) and the bottom row of promotion, developer-page, options and privacy buttons. The start
 // menu sets the mode and cross-fades to the game scene in 0.5 s. Every menu is one plain
 // layer inside backgroundLayer; a switch builds the new menu first, then removes the old
 // one with clean-up. The scene plays no music. Main thread only.
 //
 // Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
-// are on and does nothing), the full-screen ad step, the privacy and share buttons.
+// are on and does nothing), the full-screen ad step, the share button.
 
 // Platform
 #include "platform/CGGeometry.h"
