@@ -25,6 +25,7 @@
 #include "game/ui/Button.h"
 #include "game/ui/MoreAppButton.h"
 #include "game/ui/PrivacyButton.h"
+#include "game/ui/SocialButton.h"
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
@@ -90,6 +91,10 @@ void MainScene::createMainMenu() {
     const double a = rowStep(control->device() != 0);
     addMenuButton(layer, kMenuImage, "Start", {cx, cy}, [this] { createStartMenu(); });
     addMenuButton(layer, kMenuImage, "LeaderBoard", {cx, cy - kRowGap}, [this] { createLeaderBoard(); });
+    if (SocialButton* share = SocialButton::node()) {
+        share->setPosition({cx, cy - 2 * kRowGap});
+        layer->addChild(share);
+    }
     if (MoreAppButton* promotion = MoreAppButton::node()) {
         promotion->setPosition({width - a, a});
         layer->addChild(promotion);

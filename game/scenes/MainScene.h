@@ -6,7 +6,7 @@
 // one with clean-up. The scene plays no music. Main thread only.
 //
 // Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
-// are on and does nothing), the full-screen ad step, the share button.
+// are on and does nothing), the full-screen ad step.
 
 // Platform
 #include "platform/CGGeometry.h"
