@@ -19,6 +19,7 @@
 #include "game/board/SoundEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
+#include "game/scenes/PurchaseLayer.h"
 #include "game/scenes/SceneHolding.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
@@ -36,7 +37,11 @@ constexpr double kFadeSeconds = 0.5;
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
 
-MainScene::~MainScene() = default;
+MainScene::MainScene() = default;
+
+MainScene::~MainScene() {
+    if (purchaseLayer_) purchaseLayer_->setDelegate(nullptr);
+}
 
 CGPoint MainScene::titlePosition(CGPoint center, double height, bool tablet, float topShift) {
     return tablet ? CGPoint{center.x, height - 180} : CGPoint{center.x, height - 80 - double(topShift)};
@@ -51,6 +56,10 @@ bool MainScene::init() {
     ScreenInfo::configBottomShift(30.0f);
     sound = SoundEffect::sharedSoundEffect();
     control = GameControl::sharedGameControl();
+    purchaseLayer_ = vxNew<PurchaseLayer>();
+    if (!purchaseLayer_) return false;
+    purchaseLayer_->setDelegate(this);
+    addChild(purchaseLayer_->display(), 100);
 
     if (VXSprite* background = VXSprite::spriteWithFile(ScreenInfo::isPhoneX() ? "menuA.jpg" : "menu.jpg")) {
         background->setPosition(centerPoint);
@@ -135,12 +144,19 @@ void MainScene::createOptionMenu() {
     });
     double y = cy - kRowGap;
     if (control->isAdBannerOn()) {
-        // The purchase panel is not built yet: the button is shown and does nothing.
-        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [] {});
+        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [this] {
+            purchaseLayer_->createPurchaseMenuLayer(0);
+            backgroundLayer_->removeAllChildren();
+        });
         y -= kRowGap;
     }
     addMenuButton(layer, kMenuImage, "Return", {cx, y}, [this] { createMainMenu(); });
     endMenuSwitch();
+}
+
+void MainScene::showOptionMenuAgain() {
+    backgroundLayer_->removeAllChildren();
+    createOptionMenu();
 }
 
 void MainScene::createLeaderBoard() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the services' completions carry and where they run. A completion holds a
-// ServiceError on failure and none on success. Services hand their completions to a
+// Where the services' completions run, and the failures tests inject. A completion holds
+// a ServiceError on failure and none on success. Services hand their completions to a
 // deliverer: by default posted to the main run loop; tests make them arrive elsewhere
 // (another thread), so callers never assume where a completion runs.
 
@@ -8,16 +8,11 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
+
+// Platform
+#include "platform/services/ServiceError.h"
 
 namespace platform {
-
-/// What a service call failed with.
-struct ServiceError {
-    int code = 0;
-    std::string message = {};
-    bool operator==(const ServiceError&) const = default;
-};
 
 /// Runs a completion somewhere.
 using ServiceDeliverer = std::function<void(std::function<void()> completion)>;
