@@ -9,10 +9,12 @@ random cells keep out of the title scene's menu column and bottom row, so a game
 early leaves the play on the title (or its start menu) until the next cycle, never in the
 leaderboard's or the options' screens.
 
-RSS (VmRSS of /proc/PID/status) is sampled every 5 s. The first two cycles (both modes
-loaded once) are warm-up; of the samples after them, the highest of the later half may not
-exceed the highest of the earlier half by more than the tolerance. A leak grows without
-bound, while the allocator's high-water mark settles once every screen has been shown.
+RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
+sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
+dropped, which says nothing. The first two cycles (both modes loaded once) are warm-up; of
+the cycles after them, the highest of the later half may not exceed the highest of the
+earlier half by more than the tolerance. A leak grows without bound, while the
+allocator's high-water mark settles once every screen has been shown.
 """
 import os
 import random
@@ -22,9 +24,10 @@ import time
 
 FPS = 60
 CYCLE = 12 * FPS
-WARM_UP_SECONDS = 2 * CYCLE / FPS
-SAMPLE_SECONDS = 5
-TOLERANCE_KB = 2048
+CYCLE_SECONDS = CYCLE / FPS
+WARM_UP_CYCLES = 2
+SAMPLE_SECONDS = 1
+TOLERANCE_KB = 8 * 1024
 
 # The phone's design is 320 × 480 points, one view point each; y from the bottom.
 WIDTH, HEIGHT = 320, 480
@@ -88,8 +91,8 @@ def main():
     glintor, out, minutes = sys.argv[1], sys.argv[2], float(sys.argv[3])
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     frames = int(minutes * 60 * FPS)
-    if frames < 3 * CYCLE:
-        sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_SECONDS:.0f} s)')
+    if frames < (WARM_UP_CYCLES + 2) * CYCLE:
+        sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_CYCLES * CYCLE_SECONDS:.0f} s)')
     os.makedirs(f'{out}/data', exist_ok=True)
     with open(f'{out}/taps.txt', 'w') as f:
         f.write(script(frames, seed))
@@ -114,15 +117,21 @@ def main():
             process.kill()
             process.wait()
             sys.exit(f'soak: the game did not finish {frames} frames in time')
-    print('soak: RSS curve (s, MiB):', ' '.join(f'{t:.0f}:{kb / 1024:.1f}' for t, kb in samples))
+    # The highest sample of each whole cycle.
+    peaks = []
+    for start in range(0, int(samples[-1][0] // CYCLE_SECONDS) if samples else 0):
+        window = [kb for t, kb in samples if start * CYCLE_SECONDS <= t < (start + 1) * CYCLE_SECONDS]
+        if window:
+            peaks.append(max(window))
+    print(f'soak: highest RSS per {CYCLE_SECONDS:.0f} s cycle (MiB):', ' '.join(f'{kb / 1024:.1f}' for kb in peaks))
     if process.returncode != 0:
         sys.exit(f'soak: glintor exited with {process.returncode} (stderr: {out}/stderr.txt)')
-    measured = [kb for t, kb in samples if t >= WARM_UP_SECONDS]
-    if len(measured) < 4:
-        sys.exit(f'soak: too few samples after the warm-up ({len(measured)})')
+    measured = peaks[WARM_UP_CYCLES:]
+    if len(measured) < 2:
+        sys.exit(f'soak: too few cycles after the warm-up ({len(measured)})')
     half = len(measured) // 2
     growth = max(measured[half:]) - max(measured[:half])
-    print(f'soak: {len(measured)} samples after {WARM_UP_SECONDS:.0f} s of warm-up; '
+    print(f'soak: {len(measured)} cycles after {WARM_UP_CYCLES} of warm-up; '
           f'growth {growth / 1024:+.1f} MiB (tolerance {TOLERANCE_KB / 1024:.1f} MiB)')
     if growth > TOLERANCE_KB:
         sys.exit('soak: RSS grows after the warm-up')
