@@ -39,6 +39,9 @@ struct QuadBatch {
     GLuint vao = 0;
     GLuint buffers[2] = {0, 0};
     uint64_t written = 0;  ///< quads written since the vertex buffer was last orphaned
+
+    // At thread exit the queue goes before the caches whose teardown would send it.
+    ~QuadBatch() { glStateSetPendingDraws(nullptr); }
 };
 
 thread_local QuadBatch batch;
