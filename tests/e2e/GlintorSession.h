@@ -3,12 +3,14 @@
 // presented-frame counts in the design's points (origin bottom left, as the game places
 // its buttons), a data directory of its own, a screenshot of the last frame and the
 // saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
-// never comes before the delays it waits for.
+// never comes before the delays it waits for. The player starts signed in to the
+// leaderboards: the sign-in screen of a signed-out launch swallows every tap.
 
 // STD
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -26,11 +28,30 @@
 // Glintor
 #include "game/board/GameStatus.h"
 #include "tests/support/Paths.h"
+#include "tests/support/SignedInPlayer.h"
+
+/// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
+/// ("button2.png") this violet.
+constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
+
+inline bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& colour = kWideButton) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(rgb[i] - colour[i]) > 20) return false;
+    return true;
+}
 
 class GlintorSession {
 public:
     GlintorSession(std::string dataDir, const char* device = "phone")
-        : dataDir_(std::move(dataDir)), profile_(*platform::DeviceProfile::named(device)) {}
+        : dataDir_(std::move(dataDir)), profile_(*platform::DeviceProfile::named(device)) {
+        signInPlayer(dataDir_);
+    }
+
+    /// Forgets the sign-in: the next launch shows the sign-in screen.
+    void signOut() const {
+        std::error_code ignored;
+        std::filesystem::remove(dataDir_ + "/" + platform::LeaderboardService::kFileName, ignored);
+    }
 
     /// The director's design size: 320 points wide on phones, 768 on tablets, the screen's aspect.
     CGSize design() const {
@@ -105,3 +126,7 @@ private:
     platform::DeviceProfile profile_;
     std::ostringstream script_;
 };
+
+inline std::optional<platform::Image> screenOf(const GlintorSession& session) {
+    return platform::decodeImageFile(session.screenshot(), 4096);
+}
