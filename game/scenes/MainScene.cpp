@@ -19,11 +19,13 @@
 #include "game/board/SoundEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
+#include "game/scenes/PurchaseLayer.h"
 #include "game/scenes/SceneHolding.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
 #include "game/ui/MoreAppButton.h"
+#include "game/ui/SocialButton.h"
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
@@ -34,7 +36,11 @@ constexpr double kFadeSeconds = 0.5;
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
 
-MainScene::~MainScene() = default;
+MainScene::MainScene() = default;
+
+MainScene::~MainScene() {
+    if (purchaseLayer_) purchaseLayer_->setDelegate(nullptr);
+}
 
 CGPoint MainScene::titlePosition(CGPoint center, double height, bool tablet, float topShift) {
     return tablet ? CGPoint{center.x, height - 180} : CGPoint{center.x, height - 80 - double(topShift)};
@@ -49,6 +55,10 @@ bool MainScene::init() {
     ScreenInfo::configBottomShift(30.0f);
     sound = SoundEffect::sharedSoundEffect();
     control = GameControl::sharedGameControl();
+    purchaseLayer_ = vxNew<PurchaseLayer>();
+    if (!purchaseLayer_) return false;
+    purchaseLayer_->setDelegate(this);
+    addChild(purchaseLayer_->display(), 100);
 
     if (VXSprite* background = VXSprite::spriteWithFile(ScreenInfo::isPhoneX() ? "menuA.jpg" : "menu.jpg")) {
         background->setPosition(centerPoint);
@@ -89,6 +99,10 @@ void MainScene::createMainMenu() {
     const double a = rowStep(control->device() != 0);
     addMenuButton(layer, kMenuImage, "Start", {cx, cy}, [this] { createStartMenu(); });
     addMenuButton(layer, kMenuImage, "LeaderBoard", {cx, cy - kRowGap}, [this] { createLeaderBoard(); });
+    if (SocialButton* share = SocialButton::node()) {
+        share->setPosition({cx, cy - 2 * kRowGap});
+        layer->addChild(share);
+    }
     if (MoreAppButton* promotion = MoreAppButton::node()) {
         promotion->setPosition({width - a, a});
         layer->addChild(promotion);
@@ -125,12 +139,19 @@ void MainScene::createOptionMenu() {
     });
     double y = cy - kRowGap;
     if (control->isAdBannerOn()) {
-        // The purchase panel is not built yet: the button is shown and does nothing.
-        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [] {});
+        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [this] {
+            purchaseLayer_->createPurchaseMenuLayer(0);
+            backgroundLayer_->removeAllChildren();
+        });
         y -= kRowGap;
     }
     addMenuButton(layer, kMenuImage, "Return", {cx, y}, [this] { createMainMenu(); });
     endMenuSwitch();
+}
+
+void MainScene::showOptionMenuAgain() {
+    backgroundLayer_->removeAllChildren();
+    createOptionMenu();
 }
 
 void MainScene::createLeaderBoard() {

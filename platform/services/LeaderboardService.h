@@ -23,15 +23,9 @@
 
 // Platform
 #include "platform/services/ModalScreen.h"
+#include "platform/services/ServiceError.h"
 
 namespace platform {
-
-/// What a service call failed with.
-struct ServiceError {
-    int code = 0;
-    std::string message = {};
-    bool operator==(const ServiceError&) const = default;
-};
 
 enum class SignInState { SignedIn, NeedsSignIn, Refused, Error };
 
