@@ -23,6 +23,7 @@
 #include "game/board/GameControl.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/GameCenterHelper.h"
+#include "game/services/GameSaveFile.h"
 
 AppController* AppController::controllerWithHost(platform::Application* host) {
     return vxCreate<AppController>([&](AppController& controller) { return controller.initWithHost(host); });
@@ -60,6 +61,8 @@ bool AppController::didFinishLaunching() {
     VXTexture2D::PVRImagesHavePremultipliedAlpha(true);
 
     GameControl::sharedGameControl();
+    // A process killed while writing a save left its temporary file behind.
+    GameSaveFile::removeOrphanedTemporaryFiles();
     setIdleTimerDisabled(true);
     srandom(unsigned(std::time(nullptr)));
     VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");
