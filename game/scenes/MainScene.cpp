@@ -25,6 +25,7 @@
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
 #include "game/ui/MoreAppButton.h"
+#include "game/ui/PrivacyButton.h"
 #include "game/ui/SocialButton.h"
 
 namespace {
@@ -116,6 +117,10 @@ void MainScene::createMainMenu() {
     developer->setPosition({width - 3 * a, a});
     layer->addChild(developer);
     addMenuButton(layer, "option.png", "", {width - 5 * a, a}, [this] { createOptionMenu(); });
+    if (PrivacyButton* privacy = PrivacyButton::node()) {
+        privacy->setPosition({width - 7 * a, a});
+        layer->addChild(privacy);
+    }
     if (BrayleButton* otherGame = BrayleButton::node()) layer->addChild(otherGame);
     endMenuSwitch();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The title scene layer: a background, the title over one menu at a time (main, start,
-// options) and the bottom row of promotion, developer-page and options buttons. The start
+// options) and the bottom row of promotion, developer-page, options and privacy buttons. The start
 // menu sets the mode and cross-fades to the game scene in 0.5 s. Every menu is one plain
 // layer inside backgroundLayer; a switch builds the new menu first, then removes the old
 // one with clean-up. The scene plays no music. Main thread only.
@@ -9,7 +9,7 @@
 // drawn over everything (z 100); the panel reports back here and the options menu is
 // built again each time, without the item once ads are removed.
 //
-// Not here yet: the full-screen ad step, the privacy button.
+// Not here yet: the full-screen ad step.
 
 // Platform
 #include "platform/CGGeometry.h"

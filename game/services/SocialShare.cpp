@@ -2,7 +2,6 @@
 
 // Platform
 #include "platform/Log.h"
-#include "platform/RunLoop.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -95,15 +94,14 @@ void SocialShare::sendMessageUsing(int32_t service) {
     else
         logLine("SocialShare: no picture '%s'; the post goes without one", kPicture);
     platform::ModalScreen sheet = _service->composeViewController(
-        platform::SocialServiceType(service), post, [self = Ref<SocialShare>(this)](platform::ComposeResult result) {
-            platform::RunLoop::main().post([self, result] {
-                SocialShareDelegate* delegate = self->delegate();
-                if (!delegate) return;
-                if (result == platform::ComposeResult::Done)
-                    delegate->messageSent();
-                else
-                    delegate->messageCancel();
-            });
-        });
+        platform::SocialServiceType(service), post,
+        _link.handler<platform::ComposeResult>([](SocialShare& self, platform::ComposeResult result) {
+            SocialShareDelegate* delegate = self.delegate();
+            if (!delegate) return;
+            if (result == platform::ComposeResult::Done)
+                delegate->messageSent();
+            else
+                delegate->messageCancel();
+        }));
     ModalLayer::sharedModalLayer()->present(std::move(sheet));
 }

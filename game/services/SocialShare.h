@@ -11,8 +11,8 @@
 // written here and never logged; a missing or malformed one leaves the post without an
 // address (one log line naming the key).
 //
-// The service may answer a compose sheet on any thread: the answer is posted to the main
-// run loop, the singleton kept alive until it has run, before the delegate hears of it.
+// The service may answer a compose sheet on any thread: the answer reaches the delegate
+// on the main thread, and only while this object lives (MainThreadLink).
 // Main thread only.
 
 // STD
@@ -25,6 +25,9 @@
 
 // Vexel
 #include "engine/runtime/VXObject.h"
+
+// Glintor
+#include "game/services/MainThreadLink.h"
 
 /// Hears what became of a compose sheet.
 class SocialShareDelegate {
@@ -83,5 +86,6 @@ protected:
 private:
     SocialShareDelegate* _delegate = nullptr;  // not retained
     bool _isOSVer70 = false;
-    platform::SocialService* _service = nullptr;
+    platform::SocialService* _service = nullptr;  // outlives this object
+    MainThreadLink<SocialShare> _link{this};
 };

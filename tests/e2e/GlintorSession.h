@@ -32,7 +32,7 @@
 
 /// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
 /// ("button2.png") this violet.
-constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
+inline constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
 
 inline bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& colour = kWideButton) {
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,6 @@
 // Sharing: which services are offered on which system, the texts of each language, and
 // the compose sheet on the modal layer, whose answer reaches the delegate on the main
-// thread whatever thread the service answered on.
+// thread whatever thread the service answered on, and only while the share lives.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -187,7 +187,7 @@ TEST_F(SocialShareTest, TheComposeSheetCarriesThePostPictureAndStorePageOfTheLan
 TEST_F(SocialShareTest, TheDelegateHearsTheAnswerOnTheMainThread) {
     LocalSocialService service = serviceOf({"Twitter"}, "17.0");
     service.setDeliverer([](std::function<void()> completion) { std::thread(std::move(completion)).join(); });
-    const Ref<SocialShare> share = shareOn(service);
+    Ref<SocialShare> share = shareOn(service);
     RecordingDelegate delegate;
     share->setDelegate(&delegate);
     for (const auto& [button, heard] : {std::pair{"Send", "sent"}, std::pair{"Cancel", "cancel"}}) {
@@ -206,6 +206,13 @@ TEST_F(SocialShareTest, TheDelegateHearsTheAnswerOnTheMainThread) {
     ASSERT_TRUE(modal->pressButton("Send"));
     settle();
     EXPECT_EQ(delegate.answers, std::vector<std::string>{"cancel"}) << "with no delegate nobody hears";
+
+    share->setDelegate(&delegate);
+    share->sendMessageUsing(1);
+    ASSERT_TRUE(modal->pressButton("Send"));
+    share = nullptr;
+    settle();
+    EXPECT_EQ(delegate.answers, std::vector<std::string>{"cancel"}) << "an answer outliving the share reaches nobody";
 }
 
 TEST_F(SocialShareTest, AStorePageThatIsNoWebAddressIsLeftOut) {
