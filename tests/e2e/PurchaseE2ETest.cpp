@@ -1,11 +1,13 @@
 // The remove-ads panel in the real glintor program against the local store: opened from
 // the options menu, its offer buttons drawn where they belong on every kind of device,
-// and "Return" bringing the options menu back.
+// "Return" bringing the options menu back, and a purchase on the store's payment sheet
+// that the next launch remembers.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
+#include <filesystem>
 #include <string>
 
 // Glintor
@@ -39,6 +41,28 @@ TEST_P(PurchaseE2ETest, ThePanelOffersBuyRestoreAndReturnThenGoesBackToTheOption
     for (const double dy : {0.0, -60.0, -120.0})
         EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y + dy}))) << "options button at " << dy;
     EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 170}))) << "the panel is closed";
+}
+
+TEST(PurchaseE2ETest, APurchaseOnThePaymentSheetRemovesTheOptionInTheNextLaunch) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const CGPoint c = session.center();
+    const CGPoint options = {session.design().width - 5 * 40, 40};
+    session.tap(20, options);
+    session.tap(40, {c.x, c.y - 60});  // Remove Advertisement
+    session.tap(70, {c.x, c.y - 70});  // Buy
+    // The sheet's first button ("Buy") where the modal layer lays out four on the phone.
+    session.tap(100, {c.x, c.y + 43});
+    ASSERT_EQ(session.run(130), 0);
+    EXPECT_TRUE(std::filesystem::exists(temporary.path() + "/Store.plist")) << "the store keeps what is owned";
+
+    session.tap(20, options);
+    ASSERT_EQ(session.run(50), 0);
+    auto image = platform::decodeImageFile(session.screenshot(), 4096);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y}))) << "the colour switch";
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 60}))) << "Return moved up";
+    EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 120}))) << "no third button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PurchaseE2ETest, testing::Values("phone", "tablet"),
