@@ -11,6 +11,8 @@ import subprocess
 import sys
 import time
 
+from signed_in import write_signed_in
+
 
 def setup(out, first, play):
     # Colours 1..5 in two-row stripes, row by row from the bottom: each stripe is one group of twenty.
@@ -21,9 +23,7 @@ def setup(out, first, play):
             '$top': {'SavedGame': {'$class': 'GameStatus', '$fields': fields}}}
     with open(f'{out}/SavedGame-0-10-5.plist', 'wb') as f:
         plistlib.dump(save, f, fmt=plistlib.FMT_BINARY)
-    # Signed in to the leaderboards: the sign-in screen would swallow the taps.
-    with open(f'{out}/Leaderboards.plist', 'wb') as f:
-        plistlib.dump({'SignedIn': True, 'Scores': {}}, f, fmt=plistlib.FMT_BINARY)
+    write_signed_in(out)
     # The bottom-left cell of the phone's board, in view points from the top left; tapped
     # twice (select, remove) every second.
     x, y = 16, 480 - (40 + 16)

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Platform
@@ -69,15 +71,19 @@ public:
 
     /// Runs to frames and answers the exit status; the screenshot is then at screenshot().
     int run(uint64_t frames) {
-        const std::string scriptPath = dataDir_ + "/script.txt";
-        std::ofstream(scriptPath) << script_.str();
-        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +
-                                    "' --headless --device " + std::string(profile_.name) + " --frames " +
-                                    std::to_string(frames) + " --data-dir '" + dataDir_ + "' --screenshot '" +
-                                    screenshot() + "' --script '" + scriptPath + "' 2>'" + dataDir_ + "/stderr.txt'";
-        script_.str("");
-        const int raw = std::system(command.c_str());
+        const int raw = std::system(command(frames).c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    /// Starts the program for frames without waiting; answers its process id (-1: not started).
+    pid_t start(uint64_t frames) {
+        const std::string line = command(frames);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
     }
 
     std::string screenshot() const { return dataDir_ + "/screen.png"; }
@@ -102,8 +108,10 @@ public:
         return vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
     }
 
-    /// Writes a game of mode to resume; map (row by row from the bottom) replaces the deal when given.
-    Ref<GameStatus> saveGame(int mode, unsigned seed, const std::vector<uint8_t>& map = {}) const {
+    /// Writes a game of mode to resume; map (row by row from the bottom) replaces the deal when
+    /// given, and edit changes the status before it is written.
+    Ref<GameStatus> saveGame(int mode, unsigned seed, const std::vector<uint8_t>& map = {},
+                             const std::function<void(GameStatus&)>& edit = {}) const {
         srandom(seed);
         Ref<GameStatus> status = vxNew<GameStatus>();
         status->setBoardSize(10);
@@ -112,6 +120,7 @@ public:
         status->generateBoardMapWithRandomColor(true);
         if (!map.empty()) status->updataMap(map.data());
         status->setIsResume(true);
+        if (edit) edit(*status);
         platform::KeyedArchiver archiver;
         archiver.encodeObject(status.get(), "SavedGame");
         const std::vector<uint8_t> data = archiver.encodedData();
@@ -120,6 +129,18 @@ public:
     }
 
 private:
+    /// The shell line of a run to frames with the taps so far (then forgotten); the shell
+    /// execs the program, so its process is the program's.
+    std::string command(uint64_t frames) {
+        const std::string scriptPath = dataDir_ + "/script.txt";
+        std::ofstream(scriptPath) << script_.str();
+        script_.str("");
+        return std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen exec '") + glintorBinary() +
+               "' --headless --device " + std::string(profile_.name) + " --frames " + std::to_string(frames) +
+               " --data-dir '" + dataDir_ + "' --screenshot '" + screenshot() + "' --script '" + scriptPath + "' 2>'" +
+               dataDir_ + "/stderr.txt'";
+    }
+
     double viewPerDesign() const { return profile_.points.width / design().width; }
 
     std::string dataDir_;
