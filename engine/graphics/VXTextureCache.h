@@ -13,6 +13,9 @@
 // and joins the worker, and the loads it had not delivered never call back; their
 // callbacks go with it. So a purged cache never hands out a texture it no longer owns.
 //
+// A file that cannot be decoded is remembered (VXFailedFiles) and answered as unreadable,
+// without a second decode or log line, until it changes on disk or removeAllTextures.
+//
 // The dictionary is guarded by a mutex, so lookups are safe from any thread.
 
 // STD
@@ -28,6 +31,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXFailedFiles.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXSelector.h"
 #include "platform/MainThreadLink.h"
@@ -58,6 +62,7 @@ public:
 
     /// nullptr when the key is not cached.
     VXTexture2D* textureForKey(const std::string& key) const;
+    /// Drops every texture and forgets the files that failed.
     void removeAllTextures();
     /// Drops every texture the cache alone holds.
     void removeUnusedTextures();
@@ -87,6 +92,7 @@ private:
 
     mutable std::mutex _dictMutex;
     std::map<std::string, Ref<VXTexture2D>> _textures;
+    VXFailedFiles _failedFiles;
 
     // Asynchronous loading: one worker, a queue of keys, the callbacks waiting per key.
     std::mutex _loadMutex;
