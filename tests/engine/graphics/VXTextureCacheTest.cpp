@@ -16,6 +16,7 @@
 #include "platform/RunLoop.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/FailedFileRun.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(VXTextureCacheTest, AFileThatFailsIsDecodedOnceUntilItChanges) {
         std::ifstream file(root_ / "green.png", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
         root_ / "later.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, good, [&] { return cache->addImage("later.png") != nullptr; }));
 
     // An asynchronous request for a remembered failure is answered at once, and a purge forgets it.
