@@ -11,8 +11,13 @@
 // settled (started, idle, not ending). The scene keeps a copy of the status taken each
 // time the board settles, and a save while it is not settled (the window closed during a
 // removal, an undo, a drop or the level-end count) writes that copy: the game as before
-// the move. A game found lost is saved as no game to resume. The option button is ignored
-// while the board is not settled, so "Main Menu" always saves a settled board.
+// the move. A game found lost, or a board that ended as it was resumed (no earlier copy),
+// is saved as no game to resume: a finished board is never resumable. The option button
+// is ignored while the board is not settled, so "Main Menu" always saves a settled board.
+//
+// Besides the design's save points (deal, next level, game over, "Main Menu", "YES") the
+// game is written each time the board settles after a move, atomically and in the same
+// format, so a killed process loses at most the move in flight.
 //
 // The 0.5 s start is a run-loop delayed call (pausing does not delay it) that the scene's
 // clean-up cancels, so it never runs for a scene that was replaced.
@@ -92,6 +97,8 @@ public:
     VXLayer* panel() const;
     /// Started, idle and not ending: its stars and the score agree.
     bool isBoardSettled() const;
+    /// The board has told that no move is left: its level end or game over runs.
+    bool isLevelEnding() const { return levelEnding_; }
 
 protected:
     // Out of line: the owned fields' classes are only forward-declared here.
@@ -122,4 +129,6 @@ private:
     bool wasSettled_ = false;
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;
+    /// The board told that no move is left: its level end or game over runs.
+    bool levelEnding_ = false;
 };
