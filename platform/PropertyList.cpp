@@ -3,6 +3,7 @@
 // STD
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -53,6 +54,32 @@ uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
     uint64_t value = 0;
     for (size_t i = 0; i < size; ++i) value = value << 8 | bytes[i];
     return value;
+}
+
+// libplist parses XML by recursion, so a list nested deep enough overflows the stack inside the
+// parse, before the tree can be checked. Counts the open array and dict elements of the text
+// first. Strings cannot hold a '<', so only markup is counted (comments too, which can only
+// overcount).
+bool xmlNestingWithin(const char* text, size_t length) {
+    const char* const end = text + length;
+    int depth = 0;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))); ++at) {
+        std::string_view tag(at + 1, size_t(end - at - 1));
+        const bool closing = tag.starts_with('/');
+        if (closing) tag.remove_prefix(1);
+        size_t name = tag.starts_with("array") ? 5 : tag.starts_with("dict") ? 4 : 0;
+        if (name == 0 || name == tag.size()) continue;
+        const char next = tag[name];
+        if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next))) continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        const size_t close = tag.find('>', name);
+        const bool empty = close != std::string_view::npos && tag[close - 1] == '/';
+        if (!empty && ++depth > kMaxDepth) return false;
+    }
+    return true;
 }
 
 // A binary list can declare a string or key with a NUL inside, which libplist cuts short or
@@ -370,6 +397,10 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
                : std::memchr(bytes, 0, length) != nullptr) {
         logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
+        return {};
+    }
+    if (!binary && !xmlNestingWithin(static_cast<const char*>(bytes), length)) {
+        logLine("PropertyList: nesting deeper than %d in '%s'", kMaxDepth, origin.c_str());
         return {};
     }
     plist_t raw = nullptr;

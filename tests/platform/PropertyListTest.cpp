@@ -182,6 +182,10 @@ TEST(PropertyListTest, MalformedInputAnswersNoneAndLogsALine) {
     for (int i = 0; i < 300; ++i) deep += "<array>";
     for (int i = 0; i < 300; ++i) deep += "</array>";
     deep += "</plist>";
+    // Deep enough to overflow the XML parser's stack if it were ever handed to it.
+    std::string overflowing = "<plist version=\"1.0\">";
+    for (int i = 0; i < 300000; ++i) overflowing += "<array>";
+    overflowing += "</plist>";
     struct Case {
         const char* name;
         std::string bytes;
@@ -194,6 +198,7 @@ TEST(PropertyListTest, MalformedInputAnswersNoneAndLogsALine) {
         {"binary garbage", "bplist00\xD1\x01\x02garbagegarbagegarbagegarbagegarbage"},
         {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
         {"nested too deep", deep},
+        {"nested deep enough to overflow the parser", overflowing},
         // libplist aborts on strings and keys with a NUL; they must be refused before it reads them.
         {"XML string holding a NUL", std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 49)},
         {"key holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x53\x61\x00\x62\x10\x01\x08\x0b\x0f\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
@@ -211,6 +216,14 @@ TEST(PropertyListTest, MalformedInputAnswersNoneAndLogsALine) {
         EXPECT_TRUE(value.isNone());
         EXPECT_NE(log.find("PropertyList: "), std::string::npos) << log;
     }
+}
+
+TEST(PropertyListTest, EmptyAndSpacedContainersDoNotCountAsNesting) {
+    std::string list = "<plist version=\"1.0\"><array>";
+    for (int i = 0; i < 300; ++i) list += "<array/><dict /><array ></array>";
+    list += "</array></plist>";
+    PropertyList value = PropertyList::fromMemory(list.data(), list.size(), "wide");
+    EXPECT_EQ(value.size(), 900u);
 }
 
 TEST(PropertyListTest, MissingFileAnswersNoneAndLogsItsPath) {
