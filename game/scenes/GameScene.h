@@ -14,6 +14,10 @@
 // the move. A game found lost is saved as no game to resume. The option button is ignored
 // while the board is not settled, so "Main Menu" always saves a settled board.
 //
+// While ads are on the scene shows the banner, arms a full-screen ad for the title scene
+// whenever the option panel opens or the game is about to end, and takes the banner away
+// when it leaves.
+//
 // The 0.5 s start is a run-loop delayed call (pausing does not delay it) that the scene's
 // clean-up cancels, so it never runs for a scene that was replaced.
 
@@ -29,6 +33,7 @@
 
 // Glintor
 #include "game/board/BoardLayerDelegate.h"
+#include "game/services/AdManager.h"
 #include "game/ui/OptionButton.h"
 
 class BoardLayer;
@@ -38,7 +43,7 @@ class GameStatus;
 class SoundEffect;
 class VXScene;
 
-class GameScene : public VXLayer, public BoardLayerDelegate, public OptionButtonDelegate {
+class GameScene : public VXLayer, public BoardLayerDelegate, public OptionButtonDelegate, public AdManagerDelegate {
     VX_CLASS(GameScene)
 
 public:
@@ -77,6 +82,10 @@ public:
     void gameCompleted() override;
     void gameOver() override;
     void nextLevel() override;
+
+    // Implements AdManagerDelegate: the board waits under a full-screen ad.
+    void AdBannerWillPresentFullScreen() override;
+    void AdBannerDidDismissFullScreen() override;
 
     /// Takes the settled copy each time the board settles.
     void update(double dt) override;
@@ -122,4 +131,6 @@ private:
     bool wasSettled_ = false;
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;
+    /// The ad facade while ads are on, else null.
+    AdManager* adManager_ = nullptr;
 };

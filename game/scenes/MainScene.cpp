@@ -20,6 +20,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
 #include "game/scenes/SceneHolding.h"
+#include "game/services/AdManager.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
@@ -30,6 +31,7 @@ constexpr const char* kMenuImage = "button1.png";
 /// The step between the menus' buttons, in points.
 constexpr double kRowGap = 60;
 constexpr double kFadeSeconds = 0.5;
+constexpr double kAdDelay = 0.5;
 }  // namespace
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
@@ -61,7 +63,29 @@ bool MainScene::init() {
         addChild(title);
     }
     createMainMenu();
+    delayedCalls_ = DelayedCalls::group();
+    delayedCalls_->perform(kAdDelay, [this] { Delay(); });
     return true;
+}
+
+void MainScene::Delay() {
+    if (!control->isAdBannerOn()) return;
+    fullScreenAD_ = AdManager::sharedAdManager();
+    showfullscreenAD();
+}
+
+void MainScene::showfullscreenAD() {
+    if (fullScreenAD_ && fullScreenAD_->isFullScreenAdAvailable()) fullScreenAD_->showFullScreenAd();
+}
+
+void MainScene::onExitTransitionDidStart() {
+    delayedCalls_->cancelAll();
+    VXLayer::onExitTransitionDidStart();
+}
+
+void MainScene::cleanup() {
+    delayedCalls_->cancelAll();
+    VXLayer::cleanup();
 }
 
 VXLayer* MainScene::menu() const {

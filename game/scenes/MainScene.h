@@ -6,7 +6,12 @@
 // one with clean-up. The scene plays no music. Main thread only.
 //
 // Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
-// are on and does nothing), the full-screen ad step, the privacy and share buttons.
+// are on and does nothing), the privacy and share buttons.
+//
+// Half a second after it is built, while ads are on, the scene takes the ad facade (its
+// first creation starts the privacy chain and the networks) and shows a full-screen ad
+// when one is due. The step is a run-loop delayed call cancelled as soon as the scene
+// starts leaving, so an ad never covers the scene that replaced it.
 
 // Platform
 #include "platform/CGGeometry.h"
@@ -14,6 +19,10 @@
 // Vexel
 #include "engine/runtime/VXLayer.h"
 
+// Glintor
+#include "game/board/DelayedCalls.h"
+
+class AdManager;
 class GameControl;
 class SoundEffect;
 class VXScene;
@@ -32,6 +41,16 @@ public:
     void createOptionMenu();
     /// The leaderboard screen when the player is signed in, else an alert asking to sign in.
     void createLeaderBoard();
+    /// The delayed ad step: the facade while ads are on, then showfullscreenAD.
+    void Delay();
+    /// Shows a full-screen ad when the facade says one is due.
+    void showfullscreenAD();
+    /// The facade, set by the delayed step while ads are on; null before and otherwise.
+    AdManager* fullScreenAD() const { return fullScreenAD_; }
+
+    /// Cancel the delayed ad step.
+    void onExitTransitionDidStart() override;
+    void cleanup() override;
 
     /// Holds the menu on show as its only child.
     VXLayer* backgroundLayer() const { return backgroundLayer_.get(); }
@@ -59,4 +78,6 @@ private:
     GameControl* control = nullptr;  // the singleton
     CGPoint centerPoint;
     Ref<VXLayer> backgroundLayer_;
+    AdManager* fullScreenAD_ = nullptr;  // the singleton
+    Ref<DelayedCalls> delayedCalls_;
 };
