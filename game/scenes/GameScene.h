@@ -132,5 +132,5 @@ private:
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;
     /// The ad facade while ads are on, else null.
-    AdManager* adManager_ = nullptr;
+    Ref<AdManager> adManager_;
 };
