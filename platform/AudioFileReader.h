@@ -41,8 +41,8 @@ public:
     /// Decodes up to frames frames from the current position into into
     /// (channels() × frames int16 values); answers the frames decoded.
     virtual int64_t readFrames16(int16_t* into, int64_t frames) = 0;
-    /// Back to the first frame; false when the file cannot seek.
-    virtual bool rewind() = 0;
+    /// Moves the decoding position to frame (0 … lengthInFrames()); false when the file cannot seek there.
+    virtual bool seek(int64_t frame) = 0;
 };
 
 }  // namespace platform

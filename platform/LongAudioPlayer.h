@@ -3,8 +3,8 @@
 // current OpenAL context: load, play with a loop count (−1 forever), pause, stop,
 // rewind through the current time, volume, and a callback when playing has ended.
 //
-// The file is decoded whole at load (a 30 s stereo loop is about 5 MB of PCM), so
-// playing never touches the disk. A watcher thread notices the end of playback and
+// The file is streamed: about a second of it is decoded ahead while it plays, whatever
+// its length. A feeder thread keeps that second filled, notices the end of playback and
 // posts the finished callback to the main run loop (RunLoop::main()).
 //
 // An audio-session interruption (AudioSession) pauses a playing player, as the system
@@ -23,7 +23,7 @@ class LongAudioPlayer {
 public:
     using Task = std::function<void()>;
 
-    /// Decodes the file at path into a new OpenAL source and buffer; nullptr when no
+    /// Opens the file at path for streaming on a new OpenAL source; nullptr when no
     /// OpenAL context is current, or (with one log line) when the file cannot be read.
     static std::unique_ptr<LongAudioPlayer> create(const std::string& path);
 
@@ -36,7 +36,8 @@ public:
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
 
-    /// Position in seconds; setting it while playing jumps there.
+    /// Position in seconds within the run being heard; setting it jumps there in the same
+    /// run (the loops left are kept), or sets where the next play starts when stopped.
     virtual double currentTime() const = 0;
     virtual void setCurrentTime(double seconds) = 0;
     virtual double duration() const = 0;

@@ -15,16 +15,20 @@
 
 // Glintor
 #include "game/app/MyNavigationController.h"
+#include "game/board/DelayedCalls.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
+#include "game/scenes/PurchaseLayer.h"
 #include "game/scenes/SceneHolding.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
 #include "game/ui/MoreAppButton.h"
+#include "game/ui/PrivacyButton.h"
+#include "game/ui/SocialButton.h"
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
@@ -36,7 +40,11 @@ constexpr double kAdDelay = 0.5;
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
 
-MainScene::~MainScene() = default;
+MainScene::MainScene() : delayedCalls_(DelayedCalls::group()) {}
+
+MainScene::~MainScene() {
+    if (purchaseLayer_) purchaseLayer_->setDelegate(nullptr);
+}
 
 CGPoint MainScene::titlePosition(CGPoint center, double height, bool tablet, float topShift) {
     return tablet ? CGPoint{center.x, height - 180} : CGPoint{center.x, height - 80 - double(topShift)};
@@ -51,6 +59,10 @@ bool MainScene::init() {
     ScreenInfo::configBottomShift(30.0f);
     sound = SoundEffect::sharedSoundEffect();
     control = GameControl::sharedGameControl();
+    purchaseLayer_ = vxNew<PurchaseLayer>();
+    if (!purchaseLayer_) return false;
+    purchaseLayer_->setDelegate(this);
+    addChild(purchaseLayer_->display(), 100);
 
     if (VXSprite* background = VXSprite::spriteWithFile(ScreenInfo::isPhoneX() ? "menuA.jpg" : "menu.jpg")) {
         background->setPosition(centerPoint);
@@ -63,7 +75,6 @@ bool MainScene::init() {
         addChild(title);
     }
     createMainMenu();
-    delayedCalls_ = DelayedCalls::group();
     delayedCalls_->perform(kAdDelay, [this] { Delay(); });
     return true;
 }
@@ -113,6 +124,10 @@ void MainScene::createMainMenu() {
     const double a = rowStep(control->device() != 0);
     addMenuButton(layer, kMenuImage, "Start", {cx, cy}, [this] { createStartMenu(); });
     addMenuButton(layer, kMenuImage, "LeaderBoard", {cx, cy - kRowGap}, [this] { createLeaderBoard(); });
+    if (SocialButton* share = SocialButton::node()) {
+        share->setPosition({cx, cy - 2 * kRowGap});
+        layer->addChild(share);
+    }
     if (MoreAppButton* promotion = MoreAppButton::node()) {
         promotion->setPosition({width - a, a});
         layer->addChild(promotion);
@@ -126,6 +141,10 @@ void MainScene::createMainMenu() {
     developer->setPosition({width - 3 * a, a});
     layer->addChild(developer);
     addMenuButton(layer, "option.png", "", {width - 5 * a, a}, [this] { createOptionMenu(); });
+    if (PrivacyButton* privacy = PrivacyButton::node()) {
+        privacy->setPosition({width - 7 * a, a});
+        layer->addChild(privacy);
+    }
     if (BrayleButton* otherGame = BrayleButton::node()) layer->addChild(otherGame);
     endMenuSwitch();
 }
@@ -149,12 +168,19 @@ void MainScene::createOptionMenu() {
     });
     double y = cy - kRowGap;
     if (control->isAdBannerOn()) {
-        // The purchase panel is not built yet: the button is shown and does nothing.
-        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [] {});
+        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [this] {
+            purchaseLayer_->createPurchaseMenuLayer(0);
+            backgroundLayer_->removeAllChildren();
+        });
         y -= kRowGap;
     }
     addMenuButton(layer, kMenuImage, "Return", {cx, y}, [this] { createMainMenu(); });
     endMenuSwitch();
+}
+
+void MainScene::showOptionMenuAgain() {
+    backgroundLayer_->removeAllChildren();
+    createOptionMenu();
 }
 
 void MainScene::createLeaderBoard() {

@@ -1,12 +1,13 @@
 #pragma once
 // The title scene layer: a background, the title over one menu at a time (main, start,
-// options) and the bottom row of promotion, developer-page and options buttons. The start
+// options) and the bottom row of promotion, developer-page, options and privacy buttons. The start
 // menu sets the mode and cross-fades to the game scene in 0.5 s. Every menu is one plain
 // layer inside backgroundLayer; a switch builds the new menu first, then removes the old
 // one with clean-up. The scene plays no music. Main thread only.
 //
-// Not here yet: the remove-ads purchase panel ("Remove Advertisement" is shown while ads
-// are on and does nothing), the privacy and share buttons.
+// "Remove Advertisement" (while ads are on) opens the purchase panel, whose display is
+// drawn over everything (z 100); the panel reports back here and the options menu is
+// built again each time, without the item once ads are removed.
 //
 // Half a second after it is built, while ads are on, the scene takes the ad facade (its
 // first creation starts the privacy chain and the networks) and shows a full-screen ad
@@ -20,14 +21,16 @@
 #include "engine/runtime/VXLayer.h"
 
 // Glintor
-#include "game/board/DelayedCalls.h"
+#include "game/scenes/PurchaseLayerDelegate.h"
 
 class AdManager;
+class DelayedCalls;
 class GameControl;
+class PurchaseLayer;
 class SoundEffect;
 class VXScene;
 
-class MainScene : public VXLayer {
+class MainScene : public VXLayer, public PurchaseLayerDelegate {
     VX_CLASS(MainScene)
 
 public:
@@ -57,13 +60,22 @@ public:
     /// The menu on show.
     VXLayer* menu() const;
 
+    /// The remove-ads panel.
+    PurchaseLayer* purchaseLayer() const { return purchaseLayer_.get(); }
+
+    // Implements PurchaseLayerDelegate: each shows the options menu again.
+    void notPurchase() override { showOptionMenuAgain(); }
+    void purchasing() override { showOptionMenuAgain(); }
+    void purchaseCompleted() override { showOptionMenuAgain(); }
+
     /// The bottom row's step between buttons (A): 45 on a tablet, 40 on a phone.
     static double rowStep(bool tablet) { return tablet ? 45 : 40; }
     /// Where the title sits in a design of height H.
     static CGPoint titlePosition(CGPoint center, double height, bool tablet, float topShift);
 
 protected:
-    MainScene() = default;
+    // Out of line: PurchaseLayer is only forward-declared here.
+    MainScene();
     ~MainScene() override;
 
 private:
@@ -73,11 +85,14 @@ private:
     void endMenuSwitch();
     /// Sets the mode and cross-fades to the game scene.
     void startGame(int32_t mode);
+    /// Removes every menu, then builds the options menu.
+    void showOptionMenuAgain();
 
     SoundEffect* sound = nullptr;    // the singleton
     GameControl* control = nullptr;  // the singleton
     CGPoint centerPoint;
     Ref<VXLayer> backgroundLayer_;
+    Ref<PurchaseLayer> purchaseLayer_;
     AdManager* fullScreenAD_ = nullptr;  // the singleton
     Ref<DelayedCalls> delayedCalls_;
 };

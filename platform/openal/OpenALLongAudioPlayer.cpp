@@ -1,7 +1,15 @@
-// LongAudioPlayer on OpenAL: one source and one buffer holding the whole decoded file.
-// Endless looping is the source's own looping; a finite count queues the buffer
-// loops + 1 times, so the end comes without any timer of ours. A watcher thread polls
-// the source state while playing to report the natural end.
+// LongAudioPlayer on OpenAL: the file is streamed (OpenALStream), about a second of it
+// decoded ahead in a ring of buffers, and a loop's seam is decoded straight into the
+// next buffer, so looping has no gap.
+//
+// A feeder thread refills the ring as the source finishes each buffer, plays on after
+// an underrun and reports the natural end. A thread rather than the main loop's frames:
+// the music goes on while the main thread is busy (a scene loading its textures), and
+// decoding costs the frames nothing. The thread works in the player's context as its
+// own thread-local context (ALC_EXT_thread_local_context), so whatever the main thread
+// makes current, or not, during an interruption does not touch it. Everything the two
+// threads share (the stream, the source's queue, the flags below the mutex) is guarded
+// by that mutex; OpenAL's calls are themselves thread-safe.
 //
 // The audio manager takes the OpenAL context away during an interruption, and may
 // not bring it back when the interruption ends without the should-resume option: the
@@ -10,32 +18,40 @@
 // STD
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 // OpenAL
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 // Platform
 #include "platform/AudioFileReader.h"
 #include "platform/AudioSession.h"
+#include "platform/AudioStream.h"
 #include "platform/LongAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/openal/OpenALStream.h"
 
 namespace platform {
 namespace {
 
+// Well inside one buffer's length, so a refill comes long before the ring runs dry.
+constexpr std::chrono::milliseconds kRefillInterval(20);
+
 class OpenALLongAudioPlayer final : public LongAudioPlayer {
 public:
-    OpenALLongAudioPlayer(ALCcontext* context, ALuint source, ALuint buffer, double duration)
-        : _context(context), _source(source), _buffer(buffer), _duration(duration), _finished(std::make_shared<Task>()) {
-        _watcher = std::thread([this] { watch(); });
+    OpenALLongAudioPlayer(ALCcontext* context, std::unique_ptr<OpenALStream> stream,
+                          PFNALCSETTHREADCONTEXTPROC setThreadContext)
+        : _context(context),
+          _setThreadContext(setThreadContext),
+          _stream(std::move(stream)),
+          _finished(std::make_shared<Task>()) {
+        _feeder = std::thread([this] { feed(); });
         NotificationCenter::defaultCenter().addObserver(this, AudioSession::InterruptionNotification, nullptr,
                                                         [this](const Notification& n) { interruption(n); });
     }
@@ -47,70 +63,81 @@ public:
             _quit = true;
         }
         _wake.notify_all();
-        _watcher.join();
+        _feeder.join();
         // Its owner may go away during an interruption, with no context current.
-        inOwnContext([this] {
-            alSourceStop(_source);
-            alSourcei(_source, AL_BUFFER, 0);
-            alDeleteSources(1, &_source);
-            alDeleteBuffers(1, &_buffer);
-        });
+        inOwnContext([this] { _stream.reset(); });
     }
 
     bool play() override {
-        ALint state = AL_INITIAL;
-        alGetSourcei(_source, AL_SOURCE_STATE, &state);
-        const bool started = state == AL_PAUSED || state == AL_PLAYING;
-        if (started && _queuedLoops != _loops) _pendingOffset = currentTime();   // keep the place, change the loops
-        if (!started || _queuedLoops != _loops) queueForLoops();
-        alGetError();
-        alSourcePlay(_source);
-        if (alGetError() != AL_NO_ERROR) return false;
-        {
-            std::lock_guard lock(_mutex);
-            _watching = true;
+        std::lock_guard lock(_mutex);
+        // Played to its end but not yet reported: it starts again, as a stopped player does.
+        if (!_fresh && !_stream->refill()) rewindTo(0);
+        if (_fresh || _queuedLoops != _loops) {
+            // A new loop count starts over from the place being heard.
+            const int64_t position = _fresh ? _pendingPosition : positionInRun();
+            _stream->stream().setNumberOfLoops(_loops);
+            _stream->stream().seek(position);
+            _stream->restart();
+            _queuedLoops = _loops;
+            _fresh = false;
         }
+        if (!_stream->play()) return false;
+        _playing = true;
         _wake.notify_all();
         return true;
     }
 
     void pause() override {
-        stopWatching();
-        alSourcePause(_source);
+        std::lock_guard lock(_mutex);
+        _playing = false;
+        _stream->pause();
     }
 
     void stop() override {
-        stopWatching();
-        alSourceStop(_source);
-        _pendingOffset = 0;
+        std::lock_guard lock(_mutex);
+        _stream->stop();
+        rewindTo(0);
     }
 
     bool isPlaying() const override {
-        ALint state = AL_STOPPED;
-        alGetSourcei(_source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        std::lock_guard lock(_mutex);
+        return _playing;
     }
 
     double currentTime() const override {
-        ALfloat seconds = 0;
-        alGetSourcef(_source, AL_SEC_OFFSET, &seconds);
-        return _duration > 0 ? std::fmod(double(seconds), _duration) : 0;
+        std::lock_guard lock(_mutex);
+        return double(_fresh ? _pendingPosition : positionInRun()) / _stream->stream().sampleRate();
     }
 
     void setCurrentTime(double seconds) override {
-        ALint state = AL_INITIAL;
-        alGetSourcei(_source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING || state == AL_PAUSED) alSourcef(_source, AL_SEC_OFFSET, ALfloat(seconds));
-        else _pendingOffset = seconds;
+        std::lock_guard lock(_mutex);
+        const AudioStream& stream = _stream->stream();
+        const int64_t length = stream.lengthInFrames();
+        // NaN fails the comparison and starts at the beginning.
+        const double frames = seconds * stream.sampleRate();
+        const int64_t frame = frames > 0 ? int64_t(std::min(frames, double(length))) : 0;
+        if (_fresh) {
+            _pendingPosition = frame;
+            return;
+        }
+        // The jump stays in the run being heard, so the loops left are kept.
+        const int64_t run = length > 0 ? _stream->playedPosition() / length : 0;
+        _stream->stream().seek(run * length + frame);
+        _stream->restart();
+        if (_playing) _stream->play();
     }
 
-    double duration() const override { return _duration; }
+    double duration() const override {
+        std::lock_guard lock(_mutex);
+        return double(_stream->stream().lengthInFrames()) / _stream->stream().sampleRate();
+    }
+
     void setNumberOfLoops(int loops) override { _loops = loops; }
     int numberOfLoops() const override { return _loops; }
 
     void setVolume(float volume) override {
         _volume = volume;
-        alSourcef(_source, AL_GAIN, volume);
+        alSourcef(_stream->source(), AL_GAIN, volume);
     }
     float volume() const override { return _volume; }
 
@@ -144,79 +171,54 @@ private:
         if (previous != _context) alcMakeContextCurrent(previous);
     }
 
-    // A stopped source is rebuilt from the start: the whole buffer once, or loops + 1 times.
-    void queueForLoops() {
-        alSourceStop(_source);
-        alSourcei(_source, AL_BUFFER, 0);
-        if (_loops < 0) {
-            alSourcei(_source, AL_BUFFER, ALint(_buffer));
-            alSourcei(_source, AL_LOOPING, AL_TRUE);
-        } else {
-            alSourcei(_source, AL_LOOPING, AL_FALSE);
-            const std::vector<ALuint> queue(size_t(_loops) + 1, _buffer);
-            alSourceQueueBuffers(_source, ALsizei(queue.size()), queue.data());
-        }
-        if (_pendingOffset > 0) alSourcef(_source, AL_SEC_OFFSET, ALfloat(_pendingOffset));
-        _pendingOffset = 0;
-        _queuedLoops = _loops;
+    // With _mutex held: the place being heard within its run.
+    int64_t positionInRun() const {
+        const int64_t length = _stream->stream().lengthInFrames();
+        return length > 0 ? _stream->playedPosition() % length : 0;
     }
 
-    void stopWatching() {
-        std::lock_guard lock(_mutex);
-        _watching = false;
+    // With _mutex held: not playing, and the next play fills the ring from frame.
+    void rewindTo(int64_t frame) {
+        _playing = false;
+        _fresh = true;
+        _pendingPosition = frame;
     }
 
-    void watch() {
+    void feed() {
+        _setThreadContext(_context);
         std::unique_lock lock(_mutex);
         while (!_quit) {
-            _wake.wait_for(lock, std::chrono::milliseconds(20));
-            if (_quit || !_watching) continue;
-            // Without a current context (an interruption) nothing can be read: keep waiting.
-            // The error state is shared with the main thread, so it is not read here.
-            if (!alcGetCurrentContext()) continue;
-            ALint state = AL_PLAYING;
-            alGetSourcei(_source, AL_SOURCE_STATE, &state);
-            if (state != AL_STOPPED) continue;
-            _watching = false;
+            _wake.wait_for(lock, kRefillInterval);
+            if (_quit || !_playing || _stream->refill()) continue;
+            rewindTo(0);
             // The copy keeps the handler alive if the player goes away before it runs.
             std::shared_ptr<Task> finished = _finished;
             lock.unlock();
             RunLoop::main().post([finished] { if (*finished) (*finished)(); });
             lock.lock();
         }
+        lock.unlock();
+        _setThreadContext(nullptr);
     }
 
     ALCcontext* _context;   // the one the source was made in; it outlives the player
-    ALuint _source;
-    ALuint _buffer;
-    double _duration;
-    int _loops = 0;
-    int _queuedLoops = 0;   // the loop count the source's queue was built for
+    PFNALCSETTHREADCONTEXTPROC _setThreadContext;
+    int _loops = 0;         // owner's thread only, as are the three below
     float _volume = 1.0f;
-    double _pendingOffset = 0;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    bool _watching = false;
-    bool _quit = false;
-    std::shared_ptr<Task> _finished;
     Task _endInterruption;
     bool _interrupted = false;   // paused by an interruption that has not ended yet
-    std::thread _watcher;
-};
 
-std::vector<int16_t> decodeWhole(AudioFileReader& reader) {
-    const int channels = reader.channels();
-    std::vector<int16_t> samples;
-    samples.reserve(size_t(std::max<int64_t>(reader.lengthInFrames(), 0)) * size_t(channels));
-    constexpr int64_t chunkFrames = 8192;
-    std::vector<int16_t> chunk(size_t(chunkFrames) * size_t(channels));
-    for (;;) {
-        const int64_t frames = reader.readFrames16(chunk.data(), chunkFrames);
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
-    }
-    return samples;
-}
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::unique_ptr<OpenALStream> _stream;
+    int _queuedLoops = 0;          // the loop count the stream was started with
+    bool _fresh = true;            // the ring must be filled from _pendingPosition before playing
+    int64_t _pendingPosition = 0;  // frame of the first run
+    bool _playing = false;
+    bool _quit = false;
+    std::shared_ptr<Task> _finished;
+    std::thread _feeder;
+};
 
 }  // namespace
 
@@ -224,34 +226,29 @@ std::unique_ptr<LongAudioPlayer> LongAudioPlayer::create(const std::string& path
     // Without a context sound is off, and whoever owns the device has said so once.
     ALCcontext* context = alcGetCurrentContext();
     if (!context) return nullptr;
+    const auto setThreadContext =
+        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+    if (!alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") || !setThreadContext) {
+        logLine("LongAudioPlayer: OpenAL cannot stream '%s' without thread-local contexts", path.c_str());
+        return nullptr;
+    }
     std::unique_ptr<AudioFileReader> reader = AudioFileReader::open(path);
     if (!reader || reader->channels() > 2) {
         logLine("LongAudioPlayer: cannot read '%s'", path.c_str());
         return nullptr;
     }
-    const std::vector<int16_t> samples = decodeWhole(*reader);
-    if (samples.empty()) {
+    if (reader->lengthInFrames() <= 0) {
         logLine("LongAudioPlayer: no audio in '%s'", path.c_str());
         return nullptr;
     }
-    const ALenum format = reader->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    const int rate = int(reader->sampleRate());
-    alGetError();
-    ALuint buffer = 0;
-    ALuint source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, format, samples.data(), ALsizei(samples.size() * sizeof(int16_t)), rate);
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    std::unique_ptr<OpenALStream> stream = OpenALStream::create(std::make_unique<AudioStream>(std::move(reader)));
+    if (!stream) {
         logLine("LongAudioPlayer: OpenAL refused '%s'", path.c_str());
-        if (source) alDeleteSources(1, &source);
-        if (buffer) alDeleteBuffers(1, &buffer);
         return nullptr;
     }
     // Music is not positioned: it follows the listener.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    const double duration = double(samples.size()) / reader->channels() / rate;
-    return std::make_unique<OpenALLongAudioPlayer>(context, source, buffer, duration);
+    alSourcei(stream->source(), AL_SOURCE_RELATIVE, AL_TRUE);
+    return std::make_unique<OpenALLongAudioPlayer>(context, std::move(stream), setThreadContext);
 }
 
 }  // namespace platform

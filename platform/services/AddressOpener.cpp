@@ -36,7 +36,8 @@ bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-/// http or https, something after the scheme, and no space or control character anywhere.
+}  // namespace
+
 bool isWebAddress(const std::string& url) {
     size_t schemeLength = 0;
     if (startsWithIgnoringCase(url, "https://")) {
@@ -52,8 +53,6 @@ bool isWebAddress(const std::string& url) {
     }
     return true;
 }
-
-}  // namespace
 
 void setAddressOpenerProgram(const std::string& program) {
     std::lock_guard<std::mutex> guard(opener().mutex);

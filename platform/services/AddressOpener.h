@@ -13,6 +13,9 @@
 
 namespace platform {
 
+/// http or https, something after the scheme, and no space or control character anywhere.
+bool isWebAddress(const std::string& url);
+
 /// Starts the opener on url; false when url is refused or the opener cannot be started.
 /// Any thread.
 bool openAddress(const std::string& url);

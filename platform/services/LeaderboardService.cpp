@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
-#include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 
 namespace platform {
@@ -28,7 +27,7 @@ LeaderboardService& LeaderboardService::shared() {
 
 LeaderboardService::LeaderboardService(std::string directory)
     : _path(std::move(directory) + "/" + kFileName),
-      _deliver([](std::function<void()> completion) { RunLoop::main().post(std::move(completion)); }) {
+      _deliver(deliverOnMainRunLoop) {
     load();
 }
 
@@ -57,18 +56,6 @@ void LeaderboardService::store() const {
     writeFileAtomically(_path, data.data(), data.size());  // logs a failure; memory stays right
 }
 
-std::optional<ServiceError> LeaderboardService::failure(Operation operation) const {
-    auto found = _failures.find(operation);
-    return found == _failures.end() ? std::nullopt : std::optional<ServiceError>(found->second);
-}
-
-void LeaderboardService::setFailure(Operation operation, std::optional<ServiceError> error) {
-    if (error)
-        _failures[operation] = *error;
-    else
-        _failures.erase(operation);
-}
-
 void LeaderboardService::setAuthenticateHandler(AuthenticateHandler handler) {
     _authenticateHandler = std::move(handler);
     answerAuthentication();
@@ -77,7 +64,7 @@ void LeaderboardService::setAuthenticateHandler(AuthenticateHandler handler) {
 void LeaderboardService::answerAuthentication() {
     if (!_authenticateHandler) return;
     std::optional<ModalScreen> screen;
-    std::optional<ServiceError> error = failure(Operation::SignIn);
+    std::optional<ServiceError> error = _failures.of(Operation::SignIn);
     if (error) {
         _state = SignInState::Error;
     } else if (_state == SignInState::Error) {
@@ -108,7 +95,7 @@ void LeaderboardService::refuse() {
 }
 
 void LeaderboardService::loadLocalPlayerScore(const std::string& identifier, LoadCompletion completion) {
-    std::optional<ServiceError> error = failure(Operation::Load);
+    std::optional<ServiceError> error = _failures.of(Operation::Load);
     if (!error && !isAuthenticated()) error = ServiceError{kNotSignedInCode, "The player is not signed in"};
     std::optional<int64_t> score;
     if (auto found = _scores.find(identifier); !error && found != _scores.end()) score = found->second;
@@ -116,7 +103,7 @@ void LeaderboardService::loadLocalPlayerScore(const std::string& identifier, Loa
 }
 
 void LeaderboardService::reportScore(const std::string& identifier, int64_t value, ReportCompletion completion) {
-    std::optional<ServiceError> error = failure(Operation::Report);
+    std::optional<ServiceError> error = _failures.of(Operation::Report);
     if (!error && !isAuthenticated()) error = ServiceError{kNotSignedInCode, "The player is not signed in"};
     if (!error && value >= 0) {
         auto [entry, added] = _scores.try_emplace(identifier, value);

@@ -23,15 +23,9 @@
 
 // Platform
 #include "platform/services/ModalScreen.h"
+#include "platform/services/ServiceCompletion.h"
 
 namespace platform {
-
-/// What a service call failed with.
-struct ServiceError {
-    int code = 0;
-    std::string message = {};
-    bool operator==(const ServiceError&) const = default;
-};
 
 enum class SignInState { SignedIn, NeedsSignIn, Refused, Error };
 
@@ -52,8 +46,7 @@ public:
     /// The player's best on a leaderboard (nothing when there is none yet), or an error.
     using LoadCompletion = std::function<void(std::optional<int64_t> score, std::optional<ServiceError> error)>;
     using ReportCompletion = std::function<void(std::optional<ServiceError> error)>;
-    /// Runs a completion somewhere: by default posted to the main run loop.
-    using Deliverer = std::function<void(std::function<void()> completion)>;
+    using Deliverer = ServiceDeliverer;
 
     /// The service of the data directory, read on first use.
     static LeaderboardService& shared();
@@ -77,7 +70,7 @@ public:
 
     // Tests.
     /// While set, operation fails with error (signing in then answers the error state).
-    void setFailure(Operation operation, std::optional<ServiceError> error);
+    void setFailure(Operation operation, const std::optional<ServiceError>& error) { _failures.set(operation, error); }
     void setDeliverer(Deliverer deliverer) { _deliver = std::move(deliverer); }
 
 private:
@@ -87,13 +80,12 @@ private:
     void refuse();
     void load();
     void store() const;
-    std::optional<ServiceError> failure(Operation operation) const;
 
     std::string _path;
     SignInState _state = SignInState::NeedsSignIn;
     std::map<std::string, int64_t> _scores;
     AuthenticateHandler _authenticateHandler;
-    std::map<Operation, ServiceError> _failures;
+    InjectedFailures<Operation> _failures;
     Deliverer _deliver;
 };
 

@@ -43,4 +43,8 @@ struct ModalScreen {
     std::vector<ModalButton> buttons = {};
 };
 
+/// Shows a screen over the game (the navigation controller's presentViewController); services
+/// that draw their own screens are handed one by their caller.
+using ModalScreenPresenter = std::function<void(ModalScreen)>;
+
 }  // namespace platform

@@ -57,7 +57,7 @@ public:
         return sf_readf_short(_file.get(), into, frames);
     }
 
-    bool rewind() override { return sf_seek(_file.get(), 0, SEEK_SET) == 0; }
+    bool seek(int64_t frame) override { return sf_seek(_file.get(), frame, SEEK_SET) == frame; }
 
 private:
     std::unique_ptr<SNDFILE, SndfileCloser> _file;

@@ -1,15 +1,22 @@
 #pragma once
 // Sound data for the audio tests: tones as PCM bytes and as files in any format
-// libsndfile writes, so each test makes exactly the input it needs.
+// libsndfile writes, so each test makes exactly the input it needs; and openal-soft's
+// wave-file output, to check what reached the speakers.
 
 // STD
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 // libsndfile
 #include <sndfile.h>
+
+// Test support
+#include "tests/support/TemporaryDirectory.h"
 
 namespace audiotest {
 
@@ -25,24 +32,80 @@ inline std::vector<uint8_t> tone16(double seconds, int rate, int channels, float
     return bytes;
 }
 
-/// Writes a 440 Hz tone to path in the given libsndfile format; false when it cannot.
-inline bool writeTone(const std::string& path, int format, int channels, int rate, double seconds) {
+/// Writes a tone (0.5 of full scale) to path in the given libsndfile format; false when it cannot.
+inline bool writeTone(const std::string& path, int format, int channels, int rate, double seconds,
+                      double frequency = 440.0) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) return false;
-    const size_t frames = size_t(seconds * rate);
+    const auto frames = size_t(std::lround(seconds * rate));
     std::vector<float> samples(frames * size_t(channels));
     for (size_t n = 0; n < frames; ++n) {
         for (int c = 0; c < channels; ++c) {
-            samples[n * size_t(channels) + size_t(c)] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(n) / rate));
+            samples[n * size_t(channels) + size_t(c)] = 0.5f * float(std::sin(2 * M_PI * frequency * double(n) / rate));
         }
     }
     sf_writef_float(file, samples.data(), sf_count_t(frames));
     sf_close(file);
     return true;
+}
+
+/// Sends openal-soft's output to a wave file in directory, at rate frames per second.
+/// Make it before the process opens its first device: the configuration is read once.
+class WaveCapture {
+public:
+    WaveCapture(const TemporaryDirectory& directory, int rate) : _path(directory.file("capture.wav")) {
+        const std::string config = directory.file("alsoft.conf");
+        std::ofstream(config) << "[general]\nfrequency = " << rate << "\n[wave]\nfile = " << _path << "\n";
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+
+    /// The first channel of what was written, empty when nothing was. Read it after closing
+    /// the device, which finishes the file.
+    std::vector<float> firstChannel() const {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(_path.c_str(), SFM_READ, &info);
+        if (!file) return {};
+        std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+        sf_readf_float(file, frames.data(), info.frames);
+        sf_close(file);
+        std::vector<float> first(size_t(info.frames));
+        for (size_t i = 0; i < first.size(); ++i) first[i] = frames[i * size_t(info.channels)];
+        return first;
+    }
+
+private:
+    std::string _path;
+};
+
+/// A stretch of sound in a capture, between silences.
+struct Burst {
+    size_t start, end;   // in frames
+    float peak;
+};
+
+/// Runs of 10 ms windows whose peak is above a silence floor.
+inline std::vector<Burst> findBursts(const std::vector<float>& mono, int rate) {
+    const size_t window = size_t(rate / 100);
+    std::vector<Burst> bursts;
+    bool inBurst = false;
+    for (size_t w = 0; w + window <= mono.size(); w += window) {
+        float peak = 0;
+        for (size_t i = w; i < w + window; ++i) peak = std::max(peak, std::fabs(mono[i]));
+        if (peak > 0.02f) {
+            if (!inBurst) bursts.push_back({w, w + window, 0});
+            inBurst = true;
+            bursts.back().end = w + window;
+            bursts.back().peak = std::max(bursts.back().peak, peak);
+        } else {
+            inBurst = false;
+        }
+    }
+    return bursts;
 }
 
 }  // namespace audiotest

@@ -3,7 +3,8 @@
 // presented-frame counts in the design's points (origin bottom left, as the game places
 // its buttons), a data directory of its own, a screenshot of the last frame and the
 // saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
-// never comes before the delays it waits for.
+// never comes before the delays it waits for. The player has answered the tracking prompt
+// and has just seen a full-screen ad, so neither covers the scripted taps.
 
 // STD
 #include <array>
@@ -22,9 +23,12 @@
 #include "platform/DeviceProfile.h"
 #include "platform/ImageDecoder.h"
 #include "platform/KeyedArchive.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/TrackingPermissionService.h"
 
 // Glintor
 #include "game/board/GameStatus.h"
+#include "game/services/AdManager.h"
 #include "tests/support/Paths.h"
 
 class GlintorSession {
@@ -48,6 +52,10 @@ public:
 
     /// Runs to frames and answers the exit status; the screenshot is then at screenshot().
     int run(uint64_t frames) {
+        platform::UserDefaults::setDirectory(dataDir_);
+        platform::UserDefaults::shared().setInteger(int64_t(platform::TrackingAuthorizationStatus::Denied),
+                                                    platform::TrackingPermissionService::kStatusKey);
+        platform::UserDefaults::shared().setDouble(AdManager::systemTime(), AdManager::kNextTimeKey);
         const std::string scriptPath = dataDir_ + "/script.txt";
         std::ofstream(scriptPath) << script_.str();
         const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +

@@ -1,0 +1,47 @@
+#include "game/services/ATTManager.h"
+
+// Platform
+#include "platform/RunLoop.h"
+#include "platform/services/TrackingPermissionService.h"
+
+// Glintor
+#include "game/services/ConsentManager.h"
+
+namespace {
+
+Ref<ATTManager>& sharedInstance() {
+    static Ref<ATTManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+ATTManager* ATTManager::sharedManager() {
+    Ref<ATTManager>& instance = sharedInstance();
+    if (!instance) instance = vxNew<ATTManager>([](ATTManager& manager) { return manager.init(); });
+    return instance.get();
+}
+
+void ATTManager::purgeSharedManager() { sharedInstance().reset(); }
+
+MyNavigationController* ATTManager::viewController() { return ConsentManager::viewController(); }
+
+bool ATTManager::allowTracking() {
+    return platform::TrackingPermissionService::shared().trackingAuthorizationStatus() ==
+           platform::TrackingAuthorizationStatus::Authorized;
+}
+
+bool ATTManager::init() {
+    initial();
+    return true;
+}
+
+void ATTManager::initial() {
+    platform::TrackingPermissionService::shared().requestTrackingAuthorization(
+        &ConsentManager::present, [self = Ref<ATTManager>(this)](platform::TrackingAuthorizationStatus) {
+            // The answer is not used: denying tracking starts the networks all the same.
+            platform::RunLoop::main().post([self] { self->loadAd(); });
+        });
+}
+
+void ATTManager::loadAd() { ConsentManager::sharedManager()->ConfirmInitialization(); }

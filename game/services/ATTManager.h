@@ -1,0 +1,34 @@
+#pragma once
+// Asks for tracking permission once per launch (platform::TrackingPermissionService); the
+// answer, whatever it is, confirms the consent manager's set-up, which starts the ad
+// networks. The answer may come on any thread: it is posted to the main run loop first,
+// and keeps the manager alive until it has run. Main thread only.
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+class MyNavigationController;
+
+class ATTManager : public VXObject {
+    VX_CLASS(ATTManager)
+
+public:
+    /// The singleton; its creation asks for tracking permission, later calls ask nothing.
+    static ATTManager* sharedManager();
+    /// Drops the singleton (tests; a new launch).
+    static void purgeSharedManager();
+    /// The navigation controller, from which the prompt is shown.
+    static MyNavigationController* viewController();
+    /// Whether the player has allowed tracking.
+    static bool allowTracking();
+
+    bool init();
+    /// Asks the tracking-permission service; its answer comes back through loadAd.
+    void initial();
+    /// Confirms the shared consent manager's set-up.
+    void loadAd();
+
+protected:
+    ATTManager() = default;
+    ~ATTManager() override = default;
+};

@@ -1,0 +1,186 @@
+#include "game/services/ConsentManager.h"
+
+// Platform
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/ServiceSettings.h"
+
+// Vexel
+#include "engine/runtime/VXDirector.h"
+
+// Glintor
+#include "game/app/MyNavigationController.h"
+#include "game/services/ATTManager.h"
+#include "game/ui/ModalLayer.h"
+
+namespace {
+
+/// The settings key of the one test device the debug settings name.
+constexpr const char* kTestDeviceSetting = "ConsentTestDeviceIdentifier";
+/// The vendor-consents string of a refusal.
+constexpr const char* kNoVendorConsent = "0";
+
+Ref<ConsentManager>& sharedInstance() {
+    static Ref<ConsentManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+ConsentManager* ConsentManager::sharedManager() {
+    Ref<ConsentManager>& instance = sharedInstance();
+    if (!instance) instance = vxNew<ConsentManager>([](ConsentManager&) { return true; });
+    return instance.get();
+}
+
+void ConsentManager::purgeSharedManager() { sharedInstance().reset(); }
+
+MyNavigationController* ConsentManager::viewController() {
+    VXDirector* director = VXDirector::sharedDirector();
+    return director ? dynamic_cast<MyNavigationController*>(director->delegate()) : nullptr;
+}
+
+void ConsentManager::present(platform::ModalScreen screen) {
+    if (MyNavigationController* navigation = viewController())
+        navigation->presentViewController(std::move(screen));
+    else
+        ModalLayer::sharedModalLayer()->present(std::move(screen));
+}
+
+void ConsentManager::requestAdPrivacy() {
+    platform::ConsentRequestParameters parameters{.tagForUnderAgeOfConsent = false};
+    if (_isTesting) {
+        platform::ConsentDebugSettings debug;
+        const platform::PropertyList& device = platform::ServiceSettings::shared().value(kTestDeviceSetting);
+        if (device.kind() == platform::PropertyList::Kind::String) debug.testDeviceIdentifiers.push_back(device.asString());
+        debug.geography = _isTestingEULocation   ? platform::DebugGeography::EEA
+                          : _isTestingUSLocation ? platform::DebugGeography::RegulatedUSState
+                                                 : platform::DebugGeography::Other;
+        parameters.debugSettings = std::move(debug);
+    }
+    platform::ConsentService::shared().requestConsentInfoUpdate(
+        parameters, [self = Ref<ConsentManager>(this)](std::optional<platform::ServiceError> error) {
+            if (error)
+                self->FailToReceiveConsentInformation();
+            else
+                self->ReceivedConsentInformation();
+        });
+}
+
+void ConsentManager::changePrivacy() {
+    platform::ConsentService::shared().reset();
+    requestAdPrivacy();
+}
+
+void ConsentManager::ConfirmInitialization() {
+    _isInitialized = true;
+    if (_delegate) _delegate->SetupAdNetwork();
+}
+
+void ConsentManager::ReceivedConsentInformation() {
+    switch (platform::ConsentService::shared().formStatus()) {
+        case platform::ConsentFormStatus::Available:
+            LoadFrom();
+            break;
+        case platform::ConsentFormStatus::Unavailable:
+            NotRequiredToGetConsent();
+            break;
+        default:
+            FailToReceiveConsentInformation();
+            break;
+    }
+}
+
+void ConsentManager::FailToReceiveConsentInformation() { netowrkError(); }
+
+void ConsentManager::LoadFrom() {
+    platform::ConsentService::shared().loadForm([self = Ref<ConsentManager>(this)](
+                                                    std::optional<platform::ServiceError> error) {
+        if (error) return self->netowrkError();
+        platform::ConsentService& service = platform::ConsentService::shared();
+        switch (service.consentStatus()) {
+            case platform::ConsentStatus::Required:
+                service.presentForm(&ConsentManager::present, [self] {
+                    if (platform::ConsentService::shared().consentStatus() == platform::ConsentStatus::Obtained)
+                        self->ObtainedConsentState();
+                    else
+                        self->settleWithoutConsent();
+                });
+                break;
+            case platform::ConsentStatus::NotRequired:
+                self->NotRequiredToGetConsent();
+                break;
+            case platform::ConsentStatus::Obtained:
+                self->ObtainedConsentState();
+                break;
+            case platform::ConsentStatus::Unknown:
+                self->settleWithoutConsent();
+                break;
+        }
+    });
+}
+
+void ConsentManager::settleWithoutConsent() {
+    _isUserEU = true;
+    _isPersonalizedAd = false;
+    finishedSetup();
+}
+
+void ConsentManager::NotRequiredToGetConsent() {
+    _isUserEU = false;
+    _isPersonalizedAd = true;
+    finishedSetup();
+}
+
+void ConsentManager::ObtainedConsentState() {
+    _isUserEU = true;
+    // Consent needs the string: a missing one is no consent, not a grant.
+    const platform::PropertyList vendor =
+        platform::UserDefaults::shared().objectForKey(platform::ConsentService::kVendorConsentsKey);
+    _isPersonalizedAd = vendor.kind() == platform::PropertyList::Kind::String && !vendor.asString().empty() &&
+                        vendor.asString() != kNoVendorConsent;
+    finishedSetup();
+}
+
+void ConsentManager::finishedSetup() {
+    SaveCurrentVaule();
+    if (!_isInitialized) {
+        ATTManager::sharedManager();
+        return;
+    }
+    // A later change, whatever it is, reaches the networks; the prompt is never repeated.
+    if (_delegate) _delegate->ChangePrivacy();
+}
+
+void ConsentManager::netowrkError() {
+    if (_isInitialized) return;
+    LoadSavedValue();
+    ATTManager::sharedManager();
+}
+
+void ConsentManager::LoadSavedValue() {
+    const platform::UserDefaults& defaults = platform::UserDefaults::shared();
+    // Nothing stored means nothing known: the consent region without consent, never personalised.
+    const platform::PropertyList isUserEU = defaults.objectForKey(kIsUserEUKey);
+    const platform::PropertyList isPersonalizedAd = defaults.objectForKey(kIsPersonalizedAdKey);
+    _isUserEU = isUserEU.isNone() || defaults.integerForKey(kIsUserEUKey) == 1;
+    _isPersonalizedAd = !isPersonalizedAd.isNone() && defaults.integerForKey(kIsPersonalizedAdKey) == 0;
+}
+
+void ConsentManager::SaveCurrentVaule() {
+    platform::UserDefaults& defaults = platform::UserDefaults::shared();
+    defaults.setInteger(_isUserEU ? 1 : 0, kIsUserEUKey);
+    // Stored inverted: 0 is personalised.
+    defaults.setInteger(_isPersonalizedAd ? 0 : 1, kIsPersonalizedAdKey);
+}
+
+void ConsentManager::DebugGeographyIsEU(bool isEU) {
+    _isTesting = true;
+    _isTestingEULocation = isEU;
+}
+
+void ConsentManager::DebugGeographyIsUS(bool isUS) {
+    _isTesting = true;
+    _isTestingUSLocation = isUS;
+}

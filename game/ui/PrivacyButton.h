@@ -1,0 +1,21 @@
+#pragma once
+// The privacy button of players in the consent region: it lets them answer the consent
+// form again (ConsentManager::changePrivacy). Whether it shows is decided once, at
+// construction: for a player outside the region, or before the consent chain has placed
+// the player inside it, the layer stays empty and answers no touch. No click sound.
+// Main thread only.
+
+// Vexel
+#include "engine/runtime/VXLayer.h"
+
+class PrivacyButton : public VXLayer {
+    VX_CLASS(PrivacyButton)
+
+public:
+    static PrivacyButton* node() { return vxCreate<PrivacyButton>(); }
+    /// "Privacy.png" when ConsentManager::isUserEU; otherwise nothing.
+    bool init() override;
+
+protected:
+    PrivacyButton() = default;
+};

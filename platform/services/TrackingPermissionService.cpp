@@ -1,0 +1,46 @@
+#include "platform/services/TrackingPermissionService.h"
+
+// STD
+#include <cstdint>
+
+// Platform
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+namespace platform {
+
+TrackingPermissionService& TrackingPermissionService::shared() {
+    static TrackingPermissionService service;
+    return service;
+}
+
+TrackingAuthorizationStatus TrackingPermissionService::trackingAuthorizationStatus() const {
+    const int64_t stored = UserDefaults::shared().integerForKey(kStatusKey);
+    if (stored < 0 || stored > static_cast<int64_t>(TrackingAuthorizationStatus::Authorized)) {
+        logLine("TrackingPermissionService: stored '%s' is not a status; asking again", kStatusKey);
+        return TrackingAuthorizationStatus::NotDetermined;
+    }
+    return static_cast<TrackingAuthorizationStatus>(stored);
+}
+
+void TrackingPermissionService::requestTrackingAuthorization(const ModalScreenPresenter& present,
+                                                             Completion completion) {
+    ++_requests;
+    const TrackingAuthorizationStatus status = trackingAuthorizationStatus();
+    if (status != TrackingAuthorizationStatus::NotDetermined || !present) return answer(status, completion);
+    present({.title = "Allow \"Glintor\" to track your activity across other companies' apps and websites?",
+             .message = "Your data will be used to deliver personalised ads to you.",
+             .buttons = {{.label = kDenyLabel,
+                          .completion = [this, completion] { answer(TrackingAuthorizationStatus::Denied, completion); }},
+                         {.label = kAllowLabel, .completion = [this, completion] {
+                              answer(TrackingAuthorizationStatus::Authorized, completion);
+                          }}}});
+}
+
+void TrackingPermissionService::answer(TrackingAuthorizationStatus status, const Completion& completion) {
+    if (status != TrackingAuthorizationStatus::NotDetermined)
+        UserDefaults::shared().setInteger(static_cast<int64_t>(status), kStatusKey);
+    _deliver([completion, status] { completion(status); });
+}
+
+}  // namespace platform

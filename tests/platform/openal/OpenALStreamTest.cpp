@@ -1,0 +1,106 @@
+// The ring of buffers on openal-soft's null output, which plays in real time.
+
+// STD
+#include <chrono>
+#include <thread>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Platform
+#include "platform/AudioFileReader.h"
+#include "platform/openal/OpenALStream.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/platform/openal/OpenALTestContext.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+using platform::OpenALStream;
+
+constexpr int kRate = 22050;
+constexpr int64_t kBufferFrames = int64_t(kRate * OpenALStream::kBufferSeconds);
+
+class OpenALStreamTest : public ::testing::Test {
+protected:
+    std::unique_ptr<OpenALStream> open(double seconds, int loops) {
+        const std::string path = directory.file("tone.wav");
+        if (!audiotest::writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, seconds)) return nullptr;
+        std::unique_ptr<platform::AudioFileReader> reader = platform::AudioFileReader::open(path);
+        if (!reader) return nullptr;
+        auto stream = std::make_unique<platform::AudioStream>(std::move(reader));
+        stream->setNumberOfLoops(loops);
+        return OpenALStream::create(std::move(stream));
+    }
+
+    /// A stream with its ring filled and its source playing; nullptr when any of it fails.
+    std::unique_ptr<OpenALStream> playing(double seconds, int loops) {
+        std::unique_ptr<OpenALStream> stream = al.isOpen() ? open(seconds, loops) : nullptr;
+        if (!stream) return nullptr;
+        stream->restart();
+        return stream->play() ? std::move(stream) : nullptr;
+    }
+
+    static ALint state(const OpenALStream& stream) {
+        ALint state = 0;
+        alGetSourcei(stream.source(), AL_SOURCE_STATE, &state);
+        return state;
+    }
+
+    static void sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    TemporaryDirectory directory;
+    OpenALTestContext al;
+};
+
+TEST_F(OpenALStreamTest, KeepsOneRingOfDecodedSoundAheadOfWhatIsHeard) {
+    ASSERT_TRUE(al.isOpen());
+    std::unique_ptr<OpenALStream> stream = open(5.0, 0);
+    ASSERT_NE(stream, nullptr);
+    stream->restart();
+    EXPECT_EQ(stream->stream().position(), OpenALStream::kBufferCount * kBufferFrames) << "a second, not the file";
+    EXPECT_EQ(stream->playedPosition(), 0);
+    ASSERT_TRUE(stream->play());
+    sleep(400);
+    ASSERT_TRUE(stream->refill());
+    const int64_t heard = stream->playedPosition();
+    EXPECT_GT(heard, kBufferFrames);
+    EXPECT_GT(stream->stream().position(), OpenALStream::kBufferCount * kBufferFrames);
+    EXPECT_LE(stream->stream().position() - heard, OpenALStream::kBufferCount * kBufferFrames);
+}
+
+TEST_F(OpenALStreamTest, AnUnderrunPlaysOnFromWhereTheRingRanDry) {
+    std::unique_ptr<OpenALStream> stream = playing(5.0, 0);
+    ASSERT_NE(stream, nullptr);
+    sleep(1400);   // longer than the ring, with no refill
+    ASSERT_EQ(state(*stream), AL_STOPPED);
+    EXPECT_TRUE(stream->refill());
+    EXPECT_EQ(state(*stream), AL_PLAYING);
+    const int64_t ranDry = OpenALStream::kBufferCount * kBufferFrames;
+    EXPECT_GE(stream->playedPosition(), ranDry);
+    EXPECT_LT(stream->playedPosition(), ranDry + kBufferFrames) << "not the played buffers again";
+}
+
+TEST_F(OpenALStreamTest, PlayingWhilePlayingKeepsThePlace) {
+    std::unique_ptr<OpenALStream> stream = playing(5.0, 0);
+    ASSERT_NE(stream, nullptr);
+    sleep(300);
+    ASSERT_TRUE(stream->play());
+    EXPECT_GE(stream->playedPosition(), kBufferFrames);
+}
+
+TEST_F(OpenALStreamTest, EndsOnceEveryLoopHasBeenHeard) {
+    std::unique_ptr<OpenALStream> stream = playing(0.3, 1);
+    ASSERT_NE(stream, nullptr);
+    bool ended = false;
+    for (int tick = 0; tick < 150 && !ended; ++tick) {
+        sleep(20);
+        ended = !stream->refill();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(stream->stream().atEnd());
+    EXPECT_EQ(stream->stream().position(), 2 * int64_t(0.3 * kRate));
+    EXPECT_EQ(state(*stream), AL_STOPPED);
+}
+
+}  // namespace
