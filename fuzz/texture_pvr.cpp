@@ -31,8 +31,8 @@ std::vector<uint8_t> deflated(const uint8_t* data, size_t size, bool gzip) {
 
 void load(const std::string& name, const std::vector<uint8_t>& bytes) {
     VXAutoreleasePool pool;
-    fuzzWriteFile(name, bytes.data(), bytes.size());
-    (void)VXTexturePVR::pvrTextureWithContentsOfFile(name);
+    // The loader takes a full path, as the texture cache hands it one.
+    (void)VXTexturePVR::pvrTextureWithContentsOfFile(fuzzWriteFile(name, bytes.data(), bytes.size()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 // Vexel
 #include "engine/graphics/VXBMFontConfiguration.h"
+#include "engine/runtime/VXFailedFiles.h"
+#include "engine/runtime/VXFileUtils.h"
 
 namespace {
 
@@ -14,14 +16,27 @@ std::unordered_map<std::string, Ref<VXBMFontConfiguration>>& configurations() {
     return cache;
 }
 
+VXFailedFiles& failures() {
+    static VXFailedFiles failed;
+    return failed;
+}
+
 }  // namespace
 
 VXBMFontConfiguration* vxCachedFntConfiguration(const std::string& fntFile) {
     auto& cache = configurations();
     if (auto found = cache.find(fntFile); found != cache.end()) return found->second.get();
+    const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(fntFile);
+    if (failures().contains(fullPath)) return nullptr;
     VXBMFontConfiguration* configuration = VXBMFontConfiguration::configurationWithFNTFile(fntFile);
-    if (configuration) cache.emplace(fntFile, configuration);
+    if (configuration)
+        cache.emplace(fntFile, configuration);
+    else
+        failures().add(fullPath);
     return configuration;
 }
 
-void vxPurgeCachedFntConfigurations() { configurations().clear(); }
+void vxPurgeCachedFntConfigurations() {
+    configurations().clear();
+    failures().clear();
+}

@@ -9,13 +9,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 // Vexel
 #include "engine/graphics/VXParticleBatchNode.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXConfiguration.h"
+#include "engine/runtime/VXFileStamp.h"
 #include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/vxBase64.h"
 #include "engine/runtime/vxZipUtils.h"
@@ -62,41 +62,29 @@ _vxColor4F readColor(const platform::PropertyList& dictionary, const char* prefi
     return {channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
 }
 
-/// A file's identity and version: a list rewritten in place is read again.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    bool operator==(const FileStamp& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
 /// Particle lists by full path, parsed once: the game makes a system from the same few
-/// lists for every explosion. Bounded; a full cache simply starts again.
+/// lists for every explosion. A list that cannot be read is remembered as such until its
+/// file changes, so it is parsed and logged once. Bounded; a full cache simply starts again.
 struct CachedList {
-    FileStamp stamp;
-    std::shared_ptr<const platform::PropertyList> dictionary;
+    VXFileStamp stamp;
+    std::shared_ptr<const platform::PropertyList> dictionary;  ///< null: the file is not a list
 };
 constexpr size_t kMaxCachedLists = 32;
 
-/// The parsed list at fullPath, read again when the file changed; nullptr when unreadable.
-std::shared_ptr<const platform::PropertyList> parsedList(const std::string& fullPath) {
+/// The parsed list at fullPath (named plistFile), read again when the file changed; nullptr
+/// when unreadable.
+std::shared_ptr<const platform::PropertyList> parsedList(const std::string& plistFile, const std::string& fullPath) {
     static std::map<std::string, CachedList> lists;
-    const std::optional<FileStamp> stamp = fullPath.empty() ? std::nullopt : stampOf(fullPath);
-    if (!stamp) return nullptr;
-    const auto cached = lists.find(fullPath);
+    const std::optional<VXFileStamp> stamp = VXFileStamp::of(fullPath);
+    const auto cached = stamp ? lists.find(fullPath) : lists.end();
     if (cached != lists.end() && cached->second.stamp == *stamp) return cached->second.dictionary;
-    auto dictionary = std::make_shared<const platform::PropertyList>(platform::PropertyList::fromFile(fullPath));
-    if (!dictionary->isDictionary()) return nullptr;
+    std::shared_ptr<const platform::PropertyList> dictionary;
+    if (stamp) {
+        auto parsed = std::make_shared<const platform::PropertyList>(platform::PropertyList::fromFile(fullPath));
+        if (parsed->isDictionary()) dictionary = std::move(parsed);
+    }
+    if (!dictionary) logLine("VXParticleSystem: cannot read particle list '%s'", plistFile.c_str());
+    if (!stamp) return nullptr;
     if (cached != lists.end()) lists.erase(cached);
     if (lists.size() >= kMaxCachedLists) lists.clear();
     lists.emplace(fullPath, CachedList{*stamp, dictionary});
@@ -140,11 +128,8 @@ bool VXParticleSystem::initWithTotalParticles(uint64_t numberOfParticles) {
 bool VXParticleSystem::initWithFile(const std::string& plistFile) {
     const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     // Held while the system is made: a nested load may replace the cache entry.
-    const std::shared_ptr<const platform::PropertyList> dictionary = parsedList(fullPath);
-    if (!dictionary) {
-        logLine("VXParticleSystem: cannot read particle list '%s'", plistFile.c_str());
-        return false;
-    }
+    const std::shared_ptr<const platform::PropertyList> dictionary = parsedList(plistFile, fullPath);
+    if (!dictionary) return false;
     _plistFile = fullPath;
     return initWithDictionary(*dictionary, directoryOf(plistFile));
 }

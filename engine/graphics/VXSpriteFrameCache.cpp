@@ -125,8 +125,17 @@ PropertyList VXSpriteFrameCache::readSheet(const std::string& plist) {
 
 void VXSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const TextureReference& reference) {
     if (_loadedFilenames.count(plist)) return;
+    const std::string path = VXFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    if (_failedFiles.contains(path)) return;
+    if (addSpriteFramesWithSheet(plist, reference))
+        _loadedFilenames.insert(plist);
+    else
+        _failedFiles.add(path);
+}
+
+bool VXSpriteFrameCache::addSpriteFramesWithSheet(const std::string& plist, const TextureReference& reference) {
     const PropertyList dictionary = readSheet(plist);
-    if (dictionary.isNone()) return;
+    if (dictionary.isNone()) return false;
     TextureReference texture = reference;
     if (!texture.texture && texture.filename.empty()) {
         const PropertyList& textureName = dictionary["metadata"]["textureFileName"];
@@ -137,10 +146,10 @@ void VXSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const
         } else {
             // The name comes from the file: it must not reach outside the resources.
             logLine("VXSpriteFrameCache: refusing texture '%s' of '%s'", textureName.asString().c_str(), plist.c_str());
-            return;
+            return false;
         }
     }
-    if (addSpriteFramesWithDictionary(dictionary, texture)) _loadedFilenames.insert(plist);
+    return addSpriteFramesWithDictionary(dictionary, texture);
 }
 
 void VXSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addSpriteFramesWithFile(plist, TextureReference{}); }
@@ -168,6 +177,7 @@ void VXSpriteFrameCache::removeSpriteFrames() {
     _spriteFrames.clear();
     _spriteFramesAliases.clear();
     _loadedFilenames.clear();
+    _failedFiles.clear();
 }
 
 void VXSpriteFrameCache::removeUnusedSpriteFrames() {

@@ -5,8 +5,9 @@
 // "textureFileName" beside the list, or the list's own name with ".png".
 //
 // Sheets come from outside: a list that is missing, unreadable, of an unknown format
-// or whose texture name would leave the resource root adds nothing, logs one line and
-// is not recorded as read, so a later call tries again. Director's thread.
+// or whose texture name would leave the resource root adds nothing and logs one line.
+// A file that failed is not read again until it changes on disk or removeSpriteFrames
+// purges the cache; a missing one is looked for at every call. Director's thread.
 
 // STD
 #include <string>
@@ -14,6 +15,7 @@
 #include <unordered_set>
 
 // Vexel
+#include "engine/runtime/VXFailedFiles.h"
 #include "engine/runtime/VXObject.h"
 #include "platform/PropertyList.h"
 
@@ -74,10 +76,13 @@ private:
     };
     bool addSpriteFramesWithDictionary(const platform::PropertyList& dictionary, const TextureReference& reference);
     void addSpriteFramesWithFile(const std::string& plist, const TextureReference& reference);
+    /// Reads plist and adds its frames; false (logged) when it gives none.
+    bool addSpriteFramesWithSheet(const std::string& plist, const TextureReference& reference);
     /// The sheet's list, or none (logged) when it cannot be read.
     static platform::PropertyList readSheet(const std::string& plist);
 
     std::unordered_map<std::string, Ref<VXSpriteFrame>> _spriteFrames;
     std::unordered_map<std::string, std::string> _spriteFramesAliases;
     std::unordered_set<std::string> _loadedFilenames;
+    VXFailedFiles _failedFiles;
 };

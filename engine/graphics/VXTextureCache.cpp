@@ -62,15 +62,15 @@ VXTexture2D* VXTextureCache::addImage(const std::string& fileImage) {
     if (VXTexture2D* cached = textureForKey(key)) return cached;
     int32_t resolutionType = 0;
     const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key, &resolutionType);
-    if (fullPath.empty()) return nullptr;
+    if (fullPath.empty() || _failedFiles.contains(fullPath)) return nullptr;
     if (isPVRPath(fullPath)) return addPVRImage(key);
     const auto maxSize = uint32_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
     auto image = platform::decodeImageFile(fullPath, maxSize);
-    if (!image) return nullptr;
-    Ref<VXTexture2D> texture =
-        vxNew<VXTexture2D>([&](VXTexture2D& t) { return t.initWithCGImage(&*image, resolutionType); });
+    Ref<VXTexture2D> texture;
+    if (image) texture = vxNew<VXTexture2D>([&](VXTexture2D& t) { return t.initWithCGImage(&*image, resolutionType); });
     if (!texture) {
-        logLine("VXTextureCache: cannot make a texture of '%s'", fullPath.c_str());
+        if (image) logLine("VXTextureCache: cannot make a texture of '%s'", fullPath.c_str());
+        _failedFiles.add(fullPath);
         return nullptr;
     }
     return storeTexture(key, texture);
@@ -79,8 +79,12 @@ VXTexture2D* VXTextureCache::addImage(const std::string& fileImage) {
 VXTexture2D* VXTextureCache::addPVRImage(const std::string& path) {
     const std::string key = keyForPath(path);
     if (VXTexture2D* cached = textureForKey(key)) return cached;
+    const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key);
+    if (_failedFiles.contains(fullPath)) return nullptr;
     Ref<VXTexture2D> texture = vxNew<VXTexture2D>([&](VXTexture2D& t) { return t.initWithPVRFile(key); });
-    return texture ? storeTexture(key, texture) : nullptr;
+    if (texture) return storeTexture(key, texture);
+    _failedFiles.add(fullPath);
+    return nullptr;
 }
 
 VXTexture2D* VXTextureCache::addCGImage(const platform::CGImage* image, const std::string& key) {
@@ -101,12 +105,16 @@ void VXTextureCache::addImageAsync(const std::string& path, Callback block) {
         block(cached);
         return;
     }
+    PendingLoad load{key, "", 0, Ref<VXTextureCache>(this)};
+    load.fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key, &load.resolutionType);
+    if (_failedFiles.contains(load.fullPath)) {
+        block(nullptr);
+        return;
+    }
     std::lock_guard lock(_loadMutex);
     auto [waiting, first] = _waiting.try_emplace(key);
     waiting->second.push_back(std::move(block));
     if (!first) return;  // already in flight: this caller shares its texture
-    PendingLoad load{key, "", 0, Ref<VXTextureCache>(this)};
-    load.fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key, &load.resolutionType);
     _loadQueue.push_back(std::move(load));
     if (!_worker.joinable()) {
         _maxDimension = uint32_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
@@ -151,11 +159,15 @@ void VXTextureCache::finishLoad(const PendingLoad& load, std::optional<platform:
         callbacks = std::move(_waiting[load.key]);
         _waiting.erase(load.key);
     }
-    if (!texture) logLine("VXTextureCache: asynchronous load of '%s' failed", load.key.c_str());
+    if (!texture) {
+        logLine("VXTextureCache: asynchronous load of '%s' failed", load.key.c_str());
+        _failedFiles.add(load.fullPath);
+    }
     for (Callback& callback : callbacks) callback(texture);
 }
 
 void VXTextureCache::removeAllTextures() {
+    _failedFiles.clear();
     std::lock_guard lock(_dictMutex);
     _textures.clear();
 }

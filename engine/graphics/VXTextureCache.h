@@ -9,6 +9,9 @@
 // when the file cannot be read. Loads of a key already cached or already in flight
 // share one texture.
 //
+// A file that cannot be decoded is remembered (VXFailedFiles) and answered as unreadable,
+// without a second decode or log line, until it changes on disk or removeAllTextures.
+//
 // The dictionary is guarded by a mutex, so lookups are safe from any thread.
 
 // STD
@@ -24,6 +27,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXFailedFiles.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXSelector.h"
 
@@ -53,6 +57,7 @@ public:
 
     /// nullptr when the key is not cached.
     VXTexture2D* textureForKey(const std::string& key) const;
+    /// Drops every texture and forgets the files that failed.
     void removeAllTextures();
     /// Drops every texture the cache alone holds.
     void removeUnusedTextures();
@@ -84,6 +89,7 @@ private:
 
     mutable std::mutex _dictMutex;
     std::map<std::string, Ref<VXTexture2D>> _textures;
+    VXFailedFiles _failedFiles;
 
     // Asynchronous loading: one worker, a queue of keys, the callbacks waiting per key.
     std::mutex _loadMutex;

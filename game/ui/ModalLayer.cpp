@@ -6,6 +6,7 @@
 
 // Vexel
 #include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXLayerColor.h"
@@ -33,9 +34,23 @@ constexpr _vxColor3B kDestructiveColour = {255, 130, 130};
 constexpr _vxColor3B kPressedTint = {170, 170, 190};
 constexpr _vxColor3B kUntinted = {255, 255, 255};
 
-/// A label of the game's font, or null (its loader has logged) when the font is missing.
-VXLabelBMFont* label(const std::string& text, _vxColor3B colour, float width = 0,
-                     int32_t alignment = kVXBMFontAlignmentCenter) {
+/// The game's font has glyphs for ASCII only; other texts (the Chinese ones) use the
+/// system font, which finds a face for them.
+constexpr const char* kSystemFont = "Helvetica";
+constexpr double kSystemFontSize = 18;
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// A label of the game's font (or of the system font, see above), or null (its loader
+/// has logged) when the font is missing.
+VXNode* label(const std::string& text, _vxColor3B colour, float width = 0, int32_t alignment = kVXBMFontAlignmentCenter) {
+    if (!isAscii(text)) {
+        VXLabelTTF* label = VXLabelTTF::labelWithString(text, kSystemFont, kSystemFontSize);
+        if (label) label->setColor(colour);
+        return label;
+    }
     VXLabelBMFont* label = VXLabelBMFont::labelWithString(text, kFont, width, alignment);
     if (label) label->setColor(colour);
     return label;
@@ -116,10 +131,10 @@ void ModalLayer::showFront() {
     const float textWidth = float(panelWidth - 2 * kPadding * unit);
 
     // Made first, laid out from the top once their heights are known.
-    VXLabelBMFont* title = screen.title.empty() ? nullptr : label(screen.title, kTitleColour, textWidth);
-    VXLabelBMFont* message = screen.message.empty() ? nullptr : label(screen.message, kMessageColour, textWidth);
+    VXNode* title = screen.title.empty() ? nullptr : label(screen.title, kTitleColour, textWidth);
+    VXNode* message = screen.message.empty() ? nullptr : label(screen.message, kMessageColour, textWidth);
     if (message) message->setScale(0.85f);
-    std::vector<std::pair<VXLabelBMFont*, VXLabelBMFont*>> rows;
+    std::vector<std::pair<VXNode*, VXNode*>> rows;
     for (const platform::ModalListRow& row : screen.rows)
         rows.emplace_back(label(row.label, kMessageColour, 0, kVXBMFontAlignmentLeft),
                           label(row.value, kTitleColour, 0, kVXBMFontAlignmentLeft));
@@ -127,7 +142,7 @@ void ModalLayer::showFront() {
         Ref<VXSprite> art = VXSprite::spriteWithFile(kButton);
         if (!art) art = VXSprite::node();  // the loader has logged; the text stays pressable
         const bool destructive = button.style == platform::ModalButtonStyle::Destructive;
-        if (VXLabelBMFont* text = label(button.label, destructive ? kDestructiveColour : kLabelColour)) {
+        if (VXNode* text = label(button.label, destructive ? kDestructiveColour : kLabelColour)) {
             if (art->contentSize().width == 0) art->setContentSize(text->contentSize());
             text->setPosition({art->contentSize().width / 2, art->contentSize().height / 2});
             art->addChild(text);

@@ -1,5 +1,10 @@
 // STD
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -91,6 +96,69 @@ TEST(SVAudioFileLoader, RefusesMissingAndNonAudioFilesWithALineEach) {
                        "SVAudioFileLoader: cannot load '" + directory.file("missing.mp3") + "': not an audio file\n" +
                        "SVAudioFileLoader: cannot load '" + text + "': not an audio file\n");
 }
+
+/// The file's bytes, with patch applied to them.
+void rewrite(const std::string& path, const std::function<void(std::vector<uint8_t>&)>& patch) {
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    patch(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+}
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct LyingHeaderCase {
+    const char* label;
+    const char* name;
+    int writeFormat;
+    std::function<void(std::vector<uint8_t>&)> claimMore;
+};
+
+class SVAudioFileLoaderLyingHeaderTest : public ::testing::TestWithParam<LyingHeaderCase> {};
+
+// A small file whose header claims hundreds of megabytes of sound: the loader keeps what
+// the file really holds and never allocates what it claims.
+TEST_P(SVAudioFileLoaderLyingHeaderTest, AllocatesOnlyTheSoundTheFileHolds) {
+    TemporaryDirectory directory;
+    const std::string path = directory.file(GetParam().name);
+    ASSERT_TRUE(audiotest::writeTone(path, GetParam().writeFormat, 1, 8000, 0.1));
+    rewrite(path, GetParam().claimMore);
+    const long before = peakResidentKiB();
+    const SVAudioData data = SVLoadAudioFileData(path);
+    ASSERT_TRUE(data);
+    EXPECT_GE(data.size, 800u * 2u);
+    EXPECT_LE(data.size, 2u * (800u + 4608u));
+    EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, SVAudioFileLoaderLyingHeaderTest,
+    ::testing::Values(
+        // The "data" chunk's length: 0x7ffffff0 bytes.
+        LyingHeaderCase{"Wav", "claims.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                        [](std::vector<uint8_t>& bytes) {
+                            const std::string text(bytes.begin(), bytes.end());
+                            const size_t data = text.find("data");
+                            ASSERT_NE(data, std::string::npos);
+                            for (int i = 0; i < 4; ++i) bytes[data + 4 + size_t(i)] = i == 3 ? 0x7f : (i == 0 ? 0xf0 : 0xff);
+                        }},
+        // STREAMINFO's 36-bit total of samples (from byte 21's low half): 2^28 frames, 512 MiB as 16-bit PCM.
+        LyingHeaderCase{"Flac", "claims.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                        [](std::vector<uint8_t>& bytes) {
+                            ASSERT_GT(bytes.size(), 26u);
+                            bytes[21] &= 0xf0;
+                            bytes[22] = 0x10;
+                            for (size_t i = 23; i < 26; ++i) bytes[i] = 0;
+                        }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SVAudioFileLoader, ReadsTheGameSounds) {
     for (const char* name : {"sound1.wav", "click.wav", "fireworkEnd.wav"}) {

@@ -31,6 +31,16 @@
 #include "game/services/AdManager.h"
 #include "tests/support/Paths.h"
 
+/// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
+/// ("button2.png") this violet.
+inline constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
+
+inline bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& colour = kWideButton) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(rgb[i] - colour[i]) > 20) return false;
+    return true;
+}
+
 class GlintorSession {
 public:
     GlintorSession(std::string dataDir, const char* device = "phone")

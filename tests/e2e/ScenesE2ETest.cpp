@@ -79,16 +79,6 @@ std::vector<uint8_t> mapAfterRemoving(const std::vector<uint8_t>& map, Location 
 
 CGPoint cellCentre(Location cell) { return {kCell * cell.x + kCell / 2, kBoardBottom + kCell * cell.y + kCell / 2}; }
 
-/// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
-/// ("button2.png") this violet.
-constexpr std::array<int, 3> kWideButton = {57, 44, 156}, kSmallButton = {118, 44, 152};
-
-bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& colour = kWideButton) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(rgb[i] - colour[i]) > 20) return false;
-    return true;
-}
-
 std::optional<platform::Image> screenOf(const GlintorSession& session) {
     return platform::decodeImageFile(session.screenshot(), 4096);
 }

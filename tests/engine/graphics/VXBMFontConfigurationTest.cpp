@@ -2,7 +2,10 @@
 
 // STD
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -150,11 +153,50 @@ TEST_F(VXBMFontConfigurationTest, CacheSharesByNameAsAsked) {
     EXPECT_EQ(held->glyphCount(), 3u);  // a held configuration lives on
 }
 
-TEST_F(VXBMFontConfigurationTest, FailedFileIsReadAgainNextTime) {
+TEST_F(VXBMFontConfigurationTest, AMissingFileIsLookedForAgainNextTime) {
     EXPECT_EQ(vxCachedFntConfiguration("later.fnt"), nullptr);
     write("later.fnt", label_test::kSmallFont);
-    VXFileUtils::sharedFileUtils()->purgeCachedEntries();
     EXPECT_NE(vxCachedFntConfiguration("later.fnt"), nullptr);
+}
+
+/// While it lives, file permissions bind this thread even when it runs as root: a nonzero
+/// file-system user id drops root's file capabilities.
+class BoundByPermissions {
+public:
+    BoundByPermissions() : root_(geteuid() == 0) {
+        if (root_) setfsuid(65534);
+    }
+    ~BoundByPermissions() {
+        if (root_) setfsuid(0);
+    }
+
+private:
+    bool root_;
+};
+
+// The parser takes any text: what fails is a file that cannot be read (a folder or a fifo
+// counts as missing). Given read permission, the file has changed.
+TEST_F(VXBMFontConfigurationTest, AnUnreadableFileIsReadOnceUntilItChangesOrAPurge) {
+    write("locked.fnt", label_test::kSmallFont);
+    std::filesystem::permissions(root_ / "locked.fnt", std::filesystem::perms::none);
+    texture_test::FailedFileRun run;
+    {
+        BoundByPermissions bound;
+        ASSERT_FALSE(std::ifstream(root_ / "locked.fnt"));
+        testing::internal::CaptureStderr();
+        run.brokenLoaded = vxCachedFntConfiguration("locked.fnt") != nullptr;
+        run.firstLog = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        run.brokenLoaded = run.brokenLoaded || vxCachedFntConfiguration("locked.fnt") != nullptr;
+        run.secondLog = testing::internal::GetCapturedStderr();
+        vxPurgeCachedFntConfigurations();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vxCachedFntConfiguration("locked.fnt"), nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "a purge forgets failures";
+    }
+    std::filesystem::permissions(root_ / "locked.fnt", std::filesystem::perms::all);
+    run.goodLoaded = vxCachedFntConfiguration("locked.fnt") != nullptr;
+    texture_test::expectDecodedOnceUntilChanged(run);
 }
 
 }  // namespace

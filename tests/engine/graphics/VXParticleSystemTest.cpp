@@ -17,6 +17,7 @@
 #include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXScheduler.h"
 #include "tests/engine/graphics/ParticleTestSupport.h"
+#include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using particle_test::Recorder;
@@ -355,6 +356,15 @@ TEST_F(VXParticleSystemTest, RefusesBadCapacitiesAndUnreadableLists) {
     TemporaryDirectory directory;
     VXFileUtils::setResourceRoot(directory.path());
     EXPECT_EQ(VXParticleSystem::particleWithFile("missing.plist"), nullptr);
+}
+
+TEST_F(VXParticleSystemTest, AListThatFailsIsParsedOnceUntilItChanges) {
+    TemporaryDirectory directory;
+    VXFileUtils::setResourceRoot(directory.path());
+    const std::vector<uint8_t> good = particle_test::minimalList(1).toBinary();
+    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+        directory.file("later.plist"), {'<', 'p', 'l', 'i', 's', 't', '>'}, good,
+        [] { return VXParticleSystem::particleWithFile("later.plist") != nullptr; }));
 }
 
 TEST_F(VXParticleSystemTest, CapacityChangesStayWithinTheAllocation) {

@@ -196,6 +196,22 @@ TEST_F(VXSpriteFrameCacheTest, BadSheetsAddNothingAndAreTriedAgain) {
     EXPECT_EQ(cache_->frameCount(), 1u);
 }
 
+TEST_F(VXSpriteFrameCacheTest, ASheetThatFailsIsReadOnceUntilItChangesOrFramesAreRemoved) {
+    const std::vector<uint8_t> good = sheet(1).toBinary();
+    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+        root_ / "later.plist", {'<', 'p', 'l', 'i', 's', 't', '>'}, good, [this] {
+            cache_->addSpriteFramesWithFile("later.plist");
+            return cache_->isLoaded("later.plist");
+        }));
+
+    std::ofstream(root_ / "damaged.plist") << "<plist><dict><key>frames";
+    cache_->addSpriteFramesWithFile("damaged.plist");
+    cache_->removeSpriteFrames();
+    testing::internal::CaptureStderr();
+    cache_->addSpriteFramesWithFile("damaged.plist");
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "read again";
+}
+
 TEST_F(VXSpriteFrameCacheTest, SpritesShowFramesByNameAndLoadTheirTextureThen) {
     platform::Image image;
     image.width = image.height = 64;

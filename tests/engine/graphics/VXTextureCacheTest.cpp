@@ -2,6 +2,8 @@
 // asynchronous loads that call back on the main run loop with a texture that draws.
 
 // STD
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 // GoogleTest
@@ -58,6 +60,31 @@ TEST_F(VXTextureCacheTest, OneTexturePerKey) {
     EXPECT_EQ(cache->addImage("broken.png"), nullptr);
     EXPECT_EQ(cache->textureForKey("broken.png"), nullptr);
     EXPECT_NE(cache->description().find("num of textures =  2"), std::string::npos) << cache->description();
+}
+
+TEST_F(VXTextureCacheTest, AFileThatFailsIsDecodedOnceUntilItChanges) {
+    VXTextureCache* cache = VXTextureCache::sharedTextureCache();
+    std::vector<uint8_t> good;
+    {
+        std::ifstream file(root_ / "green.png", std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+        root_ / "later.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, good, [&] { return cache->addImage("later.png") != nullptr; }));
+
+    // An asynchronous request for a remembered failure is answered at once, and a purge forgets it.
+    texture_test::writeFile(root_ / "broken.png", {0x89, 'P', 'N', 'G', 9});
+    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    bool called = false;
+    cache->addImageAsync("broken.png", [&](VXTexture2D* texture) {
+        called = true;
+        EXPECT_EQ(texture, nullptr);
+    });
+    EXPECT_TRUE(called);
+    cache->removeAllTextures();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(VXTextureCacheTest, CGImageWithoutKeyIsNeverCached) {

@@ -13,7 +13,9 @@
 #include "platform/TouchTracker.h"
 
 // Vexel
+#include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXSprite.h"
+#include "engine/runtime/VXArray.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXScene.h"
 
@@ -169,6 +171,32 @@ TEST_F(ModalLayerTest, DrawsTheDimmedBackdropAndThePanelOverTheSceneOnlyWhileSho
     ASSERT_TRUE(modal->pressButton("Done"));
     frame();
     EXPECT_EQ(screenPixel(5, 5).r, 255);
+}
+
+TEST_F(ModalLayerTest, TextsTheGameFontLacksAreWrittenInTheSystemFont) {
+    const struct {
+        const char* text;
+        bool systemFont;
+    } texts[] = {{"Purchase Completed", false}, {"完成購買", true}, {"移除广告只需 $0.99", true}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        modal->present({.message = t.text, .buttons = {{.label = t.text}}});
+        int written = 0;
+        std::vector<VXNode*> open{modal};
+        while (!open.empty()) {
+            VXNode* node = open.back();
+            open.pop_back();
+            if (auto* text = dynamic_cast<VXLabelProtocol*>(node); text && text->string() == t.text) {
+                EXPECT_EQ(dynamic_cast<VXLabelTTF*>(node) != nullptr, t.systemFont);
+                EXPECT_GT(node->contentSize().width, 10) << "drawn with glyphs";
+                ++written;
+            }
+            if (VXArray* children = node->children())
+                for (size_t i = 0; i < children->count(); ++i) open.push_back(static_cast<VXNode*>(children->objectAtIndex(i)));
+        }
+        EXPECT_EQ(written, 2) << "the message and the button";
+        modal->dismiss();
+    }
 }
 
 TEST_F(ModalLayerTest, LeavesWithTheDirector) {

@@ -1,7 +1,11 @@
 // The privacy button shows only for a player the consent chain has placed in the consent
 // region, and reopens the consent form.
 
+// Vexel
+#include "engine/runtime/VXArray.h"
+
 // Glintor
+#include "game/scenes/MainScene.h"
 #include "game/ui/PrivacyButton.h"
 #include "tests/game/services/ConsentTestSupport.h"
 
@@ -17,6 +21,15 @@ protected:
         button->setPosition({100, 100});
         scene->addChild(button);
         return button;
+    }
+
+    /// The privacy button of menu; nullptr when it holds none.
+    static PrivacyButton* privacyIn(VXLayer* menu) {
+        VXArray* items = menu ? menu->children() : nullptr;
+        for (uint64_t i = 0; items && i < items->count(); ++i)
+            if (auto* button = dynamic_cast<PrivacyButton*>(static_cast<VXObject*>(items->objectAtIndex(i))))
+                return button;
+        return nullptr;
     }
 };
 
@@ -41,6 +54,23 @@ TEST_F(PrivacyButtonTest, OutsideTheRegionItIsEmptyAndAnswersNoTouch) {
     settle();
     EXPECT_FALSE(modal()->isShowing());
     EXPECT_EQ(consent().formsPresented(), 0);
+}
+
+TEST_F(PrivacyButtonTest, TheTitleMenuShowsItAtItsPlaceOnceTheChainHasPlacedThePlayerInTheRegion) {
+    consent().setInConsentRegion(true);
+    MainScene* title = MainScene::node();
+    scene->addChild(title);
+    PrivacyButton* first = privacyIn(title->menu());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->childrenCount(), 0u) << "the first main menu comes before the chain";
+
+    runFirstStart(ConsentService::kConsentLabel);
+    title->createMainMenu();
+    PrivacyButton* later = privacyIn(title->menu());
+    ASSERT_NE(later, nullptr);
+    EXPECT_GT(later->childrenCount(), 0u);
+    const double a = MainScene::rowStep(false);
+    EXPECT_EQ(later->position(), (CGPoint{320 - 7 * a, a}));
 }
 
 }  // namespace
