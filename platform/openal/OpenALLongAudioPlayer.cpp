@@ -188,7 +188,9 @@ private:
         _setThreadContext(_context);
         std::unique_lock lock(_mutex);
         while (!_quit) {
-            _wake.wait_for(lock, kRefillInterval);
+            // Asleep while not playing: play() and the destructor wake it.
+            if (_playing) _wake.wait_for(lock, kRefillInterval);
+            else _wake.wait(lock);
             if (_quit || !_playing || _stream->refill()) continue;
             rewindTo(0);
             // The copy keeps the handler alive if the player goes away before it runs.

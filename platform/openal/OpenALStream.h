@@ -2,8 +2,9 @@
 // An OpenAL source that plays an AudioStream through a ring of buffers: kBufferCount
 // buffers of kBufferSeconds each hold what is about to be heard, and each buffer the
 // source has finished is decoded into again and queued behind the others. Memory stays
-// at about a second of PCM whatever the length of the file, and nothing is allocated
-// after creation (OpenAL keeps a refilled buffer's storage while its size is unchanged).
+// at about a second of PCM whatever the length of the file. Nothing of ours is allocated
+// after creation; OpenAL keeps a refilled buffer's storage while its size is unchanged,
+// though openal-soft 1.19 allocates a small queue entry for each buffer queued.
 //
 // Not thread-safe: its owner serialises the calls. Every call, the destructor included,
 // needs the context the stream was made in current on the calling thread.
