@@ -1,8 +1,16 @@
 // The banner network's adapter: where its banner sits in the view for each position and
-// size setting (the game uses the top and the adaptive size).
+// size setting (the game uses the top and the adaptive size), and the network's answers
+// from another thread taken up on the main one.
 
 // GoogleTest
 #include <gtest/gtest.h>
+
+// STD
+#include <thread>
+#include <vector>
+
+// Platform
+#include "platform/RunLoop.h"
 
 // Glintor
 #include "tests/game/services/AdTestSupport.h"
@@ -32,6 +40,29 @@ TEST_F(AdTest, TheBannerSpansTheViewAtItsEdgeOrIsCentredAtAManualSize) {
         EXPECT_EQ(admob->banner()->frame(), c.frame);
         admob->removeBannerAd();
     }
+}
+
+TEST_F(AdTest, AnInterstitialLoadedOrDismissedOnAnotherThreadReachesTheAdapterOnTheMainOne) {
+    std::vector<std::thread> threads;
+    bannerNetwork().setDeliverer([&](std::function<void()> completion) { threads.emplace_back(std::move(completion)); });
+    auto joinAll = [&] {
+        for (std::thread& thread : threads) thread.join();
+        threads.clear();
+    };
+    Ref<AdmobAdapter> admob = AdmobAdapter::adapter();
+    admob->loadFullScreenAd();
+    joinAll();
+    EXPECT_FALSE(admob->isFullScreenAdAvailable()) << "not before the main run loop's next pass";
+    platform::RunLoop::main().runPass();
+    ASSERT_TRUE(admob->isFullScreenAdAvailable());
+
+    admob->showFullScreenAd();
+    ASSERT_TRUE(modal()->pressButton(platform::AdNetworkScript::kCloseLabel));
+    joinAll();
+    EXPECT_TRUE(admob->heldFullScreenAd()) << "not before the main run loop's next pass";
+    platform::RunLoop::main().runPass();
+    EXPECT_FALSE(admob->heldFullScreenAd());
+    bannerNetwork().setDeliverer(platform::deliverOnMainRunLoop);
 }
 
 }  // namespace
