@@ -2,6 +2,7 @@
 
 // Sonavel
 #include "audio/SVSoundEngine.h"
+#include "audio/SVUtilities.h"
 
 bool SVBufferManager::initWithEngine(SVSoundEngine* theSoundEngine) {
     soundEngine = theSoundEngine;
@@ -12,6 +13,8 @@ bool SVBufferManager::initWithEngine(SVSoundEngine* theSoundEngine) {
 int SVBufferManager::bufferForFile(const std::string& filePath, bool create) {
     if (auto found = loadedBuffers.find(filePath); found != loadedBuffers.end()) return found->second;
     if (!create) return -1;
+    const std::string fullPath = SVUtilities::fullPathFromRelativePath(filePath);
+    if (failedFiles.contains(fullPath)) return -1;
     int soundId;
     if (!freedBuffers.empty()) {
         soundId = freedBuffers.back();
@@ -21,6 +24,8 @@ int SVBufferManager::bufferForFile(const std::string& filePath, bool create) {
     }
     if (!soundEngine->loadBuffer(soundId, filePath)) {
         freedBuffers.push_back(soundId);
+        // Without a device every load fails, whatever the file.
+        if (soundEngine->functioning()) failedFiles.add(fullPath);
         return -1;
     }
     loadedBuffers.emplace(filePath, soundId);

@@ -1,7 +1,8 @@
 #pragma once
 // Gives each sound file a buffer id of the sound engine: loads a file into a free id
 // the first time it is asked for, remembers the mapping, recycles the ids of released
-// files. Failures are not remembered, so a file that appears later loads then.
+// files. A file the loader refuses is remembered (VXFailedFiles) and not decoded again
+// until it changes on disk; a missing file is looked for again, so it loads once it appears.
 // One thread (the main thread in the game).
 
 // STD
@@ -10,6 +11,7 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXFailedFiles.h"
 #include "engine/runtime/VXObject.h"
 
 class SVSoundEngine;
@@ -35,6 +37,7 @@ protected:
 private:
     std::unordered_map<std::string, int> loadedBuffers;
     std::vector<int> freedBuffers;   // a stack
+    VXFailedFiles failedFiles;
     SVSoundEngine* soundEngine = nullptr;
     int nextBufferId_ = 0;
 };

@@ -13,6 +13,9 @@ GLINTOR_PACKAGES=(
 # What scripts/fuzz needs besides: the compiler whose libFuzzer it links.
 GLINTOR_FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev)
 
+# What scripts/check-decoders reads besides the machine's own images: camera photographs.
+GLINTOR_DECODER_CORPUS_PACKAGES=(mate-backgrounds)
+
 # Installs whatever of the given packages (GLINTOR_PACKAGES when none are given) is
 # missing; does nothing when all are there.
 glintor_install_packages() {

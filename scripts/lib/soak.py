@@ -73,9 +73,11 @@ def script(frames, seed):
             at = cell_centre(cell)
             tap(lines, frame, at)
             tap(lines, frame + 10, at)
-        tap(lines, start + 620, OKAY)
-        tap(lines, start + 640, OPTION_BUTTON)
-        tap(lines, start + 670, MAIN_MENU)
+        # Twice, for a panel or an animation that swallowed the first: on the title they hit nothing.
+        tap(lines, start + 600, OKAY)
+        for at in (615, 665):
+            tap(lines, start + at, OPTION_BUTTON)
+            tap(lines, start + at + 25, MAIN_MENU)
     return '\n'.join(lines) + '\n'
 
 

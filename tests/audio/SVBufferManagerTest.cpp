@@ -3,7 +3,10 @@
 #include <cmath>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "audio/SVBufferManager.h"
 #include "audio/SVSoundEngine.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/FailedFileRun.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -58,6 +62,20 @@ TEST_F(SVBufferManagerTest, FailedLoadIsRetriedWithTheSameIdUntilTheFileAppears)
     ASSERT_TRUE(audiotest::writeTone(late, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.05));
     EXPECT_EQ(manager->bufferForFile(late, true), 1);
     EXPECT_EQ(manager->nextBufferId(), 2);
+}
+
+TEST_F(SVBufferManagerTest, ARefusedFileIsDecodedOnceUntilItChanges) {
+    if (!engine->functioning()) GTEST_SKIP() << "no OpenAL device";
+    const auto bytesOf = [&](int format) {
+        const std::string path = directory.file("tone");
+        EXPECT_TRUE(audiotest::writeTone(path, format, 1, 22050, 0.05));
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::vector<uint8_t> deep = bytesOf(SF_FORMAT_WAV | SF_FORMAT_PCM_24), good = bytesOf(SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
+        directory.file("deep.wav"), deep, good,
+        [&] { return manager->bufferForFile(directory.file("deep.wav"), true) >= 0; }));
 }
 
 TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {

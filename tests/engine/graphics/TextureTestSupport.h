@@ -5,13 +5,9 @@
 // STD
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <unistd.h>
 #include <string>
 #include <vector>
-
-// GoogleTest
-#include <gtest/gtest.h>
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
@@ -109,39 +105,6 @@ inline std::filesystem::path freshResourceRoot(const std::string& name) {
 inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-/// What a cache did with a file that fails to decode, asked for twice, then rewritten good.
-struct FailedFileRun {
-    std::string firstLog;   ///< what the first request logged
-    std::string secondLog;  ///< what the second, unchanged, logged
-    bool brokenLoaded = true;
-    bool goodLoaded = false;
-};
-
-/// Writes broken to path and asks load (true when it answers a resource) twice, then writes
-/// good (another size, so another stamp) and asks once more.
-inline FailedFileRun requestBrokenThenGood(const std::filesystem::path& path, const std::vector<uint8_t>& broken,
-                                           const std::vector<uint8_t>& good, const std::function<bool()>& load) {
-    FailedFileRun run;
-    writeFile(path, broken);
-    testing::internal::CaptureStderr();
-    run.brokenLoaded = load();
-    run.firstLog = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    run.brokenLoaded = run.brokenLoaded || load();
-    run.secondLog = testing::internal::GetCapturedStderr();
-    writeFile(path, good);
-    run.goodLoaded = load();
-    return run;
-}
-
-/// The expectations every cache meets with a run of requestBrokenThenGood.
-inline void expectDecodedOnceUntilChanged(const FailedFileRun& run) {
-    EXPECT_FALSE(run.brokenLoaded);
-    EXPECT_NE(run.firstLog, "") << "a failure says so once";
-    EXPECT_EQ(run.secondLog, "") << "and is remembered, not decoded again";
-    EXPECT_TRUE(run.goodLoaded) << "a file changed on disk is read again";
 }
 
 }  // namespace texture_test

@@ -15,6 +15,7 @@
 #include "engine/graphics/VXBMFontConfiguration.h"
 #include "engine/graphics/VXLabelBMFont.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
+#include "tests/support/FailedFileRun.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ private:
 TEST_F(VXBMFontConfigurationTest, AnUnreadableFileIsReadOnceUntilItChangesOrAPurge) {
     write("locked.fnt", label_test::kSmallFont);
     std::filesystem::permissions(root_ / "locked.fnt", std::filesystem::perms::none);
-    texture_test::FailedFileRun run;
+    failed_file::Run run;
     {
         BoundByPermissions bound;
         ASSERT_FALSE(std::ifstream(root_ / "locked.fnt"));
@@ -196,7 +197,7 @@ TEST_F(VXBMFontConfigurationTest, AnUnreadableFileIsReadOnceUntilItChangesOrAPur
     }
     std::filesystem::permissions(root_ / "locked.fnt", std::filesystem::perms::all);
     run.goodLoaded = vxCachedFntConfiguration("locked.fnt") != nullptr;
-    texture_test::expectDecodedOnceUntilChanged(run);
+    failed_file::expectDecodedOnceUntilChanged(run);
 }
 
 }  // namespace

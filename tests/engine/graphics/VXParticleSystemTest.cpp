@@ -18,6 +18,7 @@
 #include "engine/runtime/VXScheduler.h"
 #include "tests/engine/graphics/ParticleTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FailedFileRun.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using particle_test::Recorder;
@@ -362,7 +363,7 @@ TEST_F(VXParticleSystemTest, AListThatFailsIsParsedOnceUntilItChanges) {
     TemporaryDirectory directory;
     VXFileUtils::setResourceRoot(directory.path());
     const std::vector<uint8_t> good = particle_test::minimalList(1).toBinary();
-    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
         directory.file("later.plist"), {'<', 'p', 'l', 'i', 's', 't', '>'}, good,
         [] { return VXParticleSystem::particleWithFile("later.plist") != nullptr; }));
 }

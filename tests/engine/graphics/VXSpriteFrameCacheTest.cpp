@@ -16,6 +16,7 @@
 #include "platform/PropertyList.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FailedFileRun.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(VXSpriteFrameCacheTest, BadSheetsAddNothingAndAreTriedAgain) {
 
 TEST_F(VXSpriteFrameCacheTest, ASheetThatFailsIsReadOnceUntilItChangesOrFramesAreRemoved) {
     const std::vector<uint8_t> good = sheet(1).toBinary();
-    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
         root_ / "later.plist", {'<', 'p', 'l', 'i', 's', 't', '>'}, good, [this] {
             cache_->addSpriteFramesWithFile("later.plist");
             return cache_->isLoaded("later.plist");

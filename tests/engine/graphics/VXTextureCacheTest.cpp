@@ -2,6 +2,7 @@
 // asynchronous loads that call back on the main run loop with a texture that draws.
 
 // STD
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/RunLoop.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/FailedFileRun.h"
 
 namespace {
 
@@ -39,10 +41,11 @@ protected:
         ASSERT_TRUE(platform::writePNG((root_ / name).string(), 4, 4, pixels));
     }
     // Runs main-loop passes until done() holds; the bound only stops a broken loader from hanging the run.
+    // Each pass sleeps a little, so the worker gets its turn however loaded the machine is.
     static void runMainLoopUntil(const std::function<bool()>& done) {
         for (int pass = 0; pass < 20000 && !done(); ++pass) {
             platform::RunLoop::main().runPass();
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
 
@@ -69,7 +72,7 @@ TEST_F(VXTextureCacheTest, AFileThatFailsIsDecodedOnceUntilItChanges) {
         std::ifstream file(root_ / "green.png", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    texture_test::expectDecodedOnceUntilChanged(texture_test::requestBrokenThenGood(
+    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
         root_ / "later.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, good, [&] { return cache->addImage("later.png") != nullptr; }));
 
     // An asynchronous request for a remembered failure is answered at once, and a purge forgets it.

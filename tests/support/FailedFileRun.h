@@ -1,0 +1,56 @@
+#pragma once
+// A cache's answer to a file that fails to decode, for the tests of every cache that
+// remembers failures: asked for twice it fails and says so once; rewritten good, it loads.
+
+// STD
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+namespace failed_file {
+
+inline void write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+/// What a cache did with a file that fails to decode, asked for twice, then rewritten good.
+struct Run {
+    std::string firstLog;   ///< what the first request logged
+    std::string secondLog;  ///< what the second, unchanged, logged
+    bool brokenLoaded = true;
+    bool goodLoaded = false;
+};
+
+/// Writes broken to path and asks load (true when it answers a resource) twice, then writes
+/// good (another size, so another stamp) and asks once more.
+inline Run requestBrokenThenGood(const std::filesystem::path& path, const std::vector<uint8_t>& broken,
+                                 const std::vector<uint8_t>& good, const std::function<bool()>& load) {
+    Run run;
+    write(path, broken);
+    testing::internal::CaptureStderr();
+    run.brokenLoaded = load();
+    run.firstLog = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    run.brokenLoaded = run.brokenLoaded || load();
+    run.secondLog = testing::internal::GetCapturedStderr();
+    write(path, good);
+    run.goodLoaded = load();
+    return run;
+}
+
+/// The expectations every cache meets with a run of requestBrokenThenGood.
+inline void expectDecodedOnceUntilChanged(const Run& run) {
+    EXPECT_FALSE(run.brokenLoaded);
+    EXPECT_NE(run.firstLog, "") << "a failure says so once";
+    EXPECT_EQ(run.secondLog, "") << "and is remembered, not decoded again";
+    EXPECT_TRUE(run.goodLoaded) << "a file changed on disk is read again";
+}
+
+}  // namespace failed_file
