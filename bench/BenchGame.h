@@ -29,6 +29,8 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "tests/support/AdPromptsAnswered.h"
+#include "tests/support/SignedInPlayer.h"
 
 class BenchGame {
 public:
@@ -41,6 +43,8 @@ public:
         if (mkdtemp(pattern.data())) dataDir_ = pattern;
         platform::UserDefaults::setDirectory(dataDir_);
         platform::setDocumentsDirectory(dataDir_);
+        signInPlayer(dataDir_);
+        answerAdPrompts(dataDir_);
         platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
         platform::RunLoop::main().useManualClock(now_);
         app_ = AppController::controllerWithHost(nullptr);

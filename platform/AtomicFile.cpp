@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 // STD
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,16 @@
 namespace platform {
 
 namespace {
+
+/// The temporary files' suffix after the target's name: a dot and mkstemp's six characters.
+constexpr size_t kTemporarySuffix = 7;
+
+bool isTemporaryName(const std::string& name) {
+    if (name.size() <= kTemporarySuffix || name[name.size() - kTemporarySuffix] != '.') return false;
+    for (size_t i = name.size() - kTemporarySuffix + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
 
 // Closes the descriptor and removes the temporary file unless the write got as far as the rename.
 class TemporaryFile {
@@ -76,6 +87,23 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
         return false;
     }
     return true;
+}
+
+size_t removeOrphanedTemporaryFiles(const std::string& directory,
+                                    const std::function<bool(const std::string& target)>& isOurs) {
+    size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!isTemporaryName(name) || !entry->is_regular_file(error)) continue;
+        if (!isOurs(name.substr(0, name.size() - kTemporarySuffix))) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry->path(), removeError))
+            ++removed;
+        else
+            logLine("AtomicFile: cannot remove the orphaned '%s': %s", name.c_str(), removeError.message().c_str());
+    }
+    return removed;
 }
 
 }  // namespace platform

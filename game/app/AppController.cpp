@@ -22,6 +22,8 @@
 // Glintor
 #include "game/board/GameControl.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/GameCenterHelper.h"
+#include "game/services/GameSaveFile.h"
 
 AppController* AppController::controllerWithHost(platform::Application* host) {
     return vxCreate<AppController>([&](AppController& controller) { return controller.initWithHost(host); });
@@ -59,9 +61,12 @@ bool AppController::didFinishLaunching() {
     VXTexture2D::PVRImagesHavePremultipliedAlpha(true);
 
     GameControl::sharedGameControl();
+    // A process killed while writing a save left its temporary file behind.
+    GameSaveFile::removeOrphanedTemporaryFiles();
     setIdleTimerDisabled(true);
     srandom(unsigned(std::time(nullptr)));
     VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");
+    GameCenterHelper::sharedGameCenterHelper()->authenticateLocalPlayer();
 
     navController_ = MyNavigationController::controllerWithRootViewController(director_);
     navController_->setNavigationBarHidden(true);
@@ -122,6 +127,8 @@ void AppController::willTerminate() {
     setIdleTimerDisabled(false);
     // Closing the window ends the process: the game in progress is saved, or it would be lost.
     if (GameScene* game = GameScene::sceneOnStage()) game->saveGame();
+    // Sign-in and score completions still queued must not reach the ended director.
+    GameCenterHelper::purgeSharedGameCenterHelper();
     VXDirector::sharedDirector()->end();
     // The window and its context close here, in order, not in static destruction.
     view_.reset();

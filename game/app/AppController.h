@@ -1,8 +1,9 @@
 #pragma once
 // The application delegate: the launch set-up in its fixed order (window, GL view,
-// director, engine and game settings, navigation controller), then the application's
-// lifecycle events passed to the director. The game in progress is saved at termination
-// (closing the window), the only event that saves.
+// director, engine and game settings, leaderboard sign-in, navigation controller), then
+// the application's lifecycle events passed to the director. The game in progress is saved at termination
+// (closing the window), the only event that saves; the leaderboard helper is detached
+// then, so no sign-in or score completion still queued reaches the ended director.
 
 // STD
 #include <memory>

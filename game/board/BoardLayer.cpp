@@ -118,6 +118,10 @@ void BoardLayer::gameStart() {
     schedule(vx_selector(BoardLayer, labelUpdate), 0);
     setTouchPriority(0);
     setTouchEnabled(true);
+    // A board resumed with no move left (a finished board saved as resumable) goes
+    // through the check as after a move, to its level end or game over, instead of
+    // waiting for a tap that cannot come.
+    if (checkGameComplete()) _gameStage = kStageCheck;
 }
 
 void BoardLayer::saveGame() {
@@ -178,7 +182,7 @@ void BoardLayer::destoryStar() {
             if (flying->image()) removeChild(flying->image(), true);
         _scoreGroup.clear();
         _addedScore = _status->calculuateScore(int(_selectedGroup.size()));
-        _status->setScore(_status->score() + _addedScore);
+        _status->addScore(_addedScore);
         if (_earnedScore) {
             _earnedScore->stopAllActions();
             _earnedScore->setOpacity(0);

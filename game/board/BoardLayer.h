@@ -84,7 +84,7 @@ public:
 
     // The shared family.
     static std::string getKey(Location cell) { return StarBoard::getKey(cell); }
-    static std::string stringOf(int value) { return std::to_string(value); }
+    static std::string stringOf(int64_t value) { return std::to_string(value); }
     /// Taps: only while idle and not paused; the first touch's cell is selected.
     void vxTouchesBegan(const platform::TouchSet& touches, const platform::TouchEvent* event) override;
     /// Confirms a tap on the selected group, else selects the group at cell (sound 101, label).

@@ -45,7 +45,7 @@ void EndlessBoardLayer::createLabel() {
     if (_highestScoreLabel) _highestScoreLabel->setPosition({sideX, highest->position().y - small});
     VXSprite* level = frameSprite("level.png");
     level->setPosition({sideX, cy + (tablet ? 355 : 145)});
-    _levelLabel = VXLabelTTF::labelWithString(stringOf(_status->level() + 1), "Helvetica", small);
+    _levelLabel = VXLabelTTF::labelWithString(stringOf(_status->shownLevel()), "Helvetica", small);
     if (_levelLabel) _levelLabel->setPosition({sideX, level->position().y - small});
 
     _bar = ProcessBar::node();
@@ -82,8 +82,8 @@ void EndlessBoardLayer::labelUpdate(double) {
     const bool climbing = _currentScore < _status->score();
     stepScoreCounter();
     if (climbing && EndlessRules::levelRises(_status->level(), _currentScore)) {
-        _status->setLevel(_status->level() + 1);
-        if (_levelLabel) _levelLabel->setString(stringOf(_status->level() + 1));
+        _status->advanceLevel();
+        if (_levelLabel) _levelLabel->setString(stringOf(_status->shownLevel()));
     }
 }
 

@@ -96,6 +96,12 @@ void GameStatus::updataMap(const uint8_t* map) {
     if (map) std::copy(map, map + cellCount(), _starList);
 }
 
+void GameStatus::advanceLevel() { _level = shownLevel(); }
+
+int32_t GameStatus::shownLevel() const { return saturated(int64_t{_level} + 1); }
+
+void GameStatus::addScore(int64_t points) { _score = std::max(saturated(int64_t{_score} + points), 0); }
+
 int GameStatus::calculuateScore(int stars) const { return saturated(5 * int64_t{stars} * stars); }
 
 int GameStatus::calculateBonus(int remaining) const {

@@ -66,8 +66,14 @@ public:
     int32_t targetScore() const { return _targetScore; }
     int32_t level() const { return _level; }
     void setLevel(int32_t level) { _level = level; }
+    /// The next level; the level stays at INT32_MAX once there.
+    void advanceLevel();
+    /// The level as the player reads it, counted from 1 (saturating).
+    int32_t shownLevel() const;
     int32_t score() const { return _score; }
     void setScore(int32_t score) { _score = score; }
+    /// Adds points (negative: takes them back), kept within 0 … INT32_MAX.
+    void addScore(int64_t points);
     int32_t highestScore() const { return _highestScore; }
     void setHighestScore(int32_t score) { _highestScore = score; }
     int32_t boardSize() const { return _boardSize; }

@@ -49,7 +49,7 @@ void NormalBoardLayer::createLabel() {
     const bool tablet = isTablet();
     const double cx = _centerPoint.x, cy = _centerPoint.y;
     const char* const images[] = {"level.png", "target.png", "highest.png"};
-    const int32_t values[] = {_status->level() + 1, _status->targetScore(), _status->highestScore()};
+    const int32_t values[] = {_status->shownLevel(), _status->targetScore(), _status->highestScore()};
     VXSprite* bannerImages[3] = {};
     VXLabelTTF* bannerLabels[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -93,7 +93,7 @@ void NormalBoardLayer::createLabel() {
 void NormalBoardLayer::drawStartupMessage() {
     const double cx = _centerPoint.x, cy = _centerPoint.y;
     VXSprite* level = VXSprite::spriteWithFile("bigLevel.png");
-    VXLabelTTF* levelLabel = VXLabelTTF::labelWithString(stringOf(_status->level() + 1), "Helvetica", 30);
+    VXLabelTTF* levelLabel = VXLabelTTF::labelWithString(stringOf(_status->shownLevel()), "Helvetica", 30);
     VXSprite* target = VXSprite::spriteWithFile("bigTarget.png");
     VXLabelTTF* targetLabel = VXLabelTTF::labelWithString(stringOf(_status->targetScore()), "Helvetica", 30);
     const std::pair<VXNode*, CGPoint> placed[] = {
@@ -165,7 +165,7 @@ void NormalBoardLayer::gameCompleteLoop(double) {
                 layer->addChild(label, 0, kRemainLabelTag);
             }
             addChild(layer, 0, kLevelEndOverlayTag);
-            if (_starBoard.count() == 0) _status->setScore(_status->score() + _bonus);
+            if (_starBoard.count() == 0) _status->addScore(_bonus);
         }
         --_gameoverDelay;
         return;
@@ -179,11 +179,11 @@ void NormalBoardLayer::gameCompleteLoop(double) {
             setLabelText(overlay->getChildByTag(kRemainLabelTag), stringOf(_remainCount));
         }
         playSound(12);
-        if (_starBoard.count() == 0) _status->setScore(_status->score() + _bonus);
+        if (_starBoard.count() == 0) _status->addScore(_bonus);
         return;
     }
     if (_currentScore != _status->score()) {
-        if (overlay) setLabelText(overlay->getChildByTag(kBonusLabelTag), stringOf(_status->score() - _currentScore));
+        if (overlay) setLabelText(overlay->getChildByTag(kBonusLabelTag), stringOf(int64_t{_status->score()} - _currentScore));
         return;
     }
     unschedule(vx_selector(NormalBoardLayer, gameCompleteLoop));
@@ -236,7 +236,7 @@ void NormalBoardLayer::undoAction() {
         star->unHightLight();
     }
     _selectedGroup.clear();
-    _status->setScore(_status->score() - _addedScore);
+    _status->addScore(-int64_t{_addedScore});
     _addedScore = 0;
     if (_isShowedLevelCompleted && _status->score() < _status->targetScore()) {
         _isShowedLevelCompleted = false;

@@ -138,6 +138,7 @@ void GameScene::replaceBoard() {
     settled_ = nullptr;
     wasSettled_ = false;
     gameLost_ = false;
+    levelEnding_ = false;
     if (!currentGame_) return;
     currentGame_->setDelegate(this);
     currentGame_->setStatus(status_.get());
@@ -168,6 +169,10 @@ void GameScene::update(double) {
     const bool settled = isBoardSettled();
     if (settled && !wasSettled_) {
         currentGame_->saveGame();
+        // Each completed move (an undo too) is written at once, so a killed process loses
+        // at most the move in flight. The board's first settling is its deal or resume,
+        // which is on disk already.
+        if (settled_) saveInitGame();
         settled_ = copyOf(*status_);
     }
     wasSettled_ = settled;
@@ -193,6 +198,13 @@ void GameScene::saveGame() {
         saveInitGame();
     } else if (settled_ && status_->isResume()) {
         GameSaveFile::saveFile(*settled_, kSavedGame);
+    } else if (levelEnding_) {
+        // The board ended as it was resumed: it has no earlier state to offer, and a
+        // finished board must never be resumed.
+        if (Ref<GameStatus> over = copyOf(*status_)) {
+            over->setIsResume(false);
+            GameSaveFile::saveFile(*over, kSavedGame);
+        }
     } else {
         // Not dealt yet, or over: the status has not been touched by a move.
         saveInitGame();
@@ -312,7 +324,10 @@ void GameScene::AdBannerDidDismissFullScreen() {
     if (currentGame_) currentGame_->pause(false);
 }
 
-void GameScene::gameCompleted() { optionButton_->down(); }
+void GameScene::gameCompleted() {
+    levelEnding_ = true;
+    optionButton_->down();
+}
 
 void GameScene::gameOver() {
     const double cx = centerPoint.x, cy = centerPoint.y;
@@ -329,7 +344,7 @@ void GameScene::nextLevel() {
     addMenuButton(panel, kSmallButton, "Okay", {cx, cy - 20}, [this, panel] {
         optionButton_->raise();
         replaceBoard();
-        status_->setLevel(status_->level() + 1);
+        status_->advanceLevel();
         dealNewBoard();
         removeChild(panel, true);
     });

@@ -11,8 +11,13 @@
 // settled (started, idle, not ending). The scene keeps a copy of the status taken each
 // time the board settles, and a save while it is not settled (the window closed during a
 // removal, an undo, a drop or the level-end count) writes that copy: the game as before
-// the move. A game found lost is saved as no game to resume. The option button is ignored
-// while the board is not settled, so "Main Menu" always saves a settled board.
+// the move. A game found lost, or a board that ended as it was resumed (no earlier copy),
+// is saved as no game to resume: a finished board is never resumable. The option button
+// is ignored while the board is not settled, so "Main Menu" always saves a settled board.
+//
+// Besides the design's save points (deal, next level, game over, "Main Menu", "YES") the
+// game is written each time the board settles after a move, atomically and in the same
+// format, so a killed process loses at most the move in flight.
 //
 // While ads are on the scene shows the banner, arms a full-screen ad for the title scene
 // whenever the option panel opens or the game is about to end, and takes the banner away
@@ -101,6 +106,8 @@ public:
     VXLayer* panel() const;
     /// Started, idle and not ending: its stars and the score agree.
     bool isBoardSettled() const;
+    /// The board has told that no move is left: its level end or game over runs.
+    bool isLevelEnding() const { return levelEnding_; }
 
 protected:
     // Out of line: the owned fields' classes are only forward-declared here.
@@ -131,6 +138,8 @@ private:
     bool wasSettled_ = false;
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;
+    /// The board told that no move is left: its level end or game over runs.
+    bool levelEnding_ = false;
     /// The ad facade while ads are on, else null.
     Ref<AdManager> adManager_;
 };

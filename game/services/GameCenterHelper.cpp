@@ -12,9 +12,24 @@ namespace {
 
 constexpr int kEndless = 1;
 
+/// The singleton's slot. Statics die in the reverse order of their construction, so the
+/// notification centre, the run loop and the service the helper uses are made before the
+/// slot: they outlive it, and the helper can still be detached from them at exit.
+struct SharedSlot {
+    SharedSlot() {
+        platform::NotificationCenter::defaultCenter();
+        platform::RunLoop::main();
+        platform::LeaderboardService::shared();
+    }
+    ~SharedSlot() {
+        if (instance) instance->detach();
+    }
+    Ref<GameCenterHelper> instance;
+};
+
 Ref<GameCenterHelper>& sharedInstance() {
-    static Ref<GameCenterHelper> instance;
-    return instance;
+    static SharedSlot slot;
+    return slot.instance;
 }
 
 }  // namespace
@@ -28,7 +43,20 @@ GameCenterHelper* GameCenterHelper::sharedGameCenterHelper() {
     return instance.get();
 }
 
-void GameCenterHelper::purgeSharedGameCenterHelper() { sharedInstance().reset(); }
+void GameCenterHelper::purgeSharedGameCenterHelper() {
+    Ref<GameCenterHelper>& instance = sharedInstance();
+    if (instance) instance->detach();
+    instance.reset();
+}
+
+void GameCenterHelper::detach() {
+    if (!_service) return;
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // The service keeps the sign-in handler, which keeps this helper: break the cycle.
+    _service->setAuthenticateHandler(nullptr);
+    _service = nullptr;
+    _localPlayer = nullptr;
+}
 
 bool GameCenterHelper::initWithService(platform::LeaderboardService* service) {
     if (!service) return false;
@@ -37,7 +65,9 @@ bool GameCenterHelper::initWithService(platform::LeaderboardService* service) {
     return true;
 }
 
-GameCenterHelper::~GameCenterHelper() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+// A detached helper touches nothing else: it may die as a queued completion is dropped
+// at exit, after the notification centre.
+GameCenterHelper::~GameCenterHelper() { detach(); }
 
 void GameCenterHelper::registerForLocalPlayerAuthChange() {
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -52,15 +82,20 @@ std::string GameCenterHelper::leaderboardIdentifier(int mode) {
 }
 
 void GameCenterHelper::onMainThread(std::function<void(GameCenterHelper&)> work) {
-    platform::RunLoop::main().post([self = Ref<GameCenterHelper>(this), work = std::move(work)] { work(*self); });
+    // A completion that arrives after the helper was detached (the application ending) is dropped.
+    platform::RunLoop::main().post([self = Ref<GameCenterHelper>(this), work = std::move(work)] {
+        if (self->_service) work(*self);
+    });
 }
 
 void GameCenterHelper::authenticateLocalPlayer() {
+    if (!_service) return;
     _localPlayer = _service;
     if (_localPlayer->isAuthenticated()) return;
-    _localPlayer->setAuthenticateHandler([self = Ref<GameCenterHelper>(this)](
-                                             std::optional<platform::ModalScreen> screen,
-                                             std::optional<platform::ServiceError> error) {
+    // Not a strong reference: the service would keep the helper, and die with it in its
+    // own destructor. The helper takes the handler back before it goes (detach).
+    _localPlayer->setAuthenticateHandler([self = this](std::optional<platform::ModalScreen> screen,
+                                                       std::optional<platform::ServiceError> error) {
         self->onMainThread([screen = std::move(screen), error = std::move(error)](GameCenterHelper& helper) {
             if (screen && !error)
                 ModalLayer::sharedModalLayer()->present(*screen);

@@ -9,6 +9,8 @@
 //
 // The service may call back on any thread: every completion is posted to the main run
 // loop before it touches this object or the game, and keeps the helper alive until then.
+// A helper detached (at termination, or when the singleton's slot dies at exit) drops the
+// completions still queued, so none reaches a director that has ended.
 // Main thread only.
 
 // STD
@@ -28,7 +30,7 @@ class GameCenterHelper : public VXObject {
 public:
     /// The singleton, created on first use, on the shared leaderboard service.
     static GameCenterHelper* sharedGameCenterHelper();
-    /// Drops the singleton (tests; a new launch).
+    /// Detaches and drops the singleton (the application ending; tests).
     static void purgeSharedGameCenterHelper();
 
     /// On service; observes the service's authentication changes.
@@ -43,6 +45,9 @@ public:
     void updateHighestScore(int score, int mode);
     /// Presents the leaderboard screen when signed in; otherwise nothing.
     void showLeaderBoard();
+    /// Stops observing, drops the service's sign-in handler and the service: completions
+    /// still on their way then do nothing, and every call answers as signed out.
+    void detach();
 
     /// The error of the last service call (none after one without error); for inspection only.
     const std::optional<platform::ServiceError>& lastError() const { return _lastError; }

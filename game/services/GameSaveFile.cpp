@@ -1,6 +1,7 @@
 #include "game/services/GameSaveFile.h"
 
 // STD
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,11 +32,29 @@ std::string checkKind(const platform::KeyedUnarchiver& fields, const char* key, 
     return fields.decodeValueForKey(key).kind() == kind ? std::string() : std::string(key) + " missing or of the wrong kind";
 }
 
-std::string checkRange(const platform::KeyedUnarchiver& fields, const char* key, int64_t limit) {
-    std::string problem = checkKind(fields, key, Kind::Integer);
-    if (!problem.empty()) return problem;
-    const int64_t value = fields.decodeValueForKey(key).asInteger();
-    return value >= 0 && value <= limit ? std::string() : std::string(key) + " out of range";
+/// The saved counts, each with its setter and the bound that keeps the game's arithmetic
+/// far from overflow.
+struct Count {
+    const char* key;
+    int32_t limit;
+    void (GameStatus::*set)(int32_t);
+};
+constexpr Count kCounts[] = {
+    {GameStatus::kCurrentLevelKey, GameSaveFile::kMaxLevel, &GameStatus::setLevel},
+    {GameStatus::kCurrentScoreKey, GameSaveFile::kMaxScore, &GameStatus::setScore},
+    {GameStatus::kHighestScoreKey, GameSaveFile::kMaxScore, &GameStatus::setHighestScore},
+};
+
+/// Sets each count of status from fields bounded to 0 … its limit; answers the keys that were out of range.
+std::string boundCounts(const platform::KeyedUnarchiver& fields, GameStatus& status) {
+    std::string bounded;
+    for (const Count& count : kCounts) {
+        const int64_t saved = fields.decodeValueForKey(count.key).asInteger();
+        const int64_t value = std::clamp<int64_t>(saved, 0, count.limit);
+        if (value != saved) bounded += (bounded.empty() ? "" : ", ") + std::string(count.key);
+        (status.*count.set)(int32_t(value));
+    }
+    return bounded;
 }
 
 /// The whole file when it exists, is readable and not too long; nothing otherwise
@@ -98,11 +117,25 @@ Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSl
         return nullptr;
     }
     Ref<GameStatus> status = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
-    if (!status) return nullptr;
+    if (!status) {
+        logLine("GameSaveFile: '%s' could not be decoded; a new game starts", path.c_str());
+        return nullptr;
+    }
+    // A count out of range spoils nothing else: it is bounded and the game resumes.
+    const std::string bounded = boundCounts(*fields, *status);
+    if (!bounded.empty()) logLine("GameSaveFile: '%s' holds %s out of range; bounded", path.c_str(), bounded.c_str());
     status->setMode(slot.mode);
     status->setBoardSize(slot.boardSize);
     status->setNumberOfColor(slot.numberOfColor);
     return status;
+}
+
+void GameSaveFile::removeOrphanedTemporaryFiles() {
+    const std::string prefix = std::string(kBaseName) + "-";
+    const size_t removed = platform::removeOrphanedTemporaryFiles(platform::documentsDirectory(), [&](const std::string& target) {
+        return target.starts_with(prefix) && target.ends_with(".plist");
+    });
+    if (removed) logLine("GameSaveFile: removed %zu unfinished save%s", removed, removed == 1 ? "" : "s");
 }
 
 std::string GameSaveFile::problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize) {
@@ -130,10 +163,8 @@ std::string GameSaveFile::problemWith(const platform::KeyedUnarchiver& fields, i
     const double time = fields.decodeValueForKey(GameStatus::kTimeKey).asReal();
     if (!std::isfinite(time) || time < 0 || time > GameStatus::kFullTime) return "Time out of range";
 
-    for (const auto& [key, limit] : {std::pair{GameStatus::kCurrentLevelKey, kMaxLevel},
-                                     std::pair{GameStatus::kCurrentScoreKey, kMaxScore},
-                                     std::pair{GameStatus::kHighestScoreKey, kMaxScore}}) {
-        problem = checkRange(fields, key, limit);
+    for (const Count& count : kCounts) {
+        problem = checkKind(fields, count.key, Kind::Integer);
         if (!problem.empty()) return problem;
     }
     return checkKind(fields, GameStatus::kResumeKey, Kind::Boolean);

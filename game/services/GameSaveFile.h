@@ -12,8 +12,9 @@
 // A loaded file is not trusted: only the status keys are read, each must have its kind,
 // "SavedMap" must be exactly n·n bytes of 0 … 9 and "ColorMap" nine 32-bit slots each 0
 // (unused) or a colour 1 … 9, the time a finite number within 0 … 1800, level and scores
-// within bounds that keep the game's arithmetic far from overflow. Anything else, a file
-// that is too long or not an archive, reads as no saved game with one log line.
+// integers. Anything else, a file that is too long or not an archive, reads as no saved
+// game with one log line. Level and scores outside 0 … their bound (which keeps the game's
+// arithmetic far from overflow) are bounded, with one log line, and the game resumes.
 // Main thread only.
 
 // STD
@@ -59,6 +60,10 @@ public:
     /// The saved status with the slot's mode, size and colour count set; null when there
     /// is no file or (one log line) when it is not a well-formed save for the slot.
     static Ref<GameStatus> loadFile(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
+
+    /// Removes what interrupted writes of saved games left in the documents directory
+    /// (one log line when there was any); called at launch, before any save is written.
+    static void removeOrphanedTemporaryFiles();
 
     /// Empty when fields hold a well-formed status for a board of side boardSize, else what is wrong.
     static std::string problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize);

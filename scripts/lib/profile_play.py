@@ -1,6 +1,6 @@
 """Helpers of scripts/profile-frames: the striped save and taps, and CPU time of runs.
 
-setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist and OUT/taps.txt
+setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
 cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
 """
@@ -10,6 +10,8 @@ import shutil
 import subprocess
 import sys
 import time
+
+from signed_in import write_ad_prompts_answered, write_signed_in
 
 
 def setup(out, first, play):
@@ -21,6 +23,8 @@ def setup(out, first, play):
             '$top': {'SavedGame': {'$class': 'GameStatus', '$fields': fields}}}
     with open(f'{out}/SavedGame-0-10-5.plist', 'wb') as f:
         plistlib.dump(save, f, fmt=plistlib.FMT_BINARY)
+    write_signed_in(out)
+    write_ad_prompts_answered(out)
     # The bottom-left cell of the phone's board, in view points from the top left; tapped
     # twice (select, remove) every second.
     x, y = 16, 480 - (40 + 16)
@@ -54,7 +58,8 @@ def program(glintor, out, name, frames):
     directory = f'{out}/{name}'
     shutil.rmtree(directory, ignore_errors=True)
     os.makedirs(directory)
-    shutil.copy(f'{out}/SavedGame-0-10-5.plist', directory)
+    for name in ('SavedGame-0-10-5.plist', 'Leaderboards.plist', 'UserDefaults.plist'):
+        shutil.copy(f'{out}/{name}', directory)
     return [glintor, '--headless', '--device', 'phone', '--frames', str(frames), '--data-dir', directory,
             '--script', f'{out}/taps.txt']
 

@@ -3,19 +3,23 @@
 // presented-frame counts in the design's points (origin bottom left, as the game places
 // its buttons), a data directory of its own, a screenshot of the last frame and the
 // saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
-// never comes before the delays it waits for. The player has answered the tracking prompt
-// and has just seen a full-screen ad, so neither covers the scripted taps.
+// never comes before the delays it waits for. The player starts signed in to the
+// leaderboards: the sign-in screen of a signed-out launch swallows every tap. For the same
+// reason the player has answered the tracking prompt and has just seen a full-screen ad.
 
 // STD
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Platform
@@ -23,13 +27,12 @@
 #include "platform/DeviceProfile.h"
 #include "platform/ImageDecoder.h"
 #include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
-#include "platform/services/TrackingPermissionService.h"
 
 // Glintor
 #include "game/board/GameStatus.h"
-#include "game/services/AdManager.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
+#include "tests/support/SignedInPlayer.h"
 
 /// Left of their labels, the wide buttons ("button1.png") are this blue and the small ones
 /// ("button2.png") this violet.
@@ -44,7 +47,15 @@ inline bool isButton(const std::array<int, 3>& rgb, const std::array<int, 3>& co
 class GlintorSession {
 public:
     GlintorSession(std::string dataDir, const char* device = "phone")
-        : dataDir_(std::move(dataDir)), profile_(*platform::DeviceProfile::named(device)) {}
+        : dataDir_(std::move(dataDir)), profile_(*platform::DeviceProfile::named(device)) {
+        signInPlayer(dataDir_);
+    }
+
+    /// Forgets the sign-in: the next launch shows the sign-in screen.
+    void signOut() const {
+        std::error_code ignored;
+        std::filesystem::remove(dataDir_ + "/" + platform::LeaderboardService::kFileName, ignored);
+    }
 
     /// The director's design size: 320 points wide on phones, 768 on tablets, the screen's aspect.
     CGSize design() const {
@@ -62,19 +73,19 @@ public:
 
     /// Runs to frames and answers the exit status; the screenshot is then at screenshot().
     int run(uint64_t frames) {
-        platform::UserDefaults::setDirectory(dataDir_);
-        platform::UserDefaults::shared().setInteger(int64_t(platform::TrackingAuthorizationStatus::Denied),
-                                                    platform::TrackingPermissionService::kStatusKey);
-        platform::UserDefaults::shared().setDouble(AdManager::systemTime(), AdManager::kNextTimeKey);
-        const std::string scriptPath = dataDir_ + "/script.txt";
-        std::ofstream(scriptPath) << script_.str();
-        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + glintorBinary() +
-                                    "' --headless --device " + std::string(profile_.name) + " --frames " +
-                                    std::to_string(frames) + " --data-dir '" + dataDir_ + "' --screenshot '" +
-                                    screenshot() + "' --script '" + scriptPath + "' 2>'" + dataDir_ + "/stderr.txt'";
-        script_.str("");
-        const int raw = std::system(command.c_str());
+        const int raw = std::system(command(frames).c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    /// Starts the program for frames without waiting; answers its process id (-1: not started).
+    pid_t start(uint64_t frames) {
+        const std::string line = command(frames);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
     }
 
     std::string screenshot() const { return dataDir_ + "/screen.png"; }
@@ -99,8 +110,10 @@ public:
         return vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
     }
 
-    /// Writes a game of mode to resume; map (row by row from the bottom) replaces the deal when given.
-    Ref<GameStatus> saveGame(int mode, unsigned seed, const std::vector<uint8_t>& map = {}) const {
+    /// Writes a game of mode to resume; map (row by row from the bottom) replaces the deal when
+    /// given, and edit changes the status before it is written.
+    Ref<GameStatus> saveGame(int mode, unsigned seed, const std::vector<uint8_t>& map = {},
+                             const std::function<void(GameStatus&)>& edit = {}) const {
         srandom(seed);
         Ref<GameStatus> status = vxNew<GameStatus>();
         status->setBoardSize(10);
@@ -109,6 +122,7 @@ public:
         status->generateBoardMapWithRandomColor(true);
         if (!map.empty()) status->updataMap(map.data());
         status->setIsResume(true);
+        if (edit) edit(*status);
         platform::KeyedArchiver archiver;
         archiver.encodeObject(status.get(), "SavedGame");
         const std::vector<uint8_t> data = archiver.encodedData();
@@ -117,9 +131,26 @@ public:
     }
 
 private:
+    /// The shell line of a run to frames with the taps so far (then forgotten); the shell
+    /// execs the program, so its process is the program's.
+    std::string command(uint64_t frames) {
+        answerAdPrompts(dataDir_);
+        const std::string scriptPath = dataDir_ + "/script.txt";
+        std::ofstream(scriptPath) << script_.str();
+        script_.str("");
+        return std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen exec '") + glintorBinary() +
+               "' --headless --device " + std::string(profile_.name) + " --frames " + std::to_string(frames) +
+               " --data-dir '" + dataDir_ + "' --screenshot '" + screenshot() + "' --script '" + scriptPath + "' 2>'" +
+               dataDir_ + "/stderr.txt'";
+    }
+
     double viewPerDesign() const { return profile_.points.width / design().width; }
 
     std::string dataDir_;
     platform::DeviceProfile profile_;
     std::ostringstream script_;
 };
+
+inline std::optional<platform::Image> screenOf(const GlintorSession& session) {
+    return platform::decodeImageFile(session.screenshot(), 4096);
+}

@@ -29,6 +29,8 @@
 #include "game/board/BoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
+#include "game/services/GameCenterHelper.h"
+#include "tests/support/SignedInPlayer.h"
 #include "tests/support/TemporaryDirectory.h"
 
 class LaunchedGameTest : public ::testing::Test {
@@ -47,6 +49,7 @@ protected:
         // Each test keeps its settings and saves apart: tests run side by side.
         platform::UserDefaults::setDirectory(dataDirectory.path());
         platform::setDocumentsDirectory(dataDirectory.path());
+        signInPlayer(dataDirectory.path());  // no sign-in screen over the taps
         platform::RunLoop::main().useManualClock(kStart);
         now = kStart;
         app = AppController::controllerWithHost(nullptr);
@@ -59,6 +62,7 @@ protected:
     /// Ends the director and drops the game's singletons, so a new launch starts afresh.
     virtual void shutDown() {
         SoundEffect::purgeSharedSoundEffect();
+        GameCenterHelper::purgeSharedGameCenterHelper();
         VXDirector::purgeSharedDirector();
         GameControl::purgeSharedGameControl();
         ScreenInfo::resetForTesting();

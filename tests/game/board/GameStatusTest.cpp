@@ -121,6 +121,35 @@ TEST(GameStatusTest, GroupScoresAndLevelEndBonuses) {
     }
 }
 
+TEST(GameStatusTest, ScoreAndLevelArithmeticSaturates) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t score;
+        int64_t points;
+        int32_t after;
+    } additions[] = {
+        {100, 25, 125},
+        {kMax - 10, 253125, kMax},   // the largest group's points
+        {kMax, 1, kMax},
+        {20, -20, 0},                // an undo takes the points back
+        {5, -500, 0},
+        {kMax, -int64_t{kMax} - 1000, 0},
+    };
+    Ref<GameStatus> status = vxNew<GameStatus>();
+    for (const auto& a : additions) {
+        status->setScore(a.score);
+        status->addScore(a.points);
+        EXPECT_EQ(status->score(), a.after) << a.score << " + " << a.points;
+    }
+    const std::pair<int32_t, int32_t> levels[] = {{0, 1}, {41, 42}, {kMax - 1, kMax}, {kMax, kMax}};
+    for (const auto& [level, next] : levels) {
+        status->setLevel(level);
+        EXPECT_EQ(status->shownLevel(), next);
+        status->advanceLevel();
+        EXPECT_EQ(status->level(), next);
+    }
+}
+
 TEST(GameStatusTest, LevelTargetsByBoardSizeLevelAndColours) {
     struct Case {
         int boardSize, colors, level, target;

@@ -12,6 +12,7 @@
 #include <thread>
 
 // Platform
+#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -156,6 +157,27 @@ TEST_F(GameCenterHelperTest, RefusingTheSignInKeepsTheErrorAndLeavesThePlayerOut
     EXPECT_FALSE(helper->isLocalplayerAvailable());
     ASSERT_TRUE(helper->lastError());
     EXPECT_EQ(helper->lastError()->code, LeaderboardService::kRefusedCode);
+}
+
+TEST_F(GameCenterHelperTest, TheSharedHelperDroppedAtTerminationLetsNoQueuedCompletionThrough) {
+    store(false, {});
+    const size_t observers = platform::NotificationCenter::defaultCenter().observerCount();
+    GameCenterHelper* shared = GameCenterHelper::sharedGameCenterHelper();
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(), observers + 1);
+    shared->authenticateLocalPlayer();  // the sign-in screen is on its way
+    const Ref<GameCenterHelper> held = shared;
+    GameCenterHelper::purgeSharedGameCenterHelper();
+    settle();
+    EXPECT_FALSE(ModalLayer::sharedModalLayer()->isShowing());
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(), observers);
+    EXPECT_FALSE(held->isLocalplayerAvailable());
+    EXPECT_EQ(held->retainCount(), 1u) << "the service no longer holds the helper through its sign-in handler";
+    held->authenticateLocalPlayer();
+    held->updateHighestScore(100, 0);
+    held->showLeaderBoard();
+    settle();
+    EXPECT_FALSE(ModalLayer::sharedModalLayer()->isShowing());
+    EXPECT_NE(GameCenterHelper::sharedGameCenterHelper(), held.get()) << "a new launch makes a new one";
 }
 
 TEST(GameCenterHelperIdentifierTest, ThePrefixComesFromTheSettings) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -171,10 +172,6 @@ TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLine) {
         {"time 1801", archiveWith(setting(GameStatus::kTimeKey, PropertyList::ofReal(1801)))},
         {"time as an integer", archiveWith(setting(GameStatus::kTimeKey, PropertyList::ofInteger(100)))},
         {"level as a real", archiveWith(setting(GameStatus::kCurrentLevelKey, PropertyList::ofReal(2)))},
-        {"level negative", archiveWith(setting(GameStatus::kCurrentLevelKey, PropertyList::ofInteger(-1)))},
-        {"level too high", archiveWith(setting(GameStatus::kCurrentLevelKey, PropertyList::ofInteger(GameSaveFile::kMaxLevel + 1)))},
-        {"score too high", archiveWith(setting(GameStatus::kCurrentScoreKey, PropertyList::ofInteger(int64_t(1) << 40)))},
-        {"best score negative", archiveWith(setting(GameStatus::kHighestScoreKey, PropertyList::ofInteger(-5)))},
         {"resume as an integer", archiveWith(setting(GameStatus::kResumeKey, PropertyList::ofInteger(1)))},
         {"resume missing", archiveWith([](PropertyList& f) { f.remove(GameStatus::kResumeKey); })},
         {"a plain property list", PropertyList::ofString("SavedGame").toBinary()},
@@ -188,6 +185,61 @@ TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLine) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
+}
+
+TEST_F(GameSaveFileTest, LevelAndScoresOutOfRangeAreBoundedWithOneLogLine) {
+    constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        const char* key;
+        int64_t saved;
+        int32_t level, score, best;
+    } cases[] = {
+        {"level negative", GameStatus::kCurrentLevelKey, -1, 0, 1500, 2000},
+        {"level INT32_MAX", GameStatus::kCurrentLevelKey, kInt32Max, GameSaveFile::kMaxLevel, 1500, 2000},
+        {"score INT32_MAX - 1", GameStatus::kCurrentScoreKey, kInt32Max - 1, 1, GameSaveFile::kMaxScore, 2000},
+        {"score 2^40", GameStatus::kCurrentScoreKey, int64_t(1) << 40, 1, GameSaveFile::kMaxScore, 2000},
+        {"score INT64_MIN", GameStatus::kCurrentScoreKey, std::numeric_limits<int64_t>::min(), 1, 0, 2000},
+        {"best INT32_MAX", GameStatus::kHighestScoreKey, kInt32Max, 1, 1500, GameSaveFile::kMaxScore},
+        {"best negative", GameStatus::kHighestScoreKey, -5, 1, 1500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = archiveWith(setting(c.key, PropertyList::ofInteger(c.saved)));
+        std::ofstream(savePath(kClassic), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        testing::internal::CaptureStderr();
+        const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->level(), c.level);
+        EXPECT_EQ(loaded->score(), c.score);
+        EXPECT_EQ(loaded->highestScore(), c.best);
+        EXPECT_TRUE(loaded->isResume());
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find(c.key), std::string::npos) << log;
+    }
+}
+
+TEST_F(GameSaveFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAndNothingElse) {
+    const std::vector<std::string> orphans = {"SavedGame-0-10-5.plist.a1B2c3", "SavedGame-1-12-4.plist.zzzzzz"};
+    const std::vector<std::string> kept = {"SavedGame-0-10-5.plist", "Settings.plist.a1B2c3", "SavedGame-0-10-5.plist.ab",
+                                           "SavedGame-0-10-5.plist.a-b_c!", "notes.txt"};
+    for (const auto& names : {orphans, kept})
+        for (const std::string& name : names) std::ofstream(documents.file(name)) << "x";
+    std::filesystem::create_directory(documents.file("SavedGame-0-10-5.plist.Dir123"));
+
+    testing::internal::CaptureStderr();
+    GameSaveFile::removeOrphanedTemporaryFiles();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "GameSaveFile: removed 2 unfinished saves\n");
+    for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(documents.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(documents.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(documents.file("SavedGame-0-10-5.plist.Dir123")));
+
+    testing::internal::CaptureStderr();
+    GameSaveFile::removeOrphanedTemporaryFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left: no line";
 }
 
 TEST_F(GameSaveFileTest, AFailedWriteIsLoggedAndKeepsThePreviousFile) {

@@ -1,0 +1,307 @@
+// The game scene on the real director: its option panel, the new-game confirmation, the
+// game-over and next-level panels, and what each writes to the save file; the option
+// button ignored mid-move, a game left mid-move saved as before the move, every settled
+// move written at once, and a resumed board with no move left ending by itself (never
+// saved as resumable while it ends).
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <functional>
+#include <string>
+#include <vector>
+
+// Platform
+#include "platform/services/LeaderboardService.h"
+
+// Vexel
+#include "engine/graphics/VXLabelTTF.h"
+#include "engine/runtime/VXArray.h"
+
+// Glintor
+#include "game/scenes/GameScene.h"
+#include "game/services/GameCenterHelper.h"
+#include "game/services/GameSaveFile.h"
+#include "game/ui/OptionButton.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+
+constexpr int kSide = 10;
+constexpr int kClassic = 0, kEndless = 1;
+/// The phone's centre, origin of every panel position.
+constexpr double cx = 160, cy = 240;
+
+using Map = std::vector<uint8_t>;
+
+/// Every row 1122334455: four groups of twenty, moves left after any one goes.
+Map stripes() {
+    Map map(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) map[size_t(y * kSide + x)] = uint8_t(1 + x / 2);
+    return map;
+}
+
+/// No two neighbours of one colour; with a pair, the bottom-left two cells match and are the only move.
+Map noMove(bool withPair = false) {
+    Map map(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) map[size_t(y * kSide + x)] = uint8_t(1 + (x + 2 * y) % 5);
+    if (withPair) map[0] = map[1];
+    return map;
+}
+
+/// A label of the given text anywhere below node.
+bool holdsLabel(VXNode* node, const std::string& text) {
+    if (!node) return false;
+    if (auto* label = dynamic_cast<VXLabelTTF*>(node); label && label->string() == text) return true;
+    if (VXArray* children = node->children())
+        for (uint64_t i = 0; i < children->count(); ++i)
+            if (holdsLabel(static_cast<VXNode*>(children->objectAtIndex(i)), text)) return true;
+    return false;
+}
+
+Map mapOf(const GameStatus& status) { return {status.starList(), status.starList() + kSide * kSide}; }
+
+class GameSceneTest : public LaunchedGameTest {
+protected:
+    /// Saves a game of mode to resume (fixed palette 1 … 5), shows the game scene and runs
+    /// until its board has been dealt and started.
+    void resume(int mode, const Map& map, int32_t score = 0, int32_t level = 0) {
+        GameControl::sharedGameControl()->setMode(mode);
+        Ref<GameStatus> status = vxNew<GameStatus>();
+        status->setBoardSize(kSide);
+        status->setNumberOfColor(5);
+        status->reset();
+        status->generateBoardMapWithRandomColor(false);
+        status->updataMap(map.data());
+        status->setScore(score);
+        status->setLevel(level);
+        status->setIsResume(true);
+        ASSERT_TRUE(GameSaveFile::saveFile(*status, GameSaveFile::kBaseName));
+        app->director()->replaceScene(GameScene::scene());
+        ASSERT_GT(framesUntil([] { return GameScene::sceneOnStage() != nullptr; }), 0);
+        game = GameScene::sceneOnStage();
+        ASSERT_GT(framesUntil([&] { return game->currentGame()->isTouchEnabled(); }), 0);
+    }
+    /// resume(), then frames until the option button has flown in and the board settled.
+    void resumeSettled(int mode, const Map& map, int32_t score = 0) {
+        resume(mode, map, score);
+        ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
+    }
+    static Ref<GameStatus> saved() { return GameSaveFile::loadFile(GameSaveFile::kBaseName); }
+    void openOptionPanel() {
+        tapGL(game->optionButton()->position());
+        frame();
+        ASSERT_TRUE(holdsLabel(game->panel(), "Main Menu"));
+    }
+    /// Taps the panel button at (cx, cy + dy) and lets a frame pass.
+    void pressAt(double dx, double dy) {
+        tapGL({cx + dx, cy + dy});
+        frame();
+    }
+    bool isLeaving() const {
+        VXScene* next = app->director()->runningScene();
+        return next && next->isTransitionScene();
+    }
+
+    GameScene* game = nullptr;
+};
+
+TEST_F(GameSceneTest, OptionPanelButtonsSwitchAndReturn) {
+    const struct {
+        const char* name;
+        double dy;
+        const char* panelShows;  // a label of the newest panel after the tap, or null for none
+        bool paused, soundOff, musicOff;
+    } buttons[] = {
+        {"Sound On", 0, "Sound Off", true, true, false},
+        {"Music On", -60, "Music Off", true, false, true},
+        {"New Game", 60, "Start a New Game", true, false, false},
+        {"Return", -120, nullptr, false, false, false},
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.name);
+        resumeSettled(kClassic, stripes());
+        SoundEffect::sharedSoundEffect()->setIsSoundEffectOff(false);
+        SoundEffect::sharedSoundEffect()->setIsMusicOff(false);
+        openOptionPanel();
+        EXPECT_TRUE(game->currentGame()->isPause());
+        EXPECT_FALSE(game->optionButton()->isEnable()) << "down while the panel shows";
+        pressAt(0, button.dy);
+        if (button.panelShows)
+            EXPECT_TRUE(holdsLabel(game->panel(), button.panelShows));
+        else
+            EXPECT_EQ(game->panel(), nullptr);
+        EXPECT_EQ(game->currentGame()->isPause(), button.paused);
+        EXPECT_EQ(SoundEffect::sharedSoundEffect()->isSoundEffectOff(), button.soundOff);
+        EXPECT_EQ(SoundEffect::sharedSoundEffect()->isMusicOff(), button.musicOff);
+        EXPECT_FALSE(isLeaving());
+    }
+}
+
+TEST_F(GameSceneTest, MainMenuSavesTheBoardOnScreenAndLeaves) {
+    resumeSettled(kClassic, stripes());
+    removeGroupAt(game->currentGame(), {0, 0});
+    ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
+    game->currentGame()->saveGame();
+    const Map onScreen = mapOf(*game->status());
+    openOptionPanel();
+    pressAt(0, 120);
+    EXPECT_TRUE(isLeaving());
+    const Ref<GameStatus> file = saved();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isResume());
+    EXPECT_EQ(mapOf(*file), onScreen);
+    EXPECT_EQ(file->score(), 5 * 20 * 20);
+}
+
+TEST_F(GameSceneTest, NewGameConfirmedDealsAFreshGameAndRefusedGoesBackToTheOptions) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "YES" : "NO");
+        resumeSettled(kClassic, stripes(), 700);
+        BoardLayer* before = game->currentGame();
+        openOptionPanel();
+        pressAt(0, 60);
+        pressAt(yes ? -70 : 70, -30);
+        const Ref<GameStatus> file = saved();
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->isResume()) << "the resume flag stays set";
+        if (yes) {
+            EXPECT_EQ(game->panel(), nullptr);
+            EXPECT_NE(game->currentGame(), before);
+            EXPECT_FALSE(game->currentGame()->isPause());
+            EXPECT_EQ(file->score(), 0);
+            EXPECT_NE(mapOf(*file), stripes()) << "the new deal is written";
+        } else {
+            EXPECT_TRUE(holdsLabel(game->panel(), "Main Menu"));
+            EXPECT_EQ(game->currentGame(), before);
+            EXPECT_TRUE(game->currentGame()->isPause());
+            EXPECT_EQ(file->score(), 700);
+            EXPECT_EQ(mapOf(*file), stripes());
+        }
+    }
+}
+
+TEST_F(GameSceneTest, TheLastMoveEndsInTheGameOverOrTheNextLevelPanel) {
+    const struct {
+        const char* name;
+        int32_t score;  // before the last pair (20 points) and the bonus; level 1's target is 1000
+        bool over;
+    } endings[] = {
+        {"above the target", 5000, false},
+        {"below the target", 0, true},  // last: its Okay leaves the scene
+    };
+    const std::string classic = GameCenterHelper::leaderboardIdentifier(kClassic);
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        resumeSettled(kClassic, noMove(true), ending.score);
+        removeGroupAt(game->currentGame(), {0, 0});
+        ASSERT_GT(framesUntil([&] { return holdsLabel(game->panel(), "Okay"); }, 3000), 0);
+        const int32_t final = game->status()->score();
+        EXPECT_EQ(final, ending.score + 20) << "no bonus with 98 stars left";
+        EXPECT_FALSE(game->optionButton()->isEnable());
+        frames(5);  // the leaderboard's completions
+        const auto& best = platform::LeaderboardService::shared().scores();
+        const Ref<GameStatus> file = saved();
+        ASSERT_NE(file, nullptr);
+        if (ending.over) {
+            EXPECT_FALSE(file->isResume()) << "game over leaves nothing to resume";
+            EXPECT_EQ(file->score(), final);
+            ASSERT_TRUE(best.contains(classic));
+            EXPECT_EQ(best.at(classic), final);
+            pressAt(0, -20);  // Okay
+            EXPECT_TRUE(isLeaving());
+        } else {
+            pressAt(0, -20);  // Okay
+            EXPECT_EQ(game->panel(), nullptr);
+            const Ref<GameStatus> next = saved();
+            ASSERT_NE(next, nullptr);
+            EXPECT_TRUE(next->isResume());
+            EXPECT_EQ(next->level(), 1);
+            EXPECT_EQ(next->score(), final);
+            EXPECT_EQ(game->status()->level(), 1);
+        }
+    }
+}
+
+TEST_F(GameSceneTest, TheOptionButtonIsIgnoredWhileTheBoardMoves) {
+    resumeSettled(kClassic, stripes());
+    removeGroupAt(game->currentGame(), {0, 0});
+    frame();
+    ASSERT_FALSE(game->isBoardSettled());
+    game->onClickOptionButton();
+    EXPECT_EQ(game->panel(), nullptr);
+    EXPECT_FALSE(game->currentGame()->isPause());
+    ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
+    game->onClickOptionButton();
+    EXPECT_NE(game->panel(), nullptr);
+}
+
+TEST_F(GameSceneTest, EachSettledMoveIsWrittenAndLeavingMidMoveSavesTheGameBeforeIt) {
+    for (const int mode : {kClassic, kEndless}) {
+        SCOPED_TRACE(mode);
+        resumeSettled(mode, stripes());
+        removeGroupAt(game->currentGame(), {0, 0});
+        frames(3);
+        ASSERT_FALSE(game->isBoardSettled());
+        EXPECT_GT(game->status()->score(), 0) << "the points count from the removal's start";
+        game->saveGame();  // the window closed mid-removal
+        Ref<GameStatus> file = saved();
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->score(), 0);
+        EXPECT_EQ(mapOf(*file), stripes());
+
+        ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
+        frame();
+        file = saved();
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->isResume());
+        EXPECT_EQ(file->score(), 5 * 20 * 20) << "written when the move settled, without leaving";
+        EXPECT_EQ(mapOf(*file), mapOf(*game->status()));
+        EXPECT_NE(mapOf(*file), stripes());
+    }
+}
+
+TEST_F(GameSceneTest, AResumedBoardWithNoMoveEndsWithoutATapAndIsNeverSavedAsResumable) {
+    const struct {
+        const char* name;
+        int mode;
+        int32_t score;
+        bool over;
+    } cases[] = {
+        {"Classic below the target", kClassic, 0, true},
+        {"Classic above the target", kClassic, 5000, false},
+        {"Endless", kEndless, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resume(c.mode, noMove(), c.score);
+        // Left while the level ends, before its panel: nothing earlier to offer.
+        ASSERT_GT(framesUntil([&] { return game->isLevelEnding(); }), 0);
+        EXPECT_LE(framesUntil([&] { return game->isLevelEnding(); }), 2) << "at once, without a tap";
+        game->saveGame();
+        Ref<GameStatus> file = saved();
+        ASSERT_NE(file, nullptr);
+        EXPECT_FALSE(file->isResume());
+
+        ASSERT_GT(framesUntil([&] { return holdsLabel(game->panel(), "Okay"); }, 3000), 0);
+        EXPECT_EQ(game->status()->isResume(), !c.over);
+    }
+}
+
+TEST_F(GameSceneTest, LeavingDuringTheLevelEndAfterTheLastMoveSavesTheGameBeforeIt) {
+    resumeSettled(kClassic, noMove(true), 300);
+    removeGroupAt(game->currentGame(), {0, 0});
+    ASSERT_GT(framesUntil([&] { return game->isLevelEnding(); }), 0);
+    frames(20);  // into the count
+    game->saveGame();
+    const Ref<GameStatus> file = saved();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isResume());
+    EXPECT_EQ(file->score(), 300);
+    EXPECT_EQ(mapOf(*file), noMove(true));
+}
+
+}  // namespace
