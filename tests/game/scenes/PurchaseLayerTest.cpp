@@ -15,7 +15,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/services/TrackingPermissionService.h"
 
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
@@ -28,6 +27,7 @@
 #include "game/scenes/PurchaseLayer.h"
 #include "game/ui/ModalLayer.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
 
 namespace {
@@ -75,11 +75,10 @@ class PurchaseLayerTest : public LaunchedGameTest {
 protected:
     void SetUp() override {
         LaunchedGameTest::SetUp();
+        // With ads on the title scene starts the privacy chain: a returning player sees no
+        // tracking prompt over the panel.
+        answerAdPrompts(dataDirectory.path());
         platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
-        // With ads on, the title scene starts the privacy chain: its tracking prompt was
-        // answered at an earlier launch, so no prompt covers the panel.
-        platform::UserDefaults::shared().setInteger(int64_t(platform::TrackingAuthorizationStatus::Denied),
-                                                    platform::TrackingPermissionService::kStatusKey);
         product = platform::ServiceSettings::shared().identifierPrefix() + ".ad";
     }
 
