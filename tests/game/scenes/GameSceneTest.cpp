@@ -163,7 +163,7 @@ TEST_F(GameSceneTest, MainMenuSavesTheBoardOnScreenAndLeaves) {
     EXPECT_TRUE(file->isResume());
     EXPECT_EQ(mapOf(*file), onScreen);
     EXPECT_EQ(file->score(), 5 * 20 * 20);
-    frames(60);
+    frames(60);  // the cross-fade ends before the director goes
 }
 
 TEST_F(GameSceneTest, NewGameConfirmedDealsAFreshGameAndRefusedGoesBackToTheOptions) {
@@ -222,6 +222,7 @@ TEST_F(GameSceneTest, TheLastMoveEndsInTheGameOverOrTheNextLevelPanel) {
             EXPECT_EQ(best.at(classic), final);
             pressAt(0, -20);  // Okay
             EXPECT_TRUE(isLeaving());
+            frames(60);  // the cross-fade ends before the director goes
         } else {
             pressAt(0, -20);  // Okay
             EXPECT_EQ(game->panel(), nullptr);
