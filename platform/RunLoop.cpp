@@ -5,6 +5,7 @@
 #include <cassert>
 #include <chrono>
 #include <limits>
+#include <new>
 
 namespace platform {
 namespace {
@@ -19,8 +20,11 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: loaders, feeders and services may post from their threads until the
+    // process's very end, after the static destructors have begun.
+    alignas(RunLoop) static unsigned char storage[sizeof(RunLoop)];
+    static RunLoop* const loop = new (storage) RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() {

@@ -30,7 +30,7 @@ public:
     /// Non-zero handle of a delayed call or a frame source.
     using Id = uint64_t;
 
-    /// The main thread's loop (created on first use, lives for the process).
+    /// The main thread's loop (created on first use, never destroyed: posts stay safe during exit).
     static RunLoop& main();
 
     RunLoop();

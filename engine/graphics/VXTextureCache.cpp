@@ -105,7 +105,7 @@ void VXTextureCache::addImageAsync(const std::string& path, Callback block) {
         block(cached);
         return;
     }
-    PendingLoad load{key, "", 0, Ref<VXTextureCache>(this)};
+    PendingLoad load{key, "", 0};
     load.fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(key, &load.resolutionType);
     if (_failedFiles.contains(load.fullPath)) {
         block(nullptr);
@@ -138,8 +138,8 @@ void VXTextureCache::workerLoop() {
         std::optional<platform::CGImage> image;
         if (!load.fullPath.empty() && !isPVRPath(load.fullPath))
             image = platform::decodeImageFile(load.fullPath, _maxDimension);
-        platform::RunLoop::main().post([load = std::move(load), image = std::move(image)]() mutable {
-            load.cache->finishLoad(load, std::move(image));
+        _link.post([load = std::move(load), image = std::move(image)](VXTextureCache& cache) mutable {
+            cache.finishLoad(load, std::move(image));
         });
     }
 }

@@ -5,9 +5,13 @@
 //
 // Asynchronous loads decode the file on one worker thread (in queue order, one at a
 // time) and upload on the director's thread through the main run loop, then call back
-// there. So no second GL context is needed, and a load always calls back: with nullptr
-// when the file cannot be read. Loads of a key already cached or already in flight
-// share one texture.
+// there. So no second GL context is needed, and a load always calls back while the
+// cache lives: with nullptr when the file cannot be read. Loads of a key already cached
+// or already in flight share one texture.
+//
+// Nothing in flight keeps the cache alive: releasing it (on the director's thread) stops
+// and joins the worker, and the loads it had not delivered never call back; their
+// callbacks go with it. So a purged cache never hands out a texture it no longer owns.
 //
 // A file that cannot be decoded is remembered (VXFailedFiles) and answered as unreadable,
 // without a second decode or log line, until it changes on disk or removeAllTextures.
@@ -30,6 +34,7 @@
 #include "engine/runtime/VXFailedFiles.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXSelector.h"
+#include "platform/MainThreadLink.h"
 
 class VXTextureCache : public VXObject {
     VX_CLASS(VXTextureCache)
@@ -78,8 +83,6 @@ private:
         std::string key;
         std::string fullPath;
         int32_t resolutionType = 0;
-        /// Taken on the caller's thread: the cache outlives every load it has queued.
-        Ref<VXTextureCache> cache;
     };
     void workerLoop();
     /// On the director's thread: makes (or finds) the texture and calls everyone waiting for key.
@@ -99,4 +102,6 @@ private:
     bool _stopping = false;
     uint32_t _maxDimension = 0;
     std::thread _worker;
+    /// The worker's way back: decoded images reach the cache only while it lives.
+    platform::MainThreadLink<VXTextureCache> _link{this};
 };

@@ -15,13 +15,11 @@
 #include <vector>
 
 // Platform
+#include "platform/MainThreadLink.h"
 #include "platform/services/StoreService.h"
 
 // Vexel
 #include "engine/runtime/VXObject.h"
-
-// Glintor
-#include "game/services/MainThreadLink.h"
 
 class InAppPurchaseDelegate;
 
@@ -69,5 +67,5 @@ private:
     platform::StoreService* _store = nullptr;    // outlives every purchase
     bool _requestRunning = false;
     std::vector<platform::StoreProduct> _validProduct;
-    MainThreadLink<InAppPurchase> _link{this};
+    platform::MainThreadLink<InAppPurchase> _link{this};
 };

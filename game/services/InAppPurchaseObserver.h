@@ -13,13 +13,11 @@
 #include <vector>
 
 // Platform
+#include "platform/MainThreadLink.h"
 #include "platform/services/StoreService.h"
 
 // Vexel
 #include "engine/runtime/VXObject.h"
-
-// Glintor
-#include "game/services/MainThreadLink.h"
 
 class InAppPurchaseDelegate;
 
@@ -47,5 +45,5 @@ private:
     InAppPurchaseDelegate* _delegate = nullptr;  // not retained
     platform::StoreService* _store = nullptr;    // outlives every observer
     platform::StoreService::ObserverId _observer = 0;
-    MainThreadLink<InAppPurchaseObserver> _link{this};
+    platform::MainThreadLink<InAppPurchaseObserver> _link{this};
 };

@@ -21,13 +21,11 @@
 #include <string>
 
 // Platform
+#include "platform/MainThreadLink.h"
 #include "platform/services/SocialService.h"
 
 // Vexel
 #include "engine/runtime/VXObject.h"
-
-// Glintor
-#include "game/services/MainThreadLink.h"
 
 /// Hears what became of a compose sheet.
 class SocialShareDelegate {
@@ -87,5 +85,5 @@ private:
     SocialShareDelegate* _delegate = nullptr;  // not retained
     bool _isOSVer70 = false;
     platform::SocialService* _service = nullptr;  // outlives this object
-    MainThreadLink<SocialShare> _link{this};
+    platform::MainThreadLink<SocialShare> _link{this};
 };

@@ -132,6 +132,10 @@ def main():
     print(f'soak: highest RSS per {CYCLE_SECONDS:.0f} s cycle (MiB):', ' '.join(f'{kb / 1024:.1f}' for kb in peaks))
     if process.returncode != 0:
         sys.exit(f'soak: glintor exited with {process.returncode} (stderr: {out}/stderr.txt)')
+    # Each mode keeps a saved game once it has been played and left.
+    for mode, name in ((0, 'Classic'), (1, 'Endless')):
+        if not os.path.exists(f'{out}/data/SavedGame-{mode}-10-5.plist'):
+            sys.exit(f'soak: no saved {name} game: the play never got there')
     measured = peaks[WARM_UP_CYCLES:]
     if len(measured) < 2:
         sys.exit(f'soak: too few cycles after the warm-up ({len(measured)})')

@@ -2,7 +2,6 @@
 // asynchronous loads that call back on the main run loop with a texture that draws.
 
 // STD
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -40,16 +39,21 @@ protected:
         for (int i = 0; i < 4 * 4; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
         ASSERT_TRUE(platform::writePNG((root_ / name).string(), 4, 4, pixels));
     }
-    // Runs main-loop passes until done() holds; the bound only stops a broken loader from hanging the run.
-    // Each pass sleeps a little, so the worker gets its turn however loaded the machine is.
-    static void runMainLoopUntil(const std::function<bool()>& done) {
-        for (int pass = 0; pass < 20000 && !done(); ++pass) {
-            platform::RunLoop::main().runPass();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    }
 
     std::filesystem::path root_;
+};
+
+// An asynchronous load's target; the waiting callback holds a reference to it.
+class LoadTarget : public VXObject {
+    VX_CLASS(LoadTarget)
+
+public:
+    bool init() { return true; }
+    void textureLoaded(VXTexture2D*) { ++calls; }
+    int calls = 0;
+
+protected:
+    LoadTarget() = default;
 };
 
 TEST_F(VXTextureCacheTest, OneTexturePerKey) {
@@ -137,10 +141,12 @@ TEST_F(VXTextureCacheTest, AsyncLoadsCallBackOnTheMainLoopOnceEach) {
     VXTextureCache* cache = VXTextureCache::sharedTextureCache();
     std::vector<std::pair<std::string, VXTexture2D*>> answers;
     const std::thread::id mainThread = std::this_thread::get_id();
+    // The last answer stops the loop: a loader that never answers is left to the run's time limit.
     auto record = [&](std::string name) {
         return [&answers, &mainThread, name](VXTexture2D* texture) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             answers.emplace_back(name, texture);
+            if (answers.size() == 4) platform::RunLoop::main().stop();
         };
     };
     // Two loads of one key at once share one texture; a failing load still calls back.
@@ -149,7 +155,7 @@ TEST_F(VXTextureCacheTest, AsyncLoadsCallBackOnTheMainLoopOnceEach) {
     cache->addImageAsync("broken.png", record("broken"));
     cache->addImageAsync("missing.png", record("missing"));
     EXPECT_TRUE(answers.empty());
-    runMainLoopUntil([&] { return answers.size() == 4; });
+    platform::RunLoop::main().run();
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(answers[0].first, "green 1");
     EXPECT_EQ(answers[1].first, "green 2");
@@ -162,6 +168,22 @@ TEST_F(VXTextureCacheTest, AsyncLoadsCallBackOnTheMainLoopOnceEach) {
     texture_test::RenderTarget target(kWidth, kHeight);
     texture_test::drawFullViewport(answers[0].second);
     EXPECT_EQ(target.pixel(10, 10), (_vxColor4B{0, 255, 0, 255}));
+}
+
+TEST_F(VXTextureCacheTest, ReleasingTheCacheDropsTheLoadsItHasNotDelivered) {
+    Ref<LoadTarget> target = vxNew<LoadTarget>();
+    int blockCalls = 0;
+    Ref<VXTextureCache> cache = vxNew<VXTextureCache>();
+    cache->addImageAsync("green.png", target.get(), vx_selector(LoadTarget, textureLoaded));
+    cache->addImageAsync("blue.png", [&blockCalls](VXTexture2D*) { ++blockCalls; });
+    EXPECT_EQ(target->retainCount(), 2u);
+    // Nothing in flight keeps the cache: it goes at once, and its waiting callbacks with it.
+    cache.reset();
+    EXPECT_EQ(target->retainCount(), 1u);
+    // The worker is joined, so whatever it posted is already queued: this pass delivers nothing.
+    platform::RunLoop::main().runPass();
+    EXPECT_EQ(target->calls, 0);
+    EXPECT_EQ(blockCalls, 0);
 }
 
 }  // namespace

@@ -113,6 +113,12 @@ protected:
         VXScene* next = app->director()->runningScene();
         return next && next->isTransitionScene();
     }
+    /// The cross-fade to the title scene runs to its end (the director is not torn down mid-way).
+    void expectLeft() {
+        EXPECT_TRUE(isLeaving());
+        EXPECT_GT(framesUntil([&] { return !isLeaving(); }), 0);
+        EXPECT_EQ(GameScene::sceneOnStage(), nullptr);
+    }
 
     GameScene* game = nullptr;
 };
@@ -157,13 +163,12 @@ TEST_F(GameSceneTest, MainMenuSavesTheBoardOnScreenAndLeaves) {
     const Map onScreen = mapOf(*game->status());
     openOptionPanel();
     pressAt(0, 120);
-    EXPECT_TRUE(isLeaving());
+    expectLeft();
     const Ref<GameStatus> file = saved();
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->isResume());
     EXPECT_EQ(mapOf(*file), onScreen);
     EXPECT_EQ(file->score(), 5 * 20 * 20);
-    frames(60);  // the cross-fade ends before the director goes
 }
 
 TEST_F(GameSceneTest, NewGameConfirmedDealsAFreshGameAndRefusedGoesBackToTheOptions) {
@@ -221,8 +226,7 @@ TEST_F(GameSceneTest, TheLastMoveEndsInTheGameOverOrTheNextLevelPanel) {
             ASSERT_TRUE(best.contains(classic));
             EXPECT_EQ(best.at(classic), final);
             pressAt(0, -20);  // Okay
-            EXPECT_TRUE(isLeaving());
-            frames(60);  // the cross-fade ends before the director goes
+            expectLeft();
         } else {
             pressAt(0, -20);  // Okay
             EXPECT_EQ(game->panel(), nullptr);

@@ -11,16 +11,14 @@
 #include <vector>
 
 // Platform
+#include "platform/MainThreadLink.h"
 #include "platform/RunLoop.h"
-
-// Glintor
-#include "game/services/MainThreadLink.h"
 
 namespace {
 
 struct Target {
     std::optional<std::thread::id> thread;
-    MainThreadLink<Target> link{this};
+    platform::MainThreadLink<Target> link{this};
 };
 
 TEST(MainThreadLinkTest, WorkRunsOnTheMainLoopOnlyWhileTheTargetLives) {
