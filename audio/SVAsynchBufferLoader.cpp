@@ -17,9 +17,11 @@ void SVAsynchBufferLoader::main() {
     _soundEngine->setAsynchLoadProgress(0.0f);
     const float step = _loadRequests.empty() ? 0.0f : 1.0f / float(_loadRequests.size());
     for (const Ref<SVBufferLoadRequest>& request : _loadRequests) {
+        if (_soundEngine->_asynchLoadCancelled) return;
         _soundEngine->loadBuffer(request->soundId(), request->filePath());
         _soundEngine->setAsynchLoadProgress(_soundEngine->asynchLoadProgress() + step);
     }
+    if (_soundEngine->_asynchLoadCancelled) return;
     _soundEngine->setAsynchLoadProgress(1.0f);
     platform::NotificationCenter::defaultCenter().postNotification(kSVN_AsynchLoadComplete);
 }

@@ -2,6 +2,7 @@
 // The work of SVSoundEngine::loadBuffersAsynchronously: loads each request in order on
 // the calling (worker) thread, advancing the engine's progress by 1/n per request,
 // failed or not, then sets it to 1 and posts kSVN_AsynchLoadComplete from that thread.
+// When the engine is going it stops after the current request and posts nothing.
 
 // STD
 #include <vector>
@@ -14,7 +15,7 @@ class SVAsynchBufferLoader : public VXObject {
     VX_CLASS(SVAsynchBufferLoader)
 
 public:
-    /// Retains the requests and the engine until the loader is released.
+    /// Retains the requests; the engine joins the loader's thread before it goes.
     bool init(const std::vector<Ref<SVBufferLoadRequest>>& loadRequests, SVSoundEngine* soundEngine);
     /// Runs the loads; call on the worker thread.
     void main();
@@ -24,5 +25,5 @@ protected:
 
 private:
     std::vector<Ref<SVBufferLoadRequest>> _loadRequests;
-    Ref<SVSoundEngine> _soundEngine;
+    SVSoundEngine* _soundEngine = nullptr;  // not retained: see init
 };

@@ -25,6 +25,9 @@ SVAudioManager* sharedInstance = nullptr;
 bool configured = false;
 int configuredMode = SVAudioManager::ModeDefault;
 std::atomic<SVAudioManager::ManagerState> managerState{SVAudioManager::ManagerState::None};
+// The asynchronous start's thread. end() waits for it, so it never makes a manager after
+// end(); the process's exit waits for it too (declared after classLock, which it takes).
+std::jthread starter;
 
 std::mutex sleeperLock;
 std::function<void(double)> retrySleeper;
@@ -66,10 +69,10 @@ void SVAudioManager::initAsynchronously(int mode) {
     if (managerState != ManagerState::None) return;
     managerState = ManagerState::Initialising;
     configure(mode);
-    std::thread([] {
+    starter = std::jthread([] {
         VXAutoreleasePool pool;
         sharedManager();
-    }).detach();
+    });
 }
 
 void SVAudioManager::configure(int mode) {
@@ -79,6 +82,13 @@ void SVAudioManager::configure(int mode) {
 }
 
 void SVAudioManager::end() {
+    std::jthread starting;
+    {
+        std::lock_guard lock(classLock);
+        starting = std::move(starter);
+    }
+    // Outside the lock: the start takes it.
+    if (starting.joinable()) starting.join();
     std::lock_guard lock(classLock);
     SVAudioManager* manager = sharedInstance;
     sharedInstance = nullptr;

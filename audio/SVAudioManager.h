@@ -40,7 +40,7 @@ public:
     static void initAsynchronously(int mode);
     /// The mode of the next creation.
     static void configure(int mode);
-    /// Releases the singleton.
+    /// Releases the singleton, after waiting for an asynchronous start still running.
     static void end();
     /// How the reactivation retries wait (default: sleep the calling thread); tests
     /// inject a recorder. Empty restores the default.

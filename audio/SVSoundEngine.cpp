@@ -291,8 +291,10 @@ void SVSoundEngine::loadBuffersAsynchronously(const std::vector<Ref<SVBufferLoad
     setAsynchLoadProgress(0.0f);
     Ref<SVAsynchBufferLoader> loader = vxNew<SVAsynchBufferLoader>(
         [&](SVAsynchBufferLoader& l) { return l.init(loadRequests, this); });
-    // The thread owns the loader, which keeps this engine alive until the loads are done.
-    std::thread([loader] { loader->main(); }).detach();
+    _asynchLoader = std::thread([previous = std::move(_asynchLoader), loader]() mutable {
+        if (previous.joinable()) previous.join();
+        loader->main();
+    });
 }
 
 int SVSoundEngine::_getSourceIndexForSourceGroup(int sourceGroupId) {
@@ -461,6 +463,11 @@ std::string SVSoundEngine::description() const {
 }
 
 SVSoundEngine::~SVSoundEngine() {
+    // Before anything goes: the loaders use the engine unretained. A completion listener
+    // may release the engine on the loader's own thread, which touches it no more after.
+    _asynchLoadCancelled = true;
+    if (_asynchLoader.get_id() == std::this_thread::get_id()) _asynchLoader.detach();
+    else if (_asynchLoader.joinable()) _asynchLoader.join();
     if (!functioning_) return;
     stopAllSounds();
     _freeSourceGroups();

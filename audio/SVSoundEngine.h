@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Sonavel
@@ -78,7 +79,8 @@ public:
     int bufferSizeInBytes(int soundId) const;
     int bufferFrequencyInHertz(int soundId) const;
     /// Loads the requests on a worker thread, updating asynchLoadProgress and posting
-    /// kSVN_AsynchLoadComplete from that thread when done.
+    /// kSVN_AsynchLoadComplete from that thread when done. Batches run in calling order;
+    /// releasing the engine stops its loader after the current file and joins it.
     void loadBuffersAsynchronously(const std::vector<Ref<SVBufferLoadRequest>>& loadRequests);
 
     /// Starts buffer soundId on a source of the group; answers the OpenAL source name,
@@ -115,6 +117,7 @@ protected:
 
 private:
     friend class SVSoundSource;
+    friend class SVAsynchBufferLoader;
 
     struct _bufferInfo {
         uint32_t bufferId = 0;
@@ -164,6 +167,10 @@ private:
     // takes this lock; recursive because a load unloads the slot it replaces.
     mutable std::recursive_mutex _mutexBufferLoad;
     std::mutex _mutexAsynchQueue;   // serialises loadBuffersAsynchronously callers
+    // The newest loader; each joins the one before it, so joining this one joins them all
+    // and no loader outlives the engine (they hold it unretained).
+    std::thread _asynchLoader;
+    std::atomic<bool> _asynchLoadCancelled{false};
     bool mute_ = false;
     bool enabled_ = false;
     int lastErrorCode_ = 0;

@@ -1,10 +1,13 @@
 #include "platform/NotificationCenter.h"
 
+// Platform
+#include "platform/NeverDestroyed.h"
+
 namespace platform {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    static NeverDestroyed<NotificationCenter> center;
+    return center.get();
 }
 
 void NotificationCenter::addObserver(const void* observer, const std::string& name, const void* object,

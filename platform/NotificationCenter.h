@@ -29,7 +29,7 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;
 
-    /// The process-wide centre.
+    /// The process-wide centre (never destroyed: threads may post during exit).
     static NotificationCenter& defaultCenter();
 
     NotificationCenter() = default;

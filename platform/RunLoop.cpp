@@ -5,7 +5,9 @@
 #include <cassert>
 #include <chrono>
 #include <limits>
-#include <new>
+
+// Platform
+#include "platform/NeverDestroyed.h"
 
 namespace platform {
 namespace {
@@ -20,11 +22,8 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 RunLoop& RunLoop::main() {
-    // Never destroyed: loaders, feeders and services may post from their threads until the
-    // process's very end, after the static destructors have begun.
-    alignas(RunLoop) static unsigned char storage[sizeof(RunLoop)];
-    static RunLoop* const loop = new (storage) RunLoop;
-    return *loop;
+    static NeverDestroyed<RunLoop> loop;
+    return loop.get();
 }
 
 RunLoop::RunLoop() {

@@ -1,5 +1,6 @@
 // STD
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -271,13 +272,28 @@ TEST_F(SVAudioManagerTest, FinishedMusicCallsTheCompletionListenerOnTheMainLoop)
 }
 
 TEST_F(SVAudioManagerTest, AsynchronousStartCreatesTheManagerOnAnotherThread) {
+    std::promise<std::thread::id> announcedOn;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kSVN_AudioManagerInitialised, nullptr,
+        [&](const platform::Notification&) { announcedOn.set_value(std::this_thread::get_id()); });
     SVAudioManager::initAsynchronously(1);
-    for (int wait = 0; wait < 500 && SVAudioManager::sharedManagerState() != SVAudioManager::ManagerState::Initialised;
-         ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::Initialised);
+    // No bound of our own: a start that never ends is left to the run's time limit.
+    EXPECT_NE(announcedOn.get_future().get(), std::this_thread::get_id());
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::Initialised);
     EXPECT_EQ(SVAudioManager::sharedManager()->mode(), 1);
+}
+
+TEST_F(SVAudioManagerTest, EndWaitsForAnAsynchronousStartSoNoManagerOutlivesIt) {
+    int announced = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kSVN_AudioManagerInitialised, nullptr, [&](const platform::Notification&) { ++announced; });
+    SVAudioManager::initAsynchronously(1);
+    SVAudioManager::end();
+    // The start ran to its end before end() released what it made.
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::None);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -79,14 +80,14 @@ TEST_F(SVBufferManagerTest, ARefusedFileIsDecodedOnceUntilItChanges) {
 }
 
 TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {
-    std::atomic<bool> completed{false};
+    std::promise<void> completed;
     std::atomic<float> progressAtCompletion{0};
     std::thread::id postingThread;
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kSVN_AsynchLoadComplete, nullptr, [&](const platform::Notification& n) {
             postingThread = std::this_thread::get_id();
             progressAtCompletion = engine->asynchLoadProgress();
-            completed = true;
+            completed.set_value();
         });
     std::vector<Ref<SVBufferLoadRequest>> requests;
     requests.push_back(SVBufferLoadRequest::requestWith(10, directory.file("a.wav")));
@@ -95,8 +96,8 @@ TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {
     requests.push_back(SVBufferLoadRequest::requestWith(70, directory.file("d.wav")));
     engine->loadBuffersAsynchronously(requests);
 
-    for (int wait = 0; wait < 1000 && !completed; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(completed);
+    // No bound of our own: a loader that never finishes is left to the run's time limit.
+    completed.get_future().wait();
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     EXPECT_NE(postingThread, std::this_thread::get_id());
     EXPECT_EQ(progressAtCompletion.load(), 1.0f);
@@ -116,7 +117,7 @@ TEST_F(SVBufferManagerTest, AsynchronousProgressStepsByAQuarterPerRequestFailedO
     }
     engine->loadBuffersAsynchronously(requests);
     std::vector<float> seen;
-    for (int wait = 0; wait < 100000; ++wait) {
+    for (;;) {
         const float progress = engine->asynchLoadProgress();
         if (seen.empty() || seen.back() != progress) seen.push_back(progress);
         if (progress == 1.0f) break;
@@ -131,6 +132,19 @@ TEST_F(SVBufferManagerTest, AsynchronousProgressStepsByAQuarterPerRequestFailedO
     EXPECT_TRUE(engine->validateBufferId(0));
     EXPECT_FALSE(engine->validateBufferId(1));
     EXPECT_TRUE(engine->validateBufferId(3));
+}
+
+TEST_F(SVBufferManagerTest, ReleasingTheEngineStopsItsLoaderAndJoinsIt) {
+    std::vector<Ref<SVBufferLoadRequest>> requests;
+    for (const char* name : {"song1.mp3", "song2.mp3", "highest.mp3"}) {
+        requests.push_back(SVBufferLoadRequest::requestWith(int(requests.size()), name));
+    }
+    const uint32_t heldBefore = requests.front()->retainCount();
+    engine->loadBuffersAsynchronously(requests);
+    manager.reset();
+    engine.reset();
+    // The loader is gone with the engine, not left running with the requests (and the engine).
+    for (const Ref<SVBufferLoadRequest>& request : requests) EXPECT_EQ(request->retainCount(), heldBefore);
 }
 
 }  // namespace

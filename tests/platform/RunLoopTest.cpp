@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 // STD
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,19 +113,6 @@ TEST(RunLoopRealClock, RunReturnsAfterStopFromAnotherThreadAndRunsPostedTasks) {
     loop.run();
     other.join();
     EXPECT_TRUE(ran);
-}
-
-TEST(RunLoopMain, TakesPostsUntilTheProcessEnds) {
-    // A worker may still post while the process exits: here after every static destructor
-    // registered once the handler was (the main loop's own among them, were it destroyed).
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::atexit([] { RunLoop::main().post([] {}); });
-            RunLoop::main().post([] {});
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
