@@ -158,6 +158,36 @@ void BM_PlainQuads(benchmark::State& state) {
     });
 }
 
+/// N lone sprites of one texture (no batch node), each moved every frame: queued, they go
+/// to GL as one draw; with the alpha-test program (a uniform of its own, threshold 0) each
+/// draws by itself, as every lone sprite did before the queue.
+void BM_LoneSprites(benchmark::State& state) {
+    withDrawable(state, [&](uint64_t count, VXTexture2D* texture) {
+        const bool queued = state.range(2) != 0;
+        VXGLProgram* program = VXShaderCache::sharedShaderCache()->programForKey(
+            queued ? kVXShader_PositionTextureColor : kVXShader_PositionTextureColorAlphaTest);
+        VXNode* root = VXNode::node();
+        std::vector<VXSprite*> sprites;
+        sprites.reserve(count);
+        for (uint64_t i = 0; i < count; ++i) {
+            VXSprite* sprite = VXSprite::spriteWithTexture(texture);
+            sprite->setShaderProgram(program);
+            root->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+        uint64_t frame = 0;
+        const uint64_t drawsBefore = __vxNumberOfDraws;
+        for (auto _ : state) {
+            ++frame;
+            for (uint64_t i = 0; i < count; ++i) sprites[i]->setPosition(placeOf(i, frame));
+            root->visit();
+            glStateFlush();
+            glFinish();
+        }
+        state.counters["drawsPerFrame"] = double(__vxNumberOfDraws - drawsBefore) / double(std::max<uint64_t>(frame, 1));
+    });
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int64_t side : {2, 32})
         for (int64_t n : {1000, 10000, 50000}) b->Args({n, side});
@@ -168,3 +198,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SpriteBatch)->Apply(sizes);
 BENCHMARK(BM_PlainQuads)->Apply(sizes);
+BENCHMARK(BM_LoneSprites)
+    ->ArgsProduct({{100, 1000}, {32}, {0, 1}})
+    ->ArgNames({"sprites", "side", "queued"})
+    ->Unit(benchmark::kMillisecond);

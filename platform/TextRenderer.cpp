@@ -151,9 +151,9 @@ FT_Face fallbackFace() {
     return face ? face->get() : nullptr;
 }
 
-std::u32string decodeUTF8(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
+/// Decodes into out, whose capacity is kept.
+void decodeUTF8(const std::string& text, std::u32string& out) {
+    out.clear();
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
@@ -172,8 +172,25 @@ std::u32string decodeUTF8(const std::string& text) {
         out.push_back(valid ? cp : 0xFFFD);
         i += valid ? extra + 1 : 1;
     }
-    return out;
 }
+
+/// Laid-out lines in storage kept between layouts: a line's string keeps its capacity, so
+/// laying out a label again allocates nothing once its longest text has been seen.
+struct LineList {
+    std::vector<TextLine> storage;
+    size_t count = 0;
+    std::u32string building;  ///< the line being wrapped
+
+    void clear() { count = 0; }
+    void push(std::u32string_view text, double width) {
+        if (count == storage.size()) storage.emplace_back();
+        storage[count].text.assign(text);
+        storage[count].width = width;
+        ++count;
+    }
+    const TextLine* begin() const { return storage.data(); }
+    const TextLine* end() const { return storage.data() + count; }
+};
 
 // Glyph access at one pixel size; the caller holds textMutex().
 class Shaper {
@@ -216,8 +233,8 @@ private:
 
 constexpr char32_t kEllipsis = U'\u2026';
 
-std::u32string truncateToWidth(const Shaper& shaper, std::u32string line, double maxWidth, LineBreakMode mode) {
-    if (shaper.width(line) <= maxWidth) return line;
+std::u32string truncateToWidth(const Shaper& shaper, std::u32string_view whole, double maxWidth, LineBreakMode mode) {
+    const std::u32string line(whole);
     const std::u32string ellipsis(1, kEllipsis);
     std::u32string head, tail;
     switch (mode) {
@@ -246,14 +263,14 @@ std::u32string truncateToWidth(const Shaper& shaper, std::u32string line, double
 }
 
 // Greedy wrapping of one paragraph; byWord keeps words whole unless one alone is too wide.
-void wrapParagraph(const Shaper& shaper, const std::u32string& paragraph, double maxWidth, bool byWord,
-                   std::vector<TextLine>& lines) {
-    std::u32string line;
+void wrapParagraph(const Shaper& shaper, std::u32string_view paragraph, double maxWidth, bool byWord, LineList& lines) {
+    std::u32string& line = lines.building;
+    line.clear();
     double lineWidth = 0;
     size_t i = 0;
     auto flush = [&] {
         while (!line.empty() && line.back() == U' ') lineWidth -= shaper.advance(line.back()), line.pop_back();
-        lines.push_back({line, std::max(0.0, lineWidth)});
+        lines.push(line, std::max(0.0, lineWidth));
         line.clear();
         lineWidth = 0;
     };
@@ -264,9 +281,9 @@ void wrapParagraph(const Shaper& shaper, const std::u32string& paragraph, double
             while (end < paragraph.size() && paragraph[end - 1] != U' ' && paragraph[end] != U' ') ++end;
             while (end < paragraph.size() && paragraph[end] == U' ') ++end;
         }
-        std::u32string unit = paragraph.substr(i, end - i);
-        std::u32string ink = unit;
-        while (!ink.empty() && ink.back() == U' ') ink.pop_back();
+        const std::u32string_view unit = paragraph.substr(i, end - i);
+        std::u32string_view ink = unit;
+        while (!ink.empty() && ink.back() == U' ') ink.remove_suffix(1);
         const double unitWidth = shaper.width(unit);
         if (!line.empty() && lineWidth + shaper.width(ink) > maxWidth) flush();
         if (line.empty() && shaper.width(ink) > maxWidth && unit.size() > 1) {
@@ -278,7 +295,7 @@ void wrapParagraph(const Shaper& shaper, const std::u32string& paragraph, double
                 lineWidth += w;
             }
         } else {
-            line += unit;
+            line.append(unit);
             lineWidth += unitWidth;
         }
         i = end;
@@ -286,38 +303,55 @@ void wrapParagraph(const Shaper& shaper, const std::u32string& paragraph, double
     flush();
 }
 
-std::vector<TextLine> layoutLocked(const std::u32string& text, const Font& font, CGSize constraint, LineBreakMode mode) {
-    std::vector<TextLine> lines;
-    if (text.empty()) return lines;
+void layoutLocked(std::u32string_view text, const Font& font, CGSize constraint, LineBreakMode mode, LineList& lines) {
+    lines.clear();
+    if (text.empty()) return;
     Shaper shaper(font);
     const double maxWidth = constraint.width > 0 ? constraint.width : INFINITY;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos) end = text.size();
-        std::u32string paragraph = text.substr(start, end - start);
+        if (end == std::u32string_view::npos) end = text.size();
+        const std::u32string_view paragraph = text.substr(start, end - start);
         if (mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap) {
             wrapParagraph(shaper, paragraph, maxWidth, mode == LineBreakMode::WordWrap, lines);
+        } else if (mode != LineBreakMode::Clip && std::isfinite(maxWidth) && shaper.width(paragraph) > maxWidth) {
+            const std::u32string truncated = truncateToWidth(shaper, paragraph, maxWidth, mode);
+            lines.push(truncated, shaper.width(truncated));
         } else {
-            if (mode != LineBreakMode::Clip && std::isfinite(maxWidth))
-                paragraph = truncateToWidth(shaper, paragraph, maxWidth, mode);
-            const double w = shaper.width(paragraph);
-            lines.push_back({paragraph, w});
+            lines.push(paragraph, shaper.width(paragraph));
         }
         start = end + 1;
     }
     if (constraint.height > 0) {
         const size_t fit = std::max<size_t>(1, size_t(constraint.height / shaper.lineHeight()));
-        if (lines.size() > fit) lines.resize(fit);
+        lines.count = std::min(lines.count, fit);
     }
-    return lines;
 }
 
-// A coverage layer the size of the bitmap; glyph bitmaps are merged with max.
+/// This thread's text and lines, reused by measureText and drawText so that a label drawn
+/// again allocates nothing for its layout.
+struct LayoutScratch {
+    std::u32string text;
+    LineList lines;
+};
+
+const LineList& layoutScratch(const std::string& utf8, const Font& font, CGSize constraint, LineBreakMode mode) {
+    thread_local LayoutScratch scratch;
+    decodeUTF8(utf8, scratch.text);
+    std::lock_guard lock(textMutex());
+    layoutLocked(scratch.text, font, constraint, mode, scratch.lines);
+    return scratch.lines;
+}
+
+// A coverage layer the size of the bitmap; glyph bitmaps are merged with max. Its values live
+// in storage kept by the caller between draws.
 struct Coverage {
     int width, height;
-    std::vector<uint8_t> values;
-    Coverage(int w, int h) : width(w), height(h), values(size_t(w) * h, 0) {}
+    std::vector<uint8_t>& values;
+    Coverage(int w, int h, std::vector<uint8_t>& storage) : width(w), height(h), values(storage) {
+        values.assign(size_t(w) * h, 0);
+    }
     uint8_t at(int x, int y) const {
         return x < 0 || y < 0 || x >= width || y >= height ? 0 : values[size_t(y) * width + x];
     }
@@ -342,10 +376,10 @@ void renderGlyph(FT_Glyph glyph, int penX, int baseline, Coverage& into) {
     FT_Done_Glyph(glyph);
 }
 
-// Separable box blur, twice, close to the soft shadow of a bitmap context.
-void blur(Coverage& layer, int radius) {
+// Separable box blur, twice, close to the soft shadow of a bitmap context; scratch is work space.
+void blur(Coverage& layer, int radius, std::vector<uint8_t>& scratch) {
     if (radius <= 0) return;
-    std::vector<uint8_t> scratch(layer.values.size());
+    scratch.resize(layer.values.size());
     for (int pass = 0; pass < 4; ++pass) {
         const bool horizontal = pass % 2 == 0;
         for (int y = 0; y < layer.height; ++y)
@@ -379,15 +413,20 @@ std::shared_ptr<Font> Font::named(const std::string& name, double size) {
     // Labels re-render whenever their text changes, so the fontconfig match is made once per
     // name and size. Names nothing answers to are remembered too, except font files, which
     // may appear later. A program uses a handful of fonts; the bound only guards odd callers.
-    static std::map<std::pair<std::string, double>, std::shared_ptr<Font>> fonts;
-    constexpr size_t kMaxFonts = 64;
-    const auto found = fonts.find({name, size});
-    if (found != fonts.end()) return found->second;
+    // Keyed by name, then size, so that a lookup copies no name.
+    static std::map<std::string, std::map<double, std::shared_ptr<Font>>, std::less<>> fonts;
+    constexpr size_t kMaxFontNames = 64;
+    auto named = fonts.find(name);
+    if (named != fonts.end())
+        if (const auto sized = named->second.find(size); sized != named->second.end()) return sized->second;
     auto face = faceForName(name);
     std::shared_ptr<Font> font = face ? std::make_shared<Font>(std::move(face), size) : nullptr;
     if (font || !isFontFileName(name)) {
-        if (fonts.size() >= kMaxFonts) fonts.clear();
-        fonts.emplace(std::pair{name, size}, font);
+        if (named == fonts.end()) {
+            if (fonts.size() >= kMaxFontNames) fonts.clear();
+            named = fonts.try_emplace(name).first;
+        }
+        named->second.emplace(size, font);
     }
     return font;
 }
@@ -403,25 +442,26 @@ double Font::ascender() const {
 }
 
 std::vector<TextLine> layoutText(const std::string& utf8, const Font& font, CGSize constraint, LineBreakMode mode) {
-    const std::u32string text = decodeUTF8(utf8);
-    std::lock_guard lock(textMutex());
-    return layoutLocked(text, font, constraint, mode);
+    const LineList& lines = layoutScratch(utf8, font, constraint, mode);
+    return {lines.begin(), lines.end()};
 }
 
 CGSize measureText(const std::string& utf8, const Font& font, CGSize constraint, LineBreakMode mode) {
-    const auto lines = layoutText(utf8, font, constraint, mode);
+    const LineList& lines = layoutScratch(utf8, font, constraint, mode);
     double width = 0;
     for (const TextLine& line : lines) width = std::max(width, line.width);
-    return {std::ceil(width), double(lines.size()) * font.lineHeight()};
+    return {std::ceil(width), double(lines.count) * font.lineHeight()};
 }
 
 void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakMode mode, TextAlignment alignment,
               const TextPaint& paint, TextBitmap& bitmap) {
-    const auto lines = layoutText(utf8, font, rect.size, mode);
+    // Layers kept between draws: a label drawn again at its size allocates nothing.
+    thread_local std::vector<uint8_t> fillValues, strokeValues, shadowValues, blurValues;
+    const LineList& lines = layoutScratch(utf8, font, rect.size, mode);
     const double lineHeight = font.lineHeight();
     const double ascender = font.ascender();
-    Coverage fill(bitmap.width, bitmap.height);
-    Coverage stroke(bitmap.width, bitmap.height);
+    Coverage fill(bitmap.width, bitmap.height, fillValues);
+    Coverage stroke(bitmap.width, bitmap.height, strokeValues);
     const bool stroking = paint.stroke && paint.strokeWidth > 0 && bitmap.bytesPerPixel == 4;
     {
         std::lock_guard lock(textMutex());
@@ -430,8 +470,8 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
         if (stroking && FT_Stroker_New(library(), &stroker) == 0)
             FT_Stroker_Set(stroker, FT_Fixed(paint.strokeWidth / 2 * 64), FT_STROKER_LINECAP_ROUND,
                            FT_STROKER_LINEJOIN_ROUND, 0);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const TextLine& line = lines[i];
+        for (size_t i = 0; i < lines.count; ++i) {
+            const TextLine& line = lines.storage[i];
             double x = rect.origin.x;
             if (alignment == TextAlignment::Center) x += (rect.size.width - line.width) / 2;
             else if (alignment == TextAlignment::Right) x += rect.size.width - line.width;
@@ -470,9 +510,9 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
         return;
     }
     if (paint.shadow) {
-        Coverage shadow(bitmap.width, bitmap.height);
+        Coverage shadow(bitmap.width, bitmap.height, shadowValues);
         for (size_t i = 0; i < shadow.values.size(); ++i) shadow.values[i] = std::max(fill.values[i], stroke.values[i]);
-        blur(shadow, int(std::lround(paint.shadowBlur / 2)));
+        blur(shadow, int(std::lround(paint.shadowBlur / 2)), blurValues);
         // The default shadow colour of a bitmap context: black at one third.
         const float black[4] = {0, 0, 0, 1.0f / 3};
         paintOver(bitmap, shadow, black, int(std::lround(paint.shadowOffset.width)),

@@ -2,6 +2,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "platform/Log.h"
 
 bool VXGrabber::init() {
@@ -26,6 +27,7 @@ bool VXGrabber::grab(VXTexture2D* texture) {
 }
 
 void VXGrabber::beforeRender(VXTexture2D*) {
+    glStateFlush();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, _FBO);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClearColor_);
@@ -34,6 +36,7 @@ void VXGrabber::beforeRender(VXTexture2D*) {
 }
 
 void VXGrabber::afterRender(VXTexture2D*) {
+    glStateFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_oldFBO));
     glClearColor(oldClearColor_[0], oldClearColor_[1], oldClearColor_[2], oldClearColor_[3]);
 }

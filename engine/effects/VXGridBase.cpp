@@ -103,6 +103,7 @@ void VXGridBase::setIsTextureFlipped(bool flipped) {
 }
 
 void VXGridBase::set2DProjection() {
+    glStateFlush();
     const CGSize size = VXDirector::sharedDirector()->winSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
     matrixMode(VX_PROJECTION);

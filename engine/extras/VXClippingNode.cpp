@@ -2,6 +2,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/vxMatrixStack.h"
 #include "platform/GL.h"
@@ -42,6 +43,7 @@ struct StencilState {
     }
 
     void restore() const {
+        glStateFlush();
         glStencilFunc(GLenum(function), reference, GLuint(valueMask));
         glStencilOp(GLenum(fail), GLenum(depthFail), GLenum(depthPass));
         glStencilMask(GLuint(writeMask));
@@ -117,6 +119,7 @@ void VXClippingNode::visit() {
     const GLuint maskAndBelow = mask | (mask - 1);
     const StencilState saved = StencilState::current();
 
+    glStateFlush();
     glEnable(GL_STENCIL_TEST);
     glStencilMask(mask);
     glDepthMask(GL_FALSE);
@@ -144,6 +147,7 @@ void VXClippingNode::visit() {
     _stencil->visit();
     popMatrix();
 
+    glStateFlush();
     glDepthMask(saved.depthWriteMask);
     // Drawn only where this bit and the bits of every enclosing clipping node are set.
     glStencilFunc(GL_EQUAL, GLint(maskAndBelow), maskAndBelow);

@@ -15,13 +15,12 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
+#include "engine/graphics/vxQuadBatch.h"
 #include "engine/graphics/vxQuadBuffers.h"
-#include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/VXThread.h"
 #include "platform/Log.h"
 
 namespace {
@@ -61,7 +60,6 @@ bool VXParticleSystemQuad::initWithTotalParticles(uint64_t numberOfParticles) {
     if (!VXParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
     if (!allocMemory()) return false;
     initIndices();
-    initVAO();
     setShaderProgram(VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTextureColor));
     return true;
 }
@@ -92,14 +90,6 @@ void VXParticleSystemQuad::freeOwnQuads() {
 void VXParticleSystemQuad::initIndices() { vxFillQuadIndices(_indices, _totalParticles); }
 
 void VXParticleSystemQuad::initVAO() {
-    VXThread* director = VXThread::mainThread();
-    if (director->isCurrentThread() || VXConfiguration::sharedConfiguration()->supportsShareableVAO())
-        initVAONow();
-    else
-        director->performBlock([this] { initVAONow(); }, true);
-}
-
-void VXParticleSystemQuad::initVAONow() {
     // Particles are flat: only x and y reach the shader.
     vxBuildQuadVAO(&_VAOname, _buffersVBO, _quads, _indices, _totalParticles, 2);
 }
@@ -137,7 +127,6 @@ void VXParticleSystemQuad::setTotalParticles(uint64_t total) {
     _allocatedParticles = _totalParticles = total;
     initIndices();
     deleteBuffers();
-    initVAO();
     // The added quads need texture coordinates too.
     if (_texture) initTexCoordsWithRect(CGRect{CGPointZero, _texture->contentSize()});
     resetSystem();
@@ -224,13 +213,17 @@ void VXParticleSystemQuad::updateQuadWithParticle(sVXParticle* particle, CGPoint
 }
 
 void VXParticleSystemQuad::postStep() {
-    if (!_buffersVBO[0] || !_quads) return;
+    // Until a draw of its own has made the buffer, the quads are read from _quads when drawn.
+    if (!_buffersVBO[0] || !_quads || vxCanQueueQuads(_shaderProgram.get())) return;
     vxUploadQuads(_buffersVBO[0], _quads, _particleCount);
 }
 
 void VXParticleSystemQuad::draw() {
     // A batched system's quads are in its batch's atlas; the batch draws them.
-    if (_batchNode || !_VAOname || !_shaderProgram) return;
+    if (_batchNode || !_quads || !_shaderProgram) return;
+    // Drawn with the lone nodes around it that share texture, blend and program.
+    if (vxQueueQuads(_shaderProgram.get(), _texture ? _texture->name() : 0, _blendFunc, _quads, _particleIdx, true)) return;
+    if (!_VAOname) initVAO();
     glStateEnable(uint32_t(_glServerState));
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
@@ -252,7 +245,6 @@ void VXParticleSystemQuad::setBatchNode(VXParticleBatchNode* batchNode) {
         if (!allocMemory()) return;
         initIndices();
         setTexture(old->texture());
-        initVAO();
     } else if (!old) {
         // The quads move into the batch's atlas; the own copies and buffers go.
         if (_quads) std::memcpy(batchNode->textureAtlas()->quads() + _atlasIndex, _quads, _totalParticles * kQuadBytes);

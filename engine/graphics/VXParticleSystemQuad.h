@@ -1,13 +1,14 @@
 #pragma once
 // The particle system the engine draws: every living particle becomes one textured,
-// coloured, rotated square. Standalone, the quads live in the system's own vertex
-// buffer, orphaned and written through a mapping once per step, and are drawn with one
-// indexed call; batched (VXParticleBatchNode), they are written into the batch's atlas
-// and the batch draws them.
+// coloured, rotated square. Standalone with the textured-colour program, the quads go
+// through the shared quad queue (vxQuadBatch) with the lone nodes drawn beside them;
+// with a program of its own, they live in the system's own vertex buffer (made by the
+// first such draw), orphaned and written through a mapping once per step, and are drawn
+// with one indexed call. Batched (VXParticleBatchNode), they are written into the
+// batch's atlas and the batch draws them.
 //
 // Quads and indices are allocated at creation and on a capacity raise only; the frame
-// step and the draw do not allocate. Main thread only, except creation off the main
-// thread, which builds the vertex array object on the director's thread and waits.
+// step and the draw do not allocate. Main thread only.
 
 // STD
 #include <cstdint>
@@ -27,15 +28,13 @@ public:
     static VXParticleSystemQuad* particleWithFile(const std::string& plistFile);
     static VXParticleSystemQuad* particleWithTotalParticles(uint64_t numberOfParticles);
 
-    /// The base, then quads, indices, vertex array object and the textured-colour program.
+    /// The base, then quads, indices and the textured-colour program.
     bool initWithTotalParticles(uint64_t numberOfParticles) override;
 
     /// Zero-filled quads and indices for the capacity; false (nothing kept) when either fails.
     bool allocMemory();
     /// The 16-bit pattern 4i, 4i+1, 4i+2, 4i+3, 4i+2, 4i+1 for every quad.
     void initIndices();
-    /// Builds the buffers and vertex array object (on the director's thread when needed).
-    void initVAO();
 
     /// Reallocates above the allocation (up to kVXParticleMaxCapacity), then resetSystem.
     /// Refused while batched: the batch's ranges are fixed.
@@ -50,11 +49,11 @@ public:
     void setDisplayFrame(VXSpriteFrame* spriteFrame);
 
     void updateQuadWithParticle(sVXParticle* particle, CGPoint newPosition) override;
-    /// Orphans the vertex buffer and writes the living quads into it.
+    /// With its own vertex buffer: orphans it and writes the living quads into it.
     void postStep() override;
-    /// One indexed draw of the particles handed to the hook by the last update.
+    /// Queues the living quads, or draws them with one indexed call of its own.
     void draw() override;
-    /// Leaving a batch makes own quads and buffers again; joining one hands them to its atlas.
+    /// Leaving a batch makes own quads again; joining one hands them to its atlas.
     void setBatchNode(VXParticleBatchNode* batchNode) override;
 
     /// The own quads (none while batched).
@@ -65,7 +64,8 @@ protected:
     ~VXParticleSystemQuad() override;
 
 private:
-    void initVAONow();
+    /// The own vertex buffers and vertex array object, holding the quads as they are now.
+    void initVAO();
     void freeOwnQuads();
     void deleteBuffers();
     /// The quad a particle's corners go to: own quad particleIdx, or its atlas quad.

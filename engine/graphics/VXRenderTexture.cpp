@@ -14,6 +14,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/vxMat4.h"
 #include "engine/runtime/vxMatrixStack.h"
@@ -150,6 +151,7 @@ void VXRenderTexture::begin() {
     const CGSize s = director->winSizeInPixels();
     const float widthRatio = float(s.width) / float(t.width);
     const float heightRatio = float(s.height) / float(t.height);
+    glStateFlush();
     glViewport(0, 0, GLsizei(t.width), GLsizei(t.height));
     vxMat4 ortho;
     mat4Orthographic(&ortho, -1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio, 1.0f / heightRatio, -1, 1);
@@ -163,6 +165,7 @@ void VXRenderTexture::end() {
     if (_savedTargets.empty()) return;
     const SavedTarget saved = _savedTargets.back();
     _savedTargets.pop_back();
+    glStateFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved.framebuffer));
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
     matrixMode(VX_PROJECTION);
@@ -175,6 +178,7 @@ void VXRenderTexture::clearWithValues(_vxColor4F color, float depthValue, int32_
     GLfloat oldColor[4] = {};
     GLfloat oldDepth = 0;
     GLint oldStencil = 0;
+    glStateFlush();
     if (flags & GL_COLOR_BUFFER_BIT) {
         glGetFloatv(GL_COLOR_CLEAR_VALUE, oldColor);
         glClearColor(color.r, color.g, color.b, color.a);

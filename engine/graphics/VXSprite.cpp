@@ -13,6 +13,7 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/graphics/vxQuadBatch.h"
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
@@ -424,6 +425,8 @@ void VXSprite::sortAllChildren() {
 void VXSprite::draw() {
     assert(!_batchNode && "a batched sprite is drawn by its batch node");
     if (!_shaderProgram) return;
+    // Drawn with the lone nodes around it that share texture, blend and program.
+    if (vxQueueQuads(_shaderProgram.get(), nameOf(_texture.get()), _blendFunc, &_quad, 1, false)) return;
     glStateEnable(uint32_t(_glServerState));
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();

@@ -66,13 +66,12 @@ platform::TextAlignment platformAlignment(VXTextAlignment alignment) {
 
 // A ".ttf" name is a file of the application's resources; anything else a family name.
 std::shared_ptr<platform::Font> fontNamed(const std::string& name, double size) {
-    std::string lookup = name;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ttf") == 0) {
         if (!VXFileUtils::isSafeResourceName(name)) return nullptr;
-        lookup = VXFileUtils::sharedFileUtils()->fullPathForFilename(name);
-        if (lookup.empty()) return nullptr;
+        const std::string path = VXFileUtils::sharedFileUtils()->fullPathForFilename(name);
+        return path.empty() ? nullptr : platform::Font::named(path, size);
     }
-    return platform::Font::named(lookup, size);
+    return platform::Font::named(name, size);
 }
 
 // Vertical placement of text in a layout box: the drawing height and how far down it starts.
@@ -82,6 +81,13 @@ std::pair<double, double> verticalPlacement(const std::string& string, const pla
     const double measured = platform::measureText(string, font, layout, platformMode(mode)).height;
     const double spare = layout.height - measured;
     return {measured, vAlignment == kVXVerticalTextAlignmentBottom ? spare : spare / 2};
+}
+
+/// This thread's bitmap for text, bytes long and cleared: labels drawn again reuse it.
+std::vector<uint8_t>& textPixels(size_t bytes) {
+    thread_local std::vector<uint8_t> pixels;
+    pixels.assign(bytes, 0);
+    return pixels;
 }
 
 // Grey coverage becomes luminance 255 with the coverage as alpha, in place from the end.
@@ -263,7 +269,7 @@ bool VXTexture2D::initWithString(const std::string& string, const VXTextDefiniti
     if (width == 0 || height == 0 || width > maxSize || height > maxSize) return false;
 
     const bool colour = stroke || shadow;
-    std::vector<uint8_t> pixels(width * height * (colour ? 4 : 2), 0);
+    std::vector<uint8_t>& pixels = textPixels(width * height * (colour ? 4 : 2));
     platform::TextBitmap bitmap{pixels.data(), int(width), int(height), colour ? 4 : 1};
     platform::TextPaint paint;
     if (colour) {
@@ -305,7 +311,7 @@ bool VXTexture2D::initWithString(const std::string& string, CGSize dimensions, V
     const uint64_t height = nextPowerOfTwo(uint64_t(std::max(0.0, dimensions.height)));
     const auto maxSize = uint64_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
     if (width == 0 || height == 0 || width > maxSize || height > maxSize) return false;
-    std::vector<uint8_t> pixels(width * height * 2, 0);
+    std::vector<uint8_t>& pixels = textPixels(width * height * 2);
     platform::TextBitmap bitmap{pixels.data(), int(width), int(height), 1};
     auto [drawHeight, down] = verticalPlacement(string, font, dimensions, vAlignment, lineBreakMode);
     platform::drawText(string, font, CGRectMake(0, down, dimensions.width, drawHeight), platformMode(lineBreakMode),

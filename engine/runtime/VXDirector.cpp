@@ -247,6 +247,7 @@ void VXDirector::setAlphaBlending(bool on) {
 }
 
 void VXDirector::setDepthTest(bool on) {
+    glStateFlush();
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);

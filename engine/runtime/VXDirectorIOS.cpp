@@ -14,6 +14,7 @@
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirectorDelegate.h"
 #include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXGLView.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/VXScheduler.h"
@@ -112,6 +113,7 @@ void VXDirectorIOS::drawScene() {
     if (_notificationNode) _notificationNode->visit();
     if (_displayStats) showStats();
     popMatrix();
+    glStateFlush();
     _totalFrames += 1;
     if (view) view->swapBuffers();
     if (_displayStats) calculateMPF();
@@ -197,6 +199,7 @@ void VXDirectorIOS::reshapeProjection(CGSize) {
 
 void VXDirectorIOS::setViewport() {
     if (!__view) return;
+    glStateFlush();
     glViewport(0, 0, GLsizei(_winSizeInPixels.width), GLsizei(_winSizeInPixels.height));
 }
 

@@ -159,6 +159,10 @@ void VXGLProgram::updateUniforms() {
     _flags.usesMVP = _uniforms[kVXUniformMVPMatrix] != -1;
     _flags.usesMV = _uniforms[kVXUniformMVMatrix] != -1 && _uniforms[kVXUniformPMatrix] != -1;
     _flags.usesRandom = _uniforms[kVXUniformRandom01] != -1;
+    GLint activeUniforms = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &activeUniforms);
+    _flags.onlyMVP = _flags.usesMVP && !_flags.usesMV && !_flags.usesTime && !_flags.usesRandom &&
+                     activeUniforms == 1 + (_uniforms[kVXUniformSampler] != -1 ? 1 : 0);
 
     use();
     setUniformLocationWithI1(_uniforms[kVXUniformSampler], 0);

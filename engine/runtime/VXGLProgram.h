@@ -107,6 +107,9 @@ public:
     bool usesMVP() const { return _flags.usesMVP; }
     bool usesMV() const { return _flags.usesMV; }
     bool usesRandom() const { return _flags.usesRandom; }
+    /// YES when the model-view-projection matrix and the sampler are its only uniforms, so
+    /// draws of several nodes can share it with vertices already in projection space.
+    bool sendsOnlyMVP() const { return _flags.onlyMVP; }
 
     /// "<VXGLProgram = 0x… | Program = 1, VertexShader = 0, FragmentShader = 0>"
     std::string description() const override;
@@ -128,5 +131,6 @@ private:
         bool usesMVP : 1 = false;
         bool usesMV : 1 = false;
         bool usesRandom : 1 = false;
+        bool onlyMVP : 1 = false;
     } _flags;
 };

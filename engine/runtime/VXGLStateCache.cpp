@@ -46,9 +46,28 @@ struct TextureRecycler {
 };
 thread_local TextureRecycler recycler;
 
+thread_local void (*pendingDraws)() = nullptr;
+thread_local uint64_t generation = 0;
+
+/// Runs the queued draws before anything else reaches GL; cleared first, so the flush may use this cache.
+inline void sendPendingDraws() {
+    if (!pendingDraws) return;
+    void (*const flush)() = pendingDraws;
+    pendingDraws = nullptr;
+    flush();
+}
+
 }  // namespace
 
+uint64_t glStateGeneration() { return generation; }
+
+void glStateSetPendingDraws(void (*flush)()) { pendingDraws = flush; }
+
+void glStateFlush() { sendPendingDraws(); }
+
 void glStateInvalidate() {
+    pendingDraws = nullptr;
+    ++generation;
     freeMatrixStacks();
     const GLuint vao = cache.vao;
     cache = GLStateCache{};
@@ -57,17 +76,20 @@ void glStateInvalidate() {
 }
 
 void glStateUseProgram(GLuint program) {
+    sendPendingDraws();
     if (static_cast<GLint>(program) == cache.program) return;
     cache.program = static_cast<GLint>(program);
     glUseProgram(program);
 }
 
 void glStateDeleteProgram(GLuint program) {
+    sendPendingDraws();
     if (static_cast<GLint>(program) == cache.program) cache.program = kUnknown;
     glDeleteProgram(program);
 }
 
 void glStateBlendFunc(GLenum sfactor, GLenum dfactor) {
+    sendPendingDraws();
     if (static_cast<GLint>(sfactor) == cache.blendSource && static_cast<GLint>(dfactor) == cache.blendDestination) return;
     cache.blendSource = static_cast<GLint>(sfactor);
     cache.blendDestination = static_cast<GLint>(dfactor);
@@ -85,6 +107,7 @@ void glStateBlendFunc(GLenum sfactor, GLenum dfactor) {
 }
 
 void glStateSetBlending(GLenum sfactor, GLenum dfactor) {
+    sendPendingDraws();
     // Sent whatever the cache holds; the next cached call starts from what GL now has.
     cache.blendSource = cache.blendDestination = kUnknown;
     cache.blending = kUnknown;
@@ -93,6 +116,7 @@ void glStateSetBlending(GLenum sfactor, GLenum dfactor) {
 }
 
 void glStateBindTexture2DN(GLuint unit, GLuint texture) {
+    sendPendingDraws();
     assert(unit < kVXMaxActiveTexture && "glStateBindTexture2DN: texture unit beyond 15");
     if (unit >= kVXMaxActiveTexture) return;
     if (cache.boundTextures[unit] == static_cast<GLint>(texture)) return;
@@ -107,6 +131,7 @@ void glStateBindTexture2DN(GLuint unit, GLuint texture) {
 void glStateBindTexture2D(GLuint texture) { glStateBindTexture2DN(0, texture); }
 
 void glStateDeleteTexture(GLuint texture) {
+    sendPendingDraws();
     // GL unbinds a deleted texture from every unit, so a reused name must bind again on any of them.
     for (GLint& bound : cache.boundTextures)
         if (bound == static_cast<GLint>(texture)) bound = kUnknown;
@@ -114,6 +139,7 @@ void glStateDeleteTexture(GLuint texture) {
 }
 
 void glStateRecycleTexture(GLuint texture, GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    sendPendingDraws();
     if (!texture) return;
     if (recycler.count == kMaxRecycledTextures) {
         glStateDeleteTexture(recycler.kept[0].name);
@@ -124,6 +150,7 @@ void glStateRecycleTexture(GLuint texture, GLsizei width, GLsizei height, GLenum
 }
 
 GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    sendPendingDraws();
     for (size_t i = 0; i < recycler.count; ++i) {
         const RecycledTexture& kept = recycler.kept[i];
         if (kept.width != width || kept.height != height || kept.format != format || kept.type != type) continue;
@@ -137,12 +164,14 @@ GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, 
 }
 
 void glStateBindVAO(GLuint vao) {
+    sendPendingDraws();
     if (cache.vao == vao) return;
     cache.vao = vao;
     glBindVertexArray(vao);
 }
 
 void glStateEnableVertexAttribs(uint32_t flags) {
+    sendPendingDraws();
     // Attribute enables live in the bound vertex array object; ours are those of object 0.
     glStateBindVAO(0);
     for (GLuint index = 0; index < 3; ++index) {

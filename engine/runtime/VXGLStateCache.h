@@ -8,7 +8,8 @@
 // sees the other's bindings. A thread that makes a different context current (or lets
 // someone else change this state) calls glStateInvalidate first.
 //
-// Each function is an integer compare and at most two GL calls; nothing allocates.
+// Each function is an integer compare and at most two GL calls; nothing allocates. Draws
+// queued for batching (vxQuadBatch) go out before any of them acts.
 
 // STD
 #include <cstdint>
@@ -29,8 +30,18 @@ enum : uint32_t {
 inline constexpr int kVXMaxActiveTexture = 16;
 
 /// Forgets everything (next calls reach GL) and frees this thread's matrix stacks; no GL call.
-/// The cached vertex array object is kept.
+/// The cached vertex array object is kept. Queued draws are dropped, not sent.
 void glStateInvalidate();
+/// Counts glStateInvalidate calls on this thread: GL names made under an older count may
+/// belong to a context that is gone.
+uint64_t glStateGeneration();
+/// Registers draws queued but not yet sent: flush runs (once, then is forgotten) before the
+/// next function here changes or sends anything, and on glStateFlush, so GL sees every draw
+/// in order. Code that reaches GL around this cache (framebuffers, clears, viewport, stencil,
+/// reading pixels) calls glStateFlush first.
+void glStateSetPendingDraws(void (*flush)());
+/// Sends the queued draws, if any.
+void glStateFlush();
 void glStateUseProgram(GLuint program);
 /// Forgets the cached program when it is this one, then deletes it.
 void glStateDeleteProgram(GLuint program);

@@ -10,6 +10,7 @@
 // Vexel
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 
 VXGLView* VXGLView::viewWithFrame(CGRect frame) {
     return vxCreate<VXGLView>([&](VXGLView& view) { return view.initWithFrame(frame); });
@@ -130,6 +131,7 @@ std::vector<uint8_t> VXGLView::readPixels(int& width, int& height) const {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     if (pixels.empty()) return pixels;
     _context->makeCurrent();
+    glStateFlush();
     GLint bound = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _renderer->defaultFrameBuffer());

@@ -62,7 +62,7 @@ bool VXShaderCache::init() {
     return true;
 }
 
-VXGLProgram* VXShaderCache::programForKey(const std::string& key) const {
+VXGLProgram* VXShaderCache::programForKey(std::string_view key) const {
     const auto found = _programs.find(key);
     return found != _programs.end() ? found->second.get() : nullptr;
 }

@@ -4,7 +4,9 @@
 // built-in programs. Purged when the director ends; the next use builds them again.
 
 // STD
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Vexel
@@ -34,7 +36,7 @@ public:
 
     bool init();
     /// nullptr when no program has the key.
-    VXGLProgram* programForKey(const std::string& key) const;
+    VXGLProgram* programForKey(std::string_view key) const;
     /// Stores the program (retained), replacing any under the key.
     void addProgram(VXGLProgram* program, const std::string& key);
     /// Builds, links and stores the eight built-in programs.
@@ -44,7 +46,12 @@ protected:
     VXShaderCache() = default;
 
 private:
-    std::unordered_map<std::string, Ref<VXGLProgram>> _programs;
+    /// Looked up by any string form, so a key given as text makes no temporary string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Ref<VXGLProgram>, KeyHash, std::equal_to<>> _programs;
 };
 
 /// Releases the program held for primitive drawing; the director calls it when it ends.

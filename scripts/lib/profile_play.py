@@ -25,10 +25,14 @@ def setup(out, first, play):
         plistlib.dump(save, f, fmt=plistlib.FMT_BINARY)
     write_signed_in(out)
     write_ad_prompts_answered(out)
-    # The bottom-left cell of the phone's board, in view points from the top left; tapped
+    # The title's Start, then Classic Game, both at the middle of the phone's screen; the
+    # cross-fade to the game takes half a second and the board takes taps 2 s later.
+    # Then the bottom-left cell of the board, in view points from the top left, tapped
     # twice (select, remove) every second.
     x, y = 16, 480 - (40 + 16)
     with open(f'{out}/taps.txt', 'w') as f:
+        for at in (20, 50):
+            f.write(f'{at} down 160 240\n{at + 1} up 160 240\n')
         for frame in range(first, first + play - 20, 60):
             for at in (frame, frame + 10):
                 f.write(f'{at} down {x} {y}\n{at + 1} up {x} {y}\n')

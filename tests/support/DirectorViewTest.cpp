@@ -8,6 +8,9 @@
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
 
+// Vexel
+#include "engine/runtime/VXGLStateCache.h"
+
 void DirectorViewTest::setUpDirector(int scale) {
     platform::MainScreen::setProfile(*platform::DeviceProfile::named(scale == 2 ? "phone-retina" : "phone"));
     platform::RunLoop::main().useManualClock(kStart);
@@ -40,6 +43,7 @@ void DirectorViewTest::frames(int count) {
 
 _vxColor4B DirectorViewTest::readPixel(int x, int y) {
     _vxColor4B pixel;
+    glStateFlush();
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
 }

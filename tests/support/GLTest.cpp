@@ -15,6 +15,7 @@ void GLTest::SetUp() {
 
 _vxColor4B GLTest::readPixel(int x, int y) {
     _vxColor4B pixel;
+    glStateFlush();
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
 }

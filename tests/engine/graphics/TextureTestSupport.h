@@ -58,6 +58,7 @@ inline void RenderTarget::clear() {
 
 inline _vxColor4B RenderTarget::pixel(int x, int y) const {
     _vxColor4B p;
+    glStateFlush();
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
     return p;
 }
@@ -79,6 +80,7 @@ inline void drawFullViewport(VXTexture2D* texture) {
 
 /// The RGBA texels of an RGBA8888 texture, bottom row first as GL reads them.
 inline std::vector<uint8_t> readTexture(VXTexture2D* texture) {
+    glStateFlush();
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     GLint previous = 0;

@@ -149,6 +149,7 @@ TEST_F(VXParticleBatchNodeTest, ALeavingSystemDrawsByItselfAgain) {
     texture_test::RenderTarget target(kWidth, kHeight);
     const uint64_t drawsBefore = __vxNumberOfDraws;
     s->visit();
+    glStateFlush();
     EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 1);
     EXPECT_EQ(target.pixel(32, 32), (_vxColor4B{0, 255, 0, 255}));
 }

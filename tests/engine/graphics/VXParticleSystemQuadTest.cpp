@@ -154,17 +154,19 @@ TEST_F(VXParticleSystemQuadTest, DrawsOneParticleInOneCall) {
     texture_test::RenderTarget target(kWidth, kHeight);
     const uint64_t drawsBefore = __vxNumberOfDraws;
     system->visit();
+    glStateFlush();  // the quad waits in the shared queue until something else reaches GL
     EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 1);
     EXPECT_EQ(target.pixel(32, 32), (_vxColor4B{255, 0, 0, 255}));
     EXPECT_EQ(target.pixel(4, 4), (_vxColor4B{0, 0, 0, 0}));
 
-    // With no living particle the draw still happens, with nothing in it.
+    // With no living particle nothing is sent.
     target.clear();
     system->resetSystem();
     system->stopSystem();
     system->update(0.01);
     system->visit();
-    EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 2);
+    glStateFlush();
+    EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 1);
     EXPECT_EQ(target.pixel(32, 32), (_vxColor4B{0, 0, 0, 0}));
 }
 
