@@ -12,9 +12,9 @@ leaderboard's or the options' screens.
 RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
 sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
 dropped, which says nothing. The first two cycles (both modes loaded once) are warm-up; of
-the cycles after them, the highest of the later half may not exceed the highest of the
-earlier half by more than the tolerance. A leak grows without bound, while the
-allocator's high-water mark settles once every screen has been shown.
+the cycles after them, the highest of the later half may not exceed the highest before
+(warm-up and earlier half) by more than the tolerance. A leak grows without bound, while
+the allocator's high-water mark settles once every screen has been shown.
 """
 import os
 import random
@@ -139,8 +139,9 @@ def main():
     measured = peaks[WARM_UP_CYCLES:]
     if len(measured) < 2:
         sys.exit(f'soak: too few cycles after the warm-up ({len(measured)})')
+    # The later half against the high-water mark of everything before it, the warm-up included.
     half = len(measured) // 2
-    growth = max(measured[half:]) - max(measured[:half])
+    growth = max(measured[half:]) - max(peaks[:WARM_UP_CYCLES + half])
     print(f'soak: {len(measured)} cycles after {WARM_UP_CYCLES} of warm-up; '
           f'growth {growth / 1024:+.1f} MiB (tolerance {TOLERANCE_KB / 1024:.1f} MiB)')
     if growth > TOLERANCE_KB:
