@@ -55,9 +55,9 @@ uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
     return value;
 }
 
-// libplist asserts (and so aborts the process) when a string or key it parsed holds a
-// NUL character, which a binary list can declare. Answers true when a binary list has a
-// string object with a NUL; structural faults are left for libplist to refuse.
+// A binary list can declare a string or key with a NUL inside, which libplist cuts short or
+// keeps whole. Answers true when a binary list has a string object with a NUL; structural
+// faults are left for libplist to refuse.
 bool binaryListHasNulInString(const uint8_t* bytes, size_t length) {
     constexpr size_t kHeader = 8, kTrailer = 32;
     if (length < kHeader + kTrailer || std::memcmp(bytes, "bplist00", kHeader) != 0) return false;
@@ -89,6 +89,41 @@ bool binaryListHasNulInString(const uint8_t* bytes, size_t length) {
             if (bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0)) return true;
     }
     return false;
+}
+
+// libplist keeps some strings or keys that decode to a NUL whole (a UTF-16 one, say), and its
+// accessors assert, aborting the process, when asked for one. Its XML writer puts the stored
+// text out as it is, so a NUL there is a NUL in some string or key; valid lists never hold one.
+bool listHoldsNul(plist_t root) {
+    // The writer recurses: only lists within kMaxDepth come here.
+    char* raw = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &raw, &length);
+    CharsOwner xml(raw);
+    return !xml || std::memchr(xml.get(), 0, length) != nullptr;
+}
+
+// Answers whether nothing lies deeper than kMaxDepth below node. Reads no key: they are not
+// checked yet.
+bool nestingWithin(plist_t node, int depth) {
+    if (depth > kMaxDepth) return false;
+    if (plist_get_node_type(node) == PLIST_ARRAY) {
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i)
+            if (!nestingWithin(plist_array_get_item(node, i), depth + 1)) return false;
+    } else if (plist_get_node_type(node) == PLIST_DICT) {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        bool within = true;
+        for (plist_t item = nullptr; within;) {
+            plist_dict_next_item(node, iter, nullptr, &item);
+            if (!item) break;
+            within = nestingWithin(item, depth + 1);
+        }
+        free(iter);
+        return within;
+    }
+    return true;
 }
 
 bool parseLeadingReal(const std::string& text, double& out) {
@@ -190,11 +225,7 @@ bool dateFitsSeconds(double sinceReference) {
 
 // Conversion between libplist nodes and our value tree.
 struct PropertyListCodec {
-    static PropertyList fromNode(plist_t node, int depth, bool& tooDeep) {
-        if (depth > kMaxDepth) {
-            tooDeep = true;
-            return {};
-        }
+    static PropertyList fromNode(plist_t node) {
         switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
             PropertyList dictionary = PropertyList::newDictionary();
@@ -206,7 +237,7 @@ struct PropertyListCodec {
                 plist_dict_next_item(node, iter, &rawKey, &item);
                 CharsOwner key(rawKey);
                 if (!item) break;
-                dictionary.set(key ? key.get() : "", fromNode(item, depth + 1, tooDeep));
+                dictionary.set(key ? key.get() : "", fromNode(item));
             }
             free(iter);
             return dictionary;
@@ -214,15 +245,14 @@ struct PropertyListCodec {
         case PLIST_ARRAY: {
             PropertyList array = PropertyList::newArray();
             uint32_t count = plist_array_get_size(node);
-            for (uint32_t i = 0; i < count; ++i) array.append(fromNode(plist_array_get_item(node, i), depth + 1, tooDeep));
+            for (uint32_t i = 0; i < count; ++i) array.append(fromNode(plist_array_get_item(node, i)));
             return array;
         }
         case PLIST_STRING:
         case PLIST_KEY: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            CharsOwner text(raw);
-            return PropertyList::ofString(text ? text.get() : "");
+            // Unlike plist_get_string_val, this accessor does not assert on a NUL inside.
+            const char* text = plist_get_string_ptr(node, nullptr);
+            return PropertyList::ofString(text ? text : "");
         }
         case PLIST_UINT: {
             // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
@@ -335,7 +365,7 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
         logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
         return {};
     }
-    // No XML text may hold a NUL (libplist would keep it inside a string and then abort on it).
+    // No XML text may hold a NUL, and no binary string: libplist would cut the string short.
     const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
     if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
                : std::memchr(bytes, 0, length) != nullptr) {
@@ -349,13 +379,17 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
         logLine("PropertyList: cannot parse '%s'", origin.c_str());
         return {};
     }
-    bool tooDeep = false;
-    PropertyList value = PropertyListCodec::fromNode(root.get(), 0, tooDeep);
-    if (tooDeep) {
+    // Both checked before any key or string is read; the conversion's recursion stays bounded.
+    if (!nestingWithin(root.get(), 0)) {
         logLine("PropertyList: nesting deeper than %d in '%s'", kMaxDepth, origin.c_str());
         return {};
     }
-    return value;
+    // What the scan above cannot see.
+    if (listHoldsNul(root.get())) {
+        logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
+        return {};
+    }
+    return PropertyListCodec::fromNode(root.get());
 }
 
 PropertyList PropertyList::fromFile(const std::string& path) {
