@@ -1,6 +1,10 @@
 // The ad banner's strip drawn as the view draws it every frame over the scenes: a settled
 // strip (its frame unchanged) is one coloured quad and its text, and allocates nothing.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
+//
+// Last figures (Release; 8-core Xeon VM shared with other builds, load about 11-23; Mesa
+// software GL through SDL's offscreen driver; 320 x 480 view; mean of 3 repetitions):
+//   a 320 x 50 strip with its text, visited    16.0 us wall / 16.0 us CPU
 
 // STD
 #include <functional>
