@@ -160,7 +160,10 @@ void BM_PlainQuads(benchmark::State& state) {
 
 /// N lone sprites of one texture (no batch node), each moved every frame: queued, they go
 /// to GL as one draw; with the alpha-test program (a uniform of its own, threshold 0) each
-/// draws by itself, as every lone sprite did before the queue.
+/// draws by itself, as every lone sprite did before the queue. Last figures (Release, 8-core
+/// Xeon VM shared with other builds, Mesa llvmpipe), wall / CPU per frame: 100 sprites
+/// 0.86 / 0.15 ms one by one, 0.67 / 0.12 ms queued; 1,000 sprites 5.04 / 1.13 ms one by
+/// one, 2.48 / 0.52 ms queued.
 void BM_LoneSprites(benchmark::State& state) {
     withDrawable(state, [&](uint64_t count, VXTexture2D* texture) {
         const bool queued = state.range(2) != 0;

@@ -9,22 +9,14 @@
 #include "engine/graphics/VXAnimationFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXSharedInstance.h"
 #include "platform/Log.h"
 
 using platform::PropertyList;
 
-namespace {
+VXAnimationCache* VXAnimationCache::sharedAnimationCache() { return VXSharedInstance<VXAnimationCache>::get(); }
 
-Ref<VXAnimationCache> sharedCache;
-
-}  // namespace
-
-VXAnimationCache* VXAnimationCache::sharedAnimationCache() {
-    if (!sharedCache) sharedCache = vxNew<VXAnimationCache>();
-    return sharedCache.get();
-}
-
-void VXAnimationCache::purgeSharedAnimationCache() { sharedCache.reset(); }
+void VXAnimationCache::purgeSharedAnimationCache() { VXSharedInstance<VXAnimationCache>::purge(); }
 
 bool VXAnimationCache::init() {
     _animations.reserve(20);

@@ -10,14 +10,13 @@
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXSharedInstance.h"
 #include "platform/CGGeometryStrings.h"
 #include "platform/Log.h"
 
 using platform::PropertyList;
 
 namespace {
-
-Ref<VXSpriteFrameCache> sharedCache;
 
 /// One frame of a sheet, all lengths in pixels.
 struct FrameRecord {
@@ -58,12 +57,9 @@ FrameRecord readFrame(const PropertyList& frame, int64_t format) {
 
 }  // namespace
 
-VXSpriteFrameCache* VXSpriteFrameCache::sharedSpriteFrameCache() {
-    if (!sharedCache) sharedCache = vxNew<VXSpriteFrameCache>();
-    return sharedCache.get();
-}
+VXSpriteFrameCache* VXSpriteFrameCache::sharedSpriteFrameCache() { return VXSharedInstance<VXSpriteFrameCache>::get(); }
 
-void VXSpriteFrameCache::purgeSharedSpriteFrameCache() { sharedCache.reset(); }
+void VXSpriteFrameCache::purgeSharedSpriteFrameCache() { VXSharedInstance<VXSpriteFrameCache>::purge(); }
 
 bool VXSpriteFrameCache::init() {
     _spriteFrames.reserve(100);

@@ -7,12 +7,11 @@
 // Vexel
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXSharedInstance.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 
 namespace {
-
-Ref<VXTextureCache> g_sharedTextureCache;
 
 bool isPVRPath(std::string path) {
     std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -23,12 +22,9 @@ bool isPVRPath(std::string path) {
 
 }  // namespace
 
-VXTextureCache* VXTextureCache::sharedTextureCache() {
-    if (!g_sharedTextureCache) g_sharedTextureCache = vxNew<VXTextureCache>();
-    return g_sharedTextureCache.get();
-}
+VXTextureCache* VXTextureCache::sharedTextureCache() { return VXSharedInstance<VXTextureCache>::get(); }
 
-void VXTextureCache::purgeSharedTextureCache() { g_sharedTextureCache.reset(); }
+void VXTextureCache::purgeSharedTextureCache() { VXSharedInstance<VXTextureCache>::purge(); }
 
 bool VXTextureCache::init() { return true; }
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr GLint kUnknown = -1;
+/// No vertex array object has this name: the next glStateBindVAO reaches GL.
+constexpr GLuint kUnknownVAO = ~GLuint(0);
 
 /// What this thread's current context was last told. −1 means unknown: the next call reaches GL.
 struct GLStateCache {
@@ -25,7 +27,7 @@ struct GLStateCache {
     GLint blending = kUnknown;  // 0 off, 1 on
     GLint glBlendSource = kUnknown, glBlendDestination = kUnknown;  // the factors GL holds
     GLint activeUnit = kUnknown;
-    GLuint vao = 0;
+    GLuint vao = kUnknownVAO;
     bool attribEnabled[3] = {false, false, false};
 };
 
@@ -69,9 +71,8 @@ void glStateInvalidate() {
     pendingDraws = nullptr;
     ++generation;
     freeMatrixStacks();
-    const GLuint vao = cache.vao;
+    // The vertex array object too: a new context reuses the names of the last one.
     cache = GLStateCache{};
-    cache.vao = vao;
     recycler.count = 0;
 }
 

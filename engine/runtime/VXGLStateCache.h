@@ -30,7 +30,7 @@ enum : uint32_t {
 inline constexpr int kVXMaxActiveTexture = 16;
 
 /// Forgets everything (next calls reach GL) and frees this thread's matrix stacks; no GL call.
-/// The cached vertex array object is kept. Queued draws are dropped, not sent.
+/// Queued draws are dropped, not sent.
 void glStateInvalidate();
 /// Counts glStateInvalidate calls on this thread: GL names made under an older count may
 /// belong to a context that is gone.

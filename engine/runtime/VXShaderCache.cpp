@@ -5,14 +5,10 @@
 
 // Vexel
 #include "engine/runtime/VXShaderSources.h"
+#include "engine/runtime/VXSharedInstance.h"
 #include "engine/runtime/VXTypes.h"
 
 namespace {
-
-Ref<VXShaderCache>& sharedCache() {
-    static Ref<VXShaderCache> cache;
-    return cache;
-}
 
 /// The program held for primitive drawing; nothing in the game fills it.
 Ref<VXGLProgram>& primitivesProgram() {
@@ -48,13 +44,9 @@ constexpr BuiltinProgram kBuiltins[] = {
 
 }  // namespace
 
-VXShaderCache* VXShaderCache::sharedShaderCache() {
-    Ref<VXShaderCache>& cache = sharedCache();
-    if (!cache) cache = vxNew<VXShaderCache>();
-    return cache.get();
-}
+VXShaderCache* VXShaderCache::sharedShaderCache() { return VXSharedInstance<VXShaderCache>::get(); }
 
-void VXShaderCache::purgeSharedShaderCache() { sharedCache().reset(); }
+void VXShaderCache::purgeSharedShaderCache() { VXSharedInstance<VXShaderCache>::purge(); }
 
 bool VXShaderCache::init() {
     _programs.reserve(10);

@@ -3,30 +3,21 @@
 // Glintor
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXSharedInstance.h"
 #include "platform/Localization.h"
 #include "platform/MainScreen.h"
 #include "platform/UserDefaults.h"
 
 namespace {
 
-// Held here rather than in a function-local static so purge can drop it.
-Ref<GameControl>& sharedInstance() {
-    static Ref<GameControl> instance;
-    return instance;
-}
-
 constexpr double kTabletDesignLimit = 1024.0;  // points; larger tablets lay out like long screens
 constexpr double kShortPhoneSide = 480.0;      // only 320 × 480 counts as a short phone screen
 
 }  // namespace
 
-GameControl* GameControl::sharedGameControl() {
-    Ref<GameControl>& instance = sharedInstance();
-    if (!instance) instance = vxNew<GameControl>();
-    return instance.get();
-}
+GameControl* GameControl::sharedGameControl() { return VXSharedInstance<GameControl>::get(); }
 
-void GameControl::purgeSharedGameControl() { sharedInstance().reset(); }
+void GameControl::purgeSharedGameControl() { VXSharedInstance<GameControl>::purge(); }
 
 GameControl::Environment GameControl::currentEnvironment() {
     return {platform::MainScreen::idiom(), VXDirector::sharedDirector()->winSize(), platform::preferredLocalization()};

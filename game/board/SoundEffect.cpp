@@ -3,25 +3,19 @@
 // Platform
 #include "platform/UserDefaults.h"
 
+// Vexel
+#include "engine/runtime/VXSharedInstance.h"
+
 // Sonavel
 #include "audio/SimpleAudio.h"
 
 namespace {
-Ref<SoundEffect>& sharedSlot() {
-    static Ref<SoundEffect> shared;
-    return shared;
-}
-
 std::string songFile(int song) { return "song" + std::to_string(song) + ".mp3"; }
 }  // namespace
 
-SoundEffect* SoundEffect::sharedSoundEffect() {
-    Ref<SoundEffect>& shared = sharedSlot();
-    if (!shared) shared = vxNew<SoundEffect>();
-    return shared.get();
-}
+SoundEffect* SoundEffect::sharedSoundEffect() { return VXSharedInstance<SoundEffect>::get(); }
 
-void SoundEffect::purgeSharedSoundEffect() { sharedSlot() = nullptr; }
+void SoundEffect::purgeSharedSoundEffect() { VXSharedInstance<SoundEffect>::purge(); }
 
 bool SoundEffect::init() {
     platform::UserDefaults& defaults = platform::UserDefaults::shared();

@@ -4,25 +4,17 @@
 #include "platform/RunLoop.h"
 #include "platform/services/TrackingPermissionService.h"
 
+// Vexel
+#include "engine/runtime/VXSharedInstance.h"
+
 // Glintor
 #include "game/services/ConsentManager.h"
 
-namespace {
-
-Ref<ATTManager>& sharedInstance() {
-    static Ref<ATTManager> instance;
-    return instance;
-}
-
-}  // namespace
-
 ATTManager* ATTManager::sharedManager() {
-    Ref<ATTManager>& instance = sharedInstance();
-    if (!instance) instance = vxNew<ATTManager>([](ATTManager& manager) { return manager.init(); });
-    return instance.get();
+    return VXSharedInstance<ATTManager>::get([](ATTManager& manager) { return manager.init(); });
 }
 
-void ATTManager::purgeSharedManager() { sharedInstance().reset(); }
+void ATTManager::purgeSharedManager() { VXSharedInstance<ATTManager>::purge(); }
 
 MyNavigationController* ATTManager::viewController() { return ConsentManager::viewController(); }
 

@@ -8,6 +8,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXSharedInstance.h"
 
 // Glintor
 #include "game/app/MyNavigationController.h"
@@ -21,20 +22,13 @@ constexpr const char* kTestDeviceSetting = "ConsentTestDeviceIdentifier";
 /// The vendor-consents string of a refusal.
 constexpr const char* kNoVendorConsent = "0";
 
-Ref<ConsentManager>& sharedInstance() {
-    static Ref<ConsentManager> instance;
-    return instance;
-}
-
 }  // namespace
 
 ConsentManager* ConsentManager::sharedManager() {
-    Ref<ConsentManager>& instance = sharedInstance();
-    if (!instance) instance = vxNew<ConsentManager>([](ConsentManager&) { return true; });
-    return instance.get();
+    return VXSharedInstance<ConsentManager>::get([](ConsentManager&) { return true; });
 }
 
-void ConsentManager::purgeSharedManager() { sharedInstance().reset(); }
+void ConsentManager::purgeSharedManager() { VXSharedInstance<ConsentManager>::purge(); }
 
 MyNavigationController* ConsentManager::viewController() {
     VXDirector* director = VXDirector::sharedDirector();

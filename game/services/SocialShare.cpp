@@ -7,6 +7,7 @@
 
 // Vexel
 #include "engine/runtime/VXFileUtils.h"
+#include "engine/runtime/VXSharedInstance.h"
 
 // Glintor
 #include "game/board/GameControl.h"
@@ -36,20 +37,11 @@ constexpr std::array<const char*, 3> kStorePageKeys = {"English", "TraditionalCh
 
 size_t languageIndex(int32_t language) { return language >= 0 && language < 3 ? size_t(language) : 0; }
 
-Ref<SocialShare>& sharedInstance() {
-    static Ref<SocialShare> instance;
-    return instance;
-}
-
 }  // namespace
 
-SocialShare* SocialShare::shared() {
-    Ref<SocialShare>& instance = sharedInstance();
-    if (!instance) instance = vxNew<SocialShare>();
-    return instance.get();
-}
+SocialShare* SocialShare::shared() { return VXSharedInstance<SocialShare>::get(); }
 
-void SocialShare::purgeShared() { sharedInstance().reset(); }
+void SocialShare::purgeShared() { VXSharedInstance<SocialShare>::purge(); }
 
 bool SocialShare::initWithService(platform::SocialService* service) {
     if (!service) return false;

@@ -12,6 +12,7 @@
 // Sonavel
 #include "audio/SVAudioFileLoader.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/Paths.h"
 
@@ -25,6 +26,8 @@ struct LoaderCase {
     const char* refusal;   // why the log line says it is refused; nullptr when it loads
     int32_t format;        // OpenAL format when it loads
 };
+
+using case_name::PrintTo;
 
 class SVAudioFileLoaderTest : public ::testing::TestWithParam<LoaderCase> {};
 

@@ -18,6 +18,7 @@
 
 // Platform
 #include "platform/ImageDecoder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -109,6 +110,8 @@ struct PNGCase {
     uint8_t expected[2][4];
     bool hasAlpha;
 };
+
+using case_name::PrintTo;
 
 class PNGColourTypes : public ::testing::TestWithParam<PNGCase> {};
 

@@ -38,6 +38,7 @@
 #include "engine/actions/VXTintTo.h"
 #include "engine/actions/VXToggleVisibility.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ struct CopyReverseCase {
     const char* reverseClass;  // nullptr: no reverse
     bool reverseUndoes;        // running it and then its reverse leaves the node as it was
 };
+
+using case_name::PrintTo;
 
 class CopyReverse : public ::testing::TestWithParam<CopyReverseCase> {};
 

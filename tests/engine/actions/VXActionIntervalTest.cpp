@@ -19,6 +19,7 @@
 #include "engine/actions/VXTargetedAction.h"
 #include "engine/runtime/VXException.h"
 #include "tests/engine/actions/ActionRecorder.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ struct TreeCase {
     Lines expected;
     bool doneAtEnd;
 };
+
+using case_name::PrintTo;
 
 class ActionTree : public ActionLogTest<::testing::TestWithParam<TreeCase>> {};
 

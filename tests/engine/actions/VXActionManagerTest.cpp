@@ -15,6 +15,7 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScheduler.h"
 #include "tests/engine/actions/ActionRecorder.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct ReentryCase {
     Lines expected;
     uint64_t actionsLeftOnA;
 };
+
+using case_name::PrintTo;
 
 class ActionManagerReentry : public ActionLogTest<::testing::TestWithParam<ReentryCase>> {};
 using VXActionManagerTest = ActionLogTest<>;

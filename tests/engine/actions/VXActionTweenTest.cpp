@@ -15,6 +15,7 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -36,6 +37,8 @@ struct TweenCase {
     std::function<float(VXNode*)> read;
     float values[3];  // at t = 0, 0.5, 1
 };
+
+using case_name::PrintTo;
 
 class Tween : public ::testing::WithParamInterface<TweenCase>, public TweenTest {};
 

@@ -14,6 +14,7 @@
 #include "engine/actions/VXCatmullRomTo.h"
 #include "engine/actions/VXMoveBy.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ struct SplineCase {
     CGPoint start;
     std::vector<std::pair<double, CGPoint>> positions;  // (t, position)
 };
+
+using case_name::PrintTo;
 
 class Spline : public ::testing::TestWithParam<SplineCase> {};
 

@@ -8,6 +8,7 @@
 #include "engine/actions/VXFollow.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXNode.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ struct FollowCase {
     CGPoint followed;
     CGPoint expected;
 };
+
+using case_name::PrintTo;
 
 class Follow : public ::testing::TestWithParam<FollowCase> {};
 

@@ -29,6 +29,7 @@
 #include "engine/actions/VXToggleVisibility.h"
 #include "engine/runtime/VXAutoreleasePool.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ struct NodeCase {
     std::vector<double> deltas;
     std::function<void(VXNodeRGBA*)> check;
 };
+
+using case_name::PrintTo;
 
 class NodeAction : public ::testing::TestWithParam<NodeCase> {};
 

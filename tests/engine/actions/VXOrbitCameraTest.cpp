@@ -14,6 +14,7 @@
 #include "engine/actions/VXReverseTime.h"
 #include "engine/runtime/VXCamera.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ struct OrbitCase {
     Vec3 eyes[3];  // at t = 0, 0.5, 1
     float tolerance;
 };
+
+using case_name::PrintTo;
 
 class Orbit : public ::testing::TestWithParam<OrbitCase> {};
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/VXProgressTimer.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXShaderCache.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -38,6 +39,8 @@ struct ProgressCase {
     std::function<VXActionInterval*()> make;
     float values[3];  // at t = 0, 0.5, 1
 };
+
+using case_name::PrintTo;
 
 class Progress : public ::testing::WithParamInterface<ProgressCase>, public ProgressTest {};
 

@@ -16,6 +16,7 @@
 #include "engine/effects/VXGrid3DEffects.h"
 #include "engine/runtime/VXException.h"
 #include "tests/engine/effects/EffectTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ struct VertexCase {
     CGPoint position;  // grid position of the vertex checked
     _vxVertex3F expected;
 };
+
+using case_name::PrintTo;
 
 // A 4 × 4 grid over 320 × 480 points: vertex (i, j) starts at (80·i, 120·j, 0).
 const std::vector<VertexCase> kVertexCases = {

@@ -18,6 +18,7 @@
 #include "engine/effects/VXGridInstant.h"
 #include "engine/runtime/VXException.h"
 #include "tests/engine/effects/EffectTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ struct RateCase {
     double t;
     float rate;
 };
+
+using case_name::PrintTo;
 
 const std::vector<RateCase> kRateCases = {
     {"AccelDeccel", [](VXActionInterval* a) { return VXAccelDeccelAmplitude::actionWithAction(a, 1); }, 0, 0},

@@ -14,6 +14,7 @@
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/vxMatrixStack.h"
 #include "tests/engine/effects/GridTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ struct RefusedCase {
     std::function<VXGridBase*(VXTexture2D*)> make;
     bool made;
 };
+
+using case_name::PrintTo;
 
 class Refused : public ::testing::WithParamInterface<RefusedCase>, public DirectorViewTest {};
 

@@ -15,6 +15,7 @@
 // Vexel
 #include "engine/effects/VXTiledEffects.h"
 #include "tests/engine/effects/EffectTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ struct TileCase {
     CGPoint position;
     _vxVertex3F bl, tr;  // expected corners
 };
+
+using case_name::PrintTo;
 
 // A 4 × 3 grid over 320 × 480 points: tile (i, j) spans (80·i, 160·j) to (80·i + 80, 160·j + 160).
 const std::vector<TileCase> kTileCases = {

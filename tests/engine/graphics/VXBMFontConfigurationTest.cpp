@@ -15,6 +15,7 @@
 #include "engine/graphics/VXBMFontConfiguration.h"
 #include "engine/graphics/VXLabelBMFont.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FailedFileRun.h"
 
 namespace {
@@ -60,6 +61,8 @@ struct GrammarCase {
     uint64_t kernings;
     std::string atlasName;
 };
+
+using case_name::PrintTo;
 
 class FntGrammarTest : public VXBMFontConfigurationTest, public ::testing::WithParamInterface<GrammarCase> {};
 

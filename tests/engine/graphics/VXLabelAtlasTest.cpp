@@ -15,6 +15,7 @@
 #include "engine/runtime/vxFPSImages.h"
 #include "platform/ImageDecoder.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ struct TileCase {
     float scale;
     int pixelsWide, pixelsHigh;
 };
+
+void PrintTo(const TileCase& row, std::ostream* out) { *out << "scale " << row.scale; }
 
 class TileCoordinatesTest : public VXLabelAtlasTest, public ::testing::WithParamInterface<TileCase> {};
 
@@ -128,6 +131,8 @@ struct HostileMapCase {
     std::string plist;
 };
 
+using case_name::PrintTo;
+
 class HostileMapTest : public VXLabelAtlasTest, public ::testing::WithParamInterface<HostileMapCase> {};
 
 TEST_P(HostileMapTest, GivesNoLabel) {
@@ -191,6 +196,7 @@ TEST_F(VXLabelAtlasTest, DrawsTintedTiles) {
 }
 
 struct GlyphImageCase {
+    const char* name;
     const uint8_t* data;
     size_t length;
     uint32_t width, height;
@@ -220,8 +226,8 @@ TEST_P(StatisticsGlyphsTest, HoldTwelveGlyphsInARow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, StatisticsGlyphsTest,
-    ::testing::Values(GlyphImageCase{kVXFPSImage, kVXFPSImageLength, 256, 32},
-                      GlyphImageCase{kVXFPSImageRetinaPhone, kVXFPSImageRetinaPhoneLength, 512, 64},
-                      GlyphImageCase{kVXFPSImageRetinaPad, kVXFPSImageRetinaPadLength, 512, 64}));
+    ::testing::Values(GlyphImageCase{"Standard", kVXFPSImage, kVXFPSImageLength, 256, 32},
+                      GlyphImageCase{"RetinaPhone", kVXFPSImageRetinaPhone, kVXFPSImageRetinaPhoneLength, 512, 64},
+                      GlyphImageCase{"RetinaPad", kVXFPSImageRetinaPad, kVXFPSImageRetinaPadLength, 512, 64}));
 
 }  // namespace

@@ -53,6 +53,10 @@ struct PlacementCase {
     CGSize contentSize;
 };
 
+void PrintTo(const PlacementCase& row, std::ostream* out) {
+    *out << "scale " << row.scale << " " << ::testing::PrintToString(row.text);
+}
+
 class GlyphPlacementTest : public VXLabelBMFontTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(GlyphPlacementTest, PlacesGlyphsWithOffsetsAndKerning) {
@@ -131,6 +135,10 @@ struct WrapCase {
     std::string wrapped;
 };
 
+void PrintTo(const WrapCase& row, std::ostream* out) {
+    *out << "width " << row.width << " " << ::testing::PrintToString(row.text);
+}
+
 class WrapTest : public VXLabelBMFontTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapTest, WrapsWholeWordsToTheWidth) {
@@ -171,6 +179,10 @@ struct AlignCase {
     std::vector<int64_t> tags;
     std::vector<double> xs;
 };
+
+void PrintTo(const AlignCase& row, std::ostream* out) {
+    *out << "alignment " << row.alignment << " " << ::testing::PrintToString(row.text);
+}
 
 class AlignmentTest : public VXLabelBMFontTest, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ struct SettingCase {
     void (*change)(VXLabelTTF*);
     uint64_t renders;
 };
+
+using case_name::PrintTo;
 
 class SettingRenderTest : public VXLabelTTFTest, public ::testing::WithParamInterface<SettingCase> {};
 
@@ -182,6 +185,8 @@ struct ResolutionCase {
     float scale;
     int32_t type;
 };
+
+void PrintTo(const ResolutionCase& row, std::ostream* out) { *out << row.profile; }
 
 class ResolutionTypeTest : public VXLabelTTFTest, public ::testing::WithParamInterface<ResolutionCase> {};
 

@@ -14,6 +14,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteFrame.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ struct VertexCase {
     float percentage;
     std::vector<CGPoint> vertices;  // alpha points
 };
+
+using case_name::PrintTo;
 
 class ProgressTimerVertices : public VXProgressTimerTest, public ::testing::WithParamInterface<VertexCase> {};
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteFrame.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ struct CoordsCase {
     float scale;
     _vxTex2F bl, br, tl, tr;  // in 256ths
 };
+
+using case_name::PrintTo;
 
 class TextureCoords : public SpriteGLTest, public ::testing::WithParamInterface<CoordsCase> {};
 

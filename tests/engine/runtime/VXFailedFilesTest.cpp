@@ -15,6 +15,7 @@
 
 // Vexel
 #include "engine/runtime/VXFailedFiles.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -26,6 +27,8 @@ struct ChangeCase {
     std::function<void(const TemporaryDirectory&, const std::string&)> change;
     bool stillFailed;
 };
+
+using case_name::PrintTo;
 
 class VXFailedFilesChangeTest : public ::testing::TestWithParam<ChangeCase> {};
 

@@ -176,6 +176,11 @@ TEST_F(VXGLStateCacheTest, EnableVertexAttribsUnbindsTheVAOAndTouchesOnlyChanged
     glBindVertexArray(0);
     glStateBindVAO(vao);
     EXPECT_EQ(getInteger(GL_VERTEX_ARRAY_BINDING), 0) << "an unchanged vertex array object makes no GL call";
+    // A new context hands out the same names again: after invalidation the bind is sent.
+    glStateInvalidate();
+    glStateBindVAO(vao);
+    EXPECT_EQ(getInteger(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(vao));
+    glStateBindVAO(0);
     glDeleteVertexArrays(1, &vao);
 }
 

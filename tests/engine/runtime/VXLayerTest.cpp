@@ -16,6 +16,7 @@
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/VXTouchDispatcher.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -36,6 +37,8 @@ struct CascadeCase {
     uint8_t expectedOpacity;
     _vxColor3B expectedColor;
 };
+
+using case_name::PrintTo;
 
 class Cascade : public LayerTest, public ::testing::WithParamInterface<CascadeCase> {};
 

@@ -12,6 +12,7 @@
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/vxMatrixStack.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingGrid.h"
 
 namespace {
@@ -126,6 +127,8 @@ struct TransformCase {
     CGPoint local;
     CGPoint expected;
 };
+
+using case_name::PrintTo;
 
 class NodeTransform : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 

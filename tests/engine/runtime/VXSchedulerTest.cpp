@@ -8,6 +8,7 @@
 
 // Vexel
 #include "engine/runtime/VXScheduler.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ struct TimerCase {
     int ticks;
     std::vector<std::string> firings;  // per tick: "" or the elapsed value passed
 };
+
+using case_name::PrintTo;
 
 class TimerFirings : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
 

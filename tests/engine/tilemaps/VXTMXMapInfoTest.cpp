@@ -14,6 +14,7 @@
 #include "engine/tilemaps/VXTMXObjectGroup.h"
 #include "engine/tilemaps/VXTMXTilesetInfo.h"
 #include "tests/engine/tilemaps/TileMapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace tilemap_test;
 
@@ -58,6 +59,8 @@ struct OrientationCase {
     VXTMXOrientation orientation;
 };
 
+using case_name::PrintTo;
+
 class OrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
 TEST_P(OrientationTest, NamesMapToNumbers) {
@@ -87,6 +90,9 @@ struct LayerAttributeCase {
     bool visible;
     uint8_t opacity;
 };
+
+// The attributes without their leading blank, as they stand in the layer's tag.
+void PrintTo(const LayerAttributeCase& row, std::ostream* out) { *out << (*row.attributes ? row.attributes + 1 : "none"); }
 
 class LayerAttributeTest : public ::testing::TestWithParam<LayerAttributeCase> {};
 
@@ -291,6 +297,8 @@ struct RectCase {
     uint32_t gid;
     CGRect rect;
 };
+
+void PrintTo(const RectCase& row, std::ostream* out) { *out << "gid " << std::hex << std::showbase << row.gid; }
 
 class RectForGIDTest : public ::testing::TestWithParam<RectCase> {};
 

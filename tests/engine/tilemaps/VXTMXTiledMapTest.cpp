@@ -20,6 +20,7 @@
 #include "engine/tilemaps/VXTMXTiledMap.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/tilemaps/TileMapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace tilemap_test;
 
@@ -77,6 +78,8 @@ struct PositionCase {
     CGPoint cell;
     CGPoint position;
 };
+
+using case_name::PrintTo;
 
 class PositionTest : public VXTMXTiledMapTest, public ::testing::WithParamInterface<PositionCase> {};
 

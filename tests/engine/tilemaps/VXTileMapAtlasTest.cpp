@@ -13,6 +13,7 @@
 #include "engine/tilemaps/VXTileMapAtlas.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/tilemaps/TileMapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace tilemap_test;
 
@@ -100,6 +101,8 @@ struct RefusedCase {
     std::string map;
     int64_t tileWidth;
 };
+
+using case_name::PrintTo;
 
 class RefusedMapTest : public VXTileMapAtlasTest, public ::testing::WithParamInterface<RefusedCase> {};
 

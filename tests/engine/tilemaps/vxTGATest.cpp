@@ -13,6 +13,7 @@
 // Vexel
 #include "engine/tilemaps/vxTGA.h"
 #include "tests/engine/tilemaps/TileMapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace tilemap_test;
 
@@ -47,6 +48,8 @@ struct ReadCase {
     std::string file;
     std::vector<uint8_t> pixels;
 };
+
+using case_name::PrintTo;
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -13,6 +13,7 @@
 // Vexel
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/transitions/VXTransitionProgress.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DirectorViewTest.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct ProgressCase {
     std::vector<Sample> halfWay;
 };
 
-void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
+using case_name::PrintTo;
 
 template <class T>
 std::function<VXTransitionScene*(double, VXScene*)> maker() {

@@ -25,6 +25,7 @@
 #include "engine/transitions/VXTransitionShrinkGrow.h"
 #include "engine/transitions/VXTransitionSlideIn.h"
 #include "engine/transitions/VXTransitionTiles.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DirectorViewTest.h"
 #include "tests/support/RecordingScene.h"
 
@@ -130,7 +131,7 @@ struct TransitionClass {
     bool inSceneOnTop;
 };
 
-void PrintTo(const TransitionClass& kind, std::ostream* out) { *out << kind.name; }
+using case_name::PrintTo;
 
 template <class T>
 TransitionClass transitionClass(const char* name, bool inSceneOnTop) {

@@ -17,6 +17,7 @@
 
 // Glintor
 #include "tests/game/services/ConsentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct FirstStart {
     bool isUserEU, isPersonalizedAd;
     std::optional<int64_t> storedEU, storedPersonalized;
 };
-void PrintTo(const FirstStart& row, std::ostream* out) { *out << row.name; }
+using case_name::PrintTo;
 
 const FirstStart kFirstStarts[] = {
     {"FormUnavailable", false, {}, {}, {}, false, nullptr, "1", false, true, 0, 0},
@@ -111,7 +112,6 @@ struct Change {
     bool isUserEU, isPersonalizedAd;
     int changes;
 };
-void PrintTo(const Change& row, std::ostream* out) { *out << row.name; }
 
 const Change kChanges[] = {
     {"Consent", true, false, ConsentService::kConsentLabel, true, true, 1},
@@ -187,7 +187,6 @@ struct Geography {
     const char* formAnswer;  // nullptr: no form shows
     bool isUserEU;
 };
-void PrintTo(const Geography& row, std::ostream* out) { *out << row.name; }
 
 const Geography kGeographies[] = {
     {"EU", false, true, false, ConsentService::kConsentLabel, true},

@@ -19,6 +19,7 @@
 #include "engine/actions/ease/VXEaseRateAction.h"
 #include "engine/actions/ease/VXEaseSine.h"
 #include "tests/engine/actions/NodeFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ struct CurveCase {
     double values[5];
     bool exactEnds;  // exactly 0 and 1 at the ends, not by the formula
 };
+
+using case_name::PrintTo;
 
 class Curve : public ::testing::TestWithParam<CurveCase> {};
 

@@ -1,0 +1,39 @@
+#pragma once
+// The one instance behind a class's shared…() and purgeShared…() operations.
+//
+// It is made on first use, so creation follows the order callers first ask; purge drops
+// it and the next use makes a fresh one. An init that fails leaves the slot empty: that
+// use answers nullptr and the next one tries again. The slot is a function-local static,
+// made on first use, so it dies at exit before everything that existed when it was made.
+// Main thread only: the check and the creation are not locked (singletons other threads
+// reach, such as the main thread's VXThread, use a plain function-local static instead).
+
+// STD
+#include <utility>
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+template <class T>
+class VXSharedInstance {
+public:
+    /// The instance, made with vxNew<T>(init) when there is none; nullptr when init fails.
+    template <class Init>
+    static T* get(Init&& init) {
+        Ref<T>& instance = slot();
+        if (!instance) instance = vxNew<T>(std::forward<Init>(init));
+        return instance.get();
+    }
+
+    /// As get(init) with the class's plain init().
+    static T* get() { return get([](T& object) { return object.init(); }); }
+
+    /// Drops the instance; the next get makes a new one.
+    static void purge() { slot().reset(); }
+
+private:
+    static Ref<T>& slot() {
+        static Ref<T> instance;
+        return instance;
+    }
+};

@@ -1,0 +1,53 @@
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Vexel
+#include "engine/runtime/VXSharedInstance.h"
+
+namespace {
+
+class Counted : public VXObject {
+    VX_CLASS(Counted)
+    static int made;
+    static int alive;
+    static bool failInit;
+    bool init() { ++made; return !failInit; }
+
+protected:
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::made = 0;
+int Counted::alive = 0;
+bool Counted::failInit = false;
+
+using SharedCounted = VXSharedInstance<Counted>;
+
+TEST(VXSharedInstanceTest, MakesTheInstanceOnceThenAnswersTheSameOne) {
+    Counted* first = SharedCounted::get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SharedCounted::get(), first);
+    EXPECT_EQ(Counted::made, 1);
+    EXPECT_EQ(first->retainCount(), 1u);
+}
+
+TEST(VXSharedInstanceTest, FailedInitAnswersNothingAndTheNextUseTriesAgain) {
+    Counted::failInit = true;
+    EXPECT_EQ(SharedCounted::get(), nullptr);
+    EXPECT_EQ(Counted::alive, 0);
+    Counted::failInit = false;
+    EXPECT_NE(SharedCounted::get(), nullptr);
+    EXPECT_EQ(Counted::made, 2);
+}
+
+TEST(VXSharedInstanceTest, PurgeFreesTheInstanceAndTheNextUseMakesANewOne) {
+    SharedCounted::get();
+    SharedCounted::purge();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_NE(SharedCounted::get([](Counted& counted) { return counted.init(); }), nullptr);
+    EXPECT_EQ(Counted::made, 2);
+    EXPECT_EQ(Counted::alive, 1);
+    SharedCounted::purge();
+}
+
+}  // namespace
