@@ -49,6 +49,13 @@ protected:
 
     static void sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+    /// Waits until done answers true. The null output mixes in real time on a thread of its own,
+    /// which a busy machine may hold back, so waits have no fixed length; ctest's limit ends a hang.
+    template <typename Done>
+    static void waitUntil(Done done) {
+        while (!done()) sleep(10);
+    }
+
     TemporaryDirectory directory;
     OpenALTestContext al;
 };
@@ -61,7 +68,7 @@ TEST_F(OpenALStreamTest, KeepsOneRingOfDecodedSoundAheadOfWhatIsHeard) {
     EXPECT_EQ(stream->stream().position(), OpenALStream::kBufferCount * kBufferFrames) << "a second, not the file";
     EXPECT_EQ(stream->playedPosition(), 0);
     ASSERT_TRUE(stream->play());
-    sleep(400);
+    waitUntil([&] { return stream->playedPosition() > kBufferFrames; });
     ASSERT_TRUE(stream->refill());
     const int64_t heard = stream->playedPosition();
     EXPECT_GT(heard, kBufferFrames);
@@ -72,8 +79,7 @@ TEST_F(OpenALStreamTest, KeepsOneRingOfDecodedSoundAheadOfWhatIsHeard) {
 TEST_F(OpenALStreamTest, AnUnderrunPlaysOnFromWhereTheRingRanDry) {
     std::unique_ptr<OpenALStream> stream = playing(5.0, 0);
     ASSERT_NE(stream, nullptr);
-    sleep(1400);   // longer than the ring, with no refill
-    ASSERT_EQ(state(*stream), AL_STOPPED);
+    waitUntil([&] { return state(*stream) == AL_STOPPED; });  // the ring ran dry, with no refill
     EXPECT_TRUE(stream->refill());
     EXPECT_EQ(state(*stream), AL_PLAYING);
     const int64_t ranDry = OpenALStream::kBufferCount * kBufferFrames;
@@ -84,20 +90,16 @@ TEST_F(OpenALStreamTest, AnUnderrunPlaysOnFromWhereTheRingRanDry) {
 TEST_F(OpenALStreamTest, PlayingWhilePlayingKeepsThePlace) {
     std::unique_ptr<OpenALStream> stream = playing(5.0, 0);
     ASSERT_NE(stream, nullptr);
-    sleep(300);
+    waitUntil([&] { return stream->playedPosition() >= kBufferFrames; });
+    const int64_t before = stream->playedPosition();
     ASSERT_TRUE(stream->play());
-    EXPECT_GE(stream->playedPosition(), kBufferFrames);
+    EXPECT_GE(stream->playedPosition(), before);
 }
 
 TEST_F(OpenALStreamTest, EndsOnceEveryLoopHasBeenHeard) {
     std::unique_ptr<OpenALStream> stream = playing(0.3, 1);
     ASSERT_NE(stream, nullptr);
-    bool ended = false;
-    for (int tick = 0; tick < 150 && !ended; ++tick) {
-        sleep(20);
-        ended = !stream->refill();
-    }
-    EXPECT_TRUE(ended);
+    waitUntil([&] { return !stream->refill(); });
     EXPECT_TRUE(stream->stream().atEnd());
     EXPECT_EQ(stream->stream().position(), 2 * int64_t(0.3 * kRate));
     EXPECT_EQ(state(*stream), AL_STOPPED);
