@@ -29,6 +29,7 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/SignedInPlayer.h"
 
 class BenchGame {
@@ -43,6 +44,7 @@ public:
         platform::UserDefaults::setDirectory(dataDir_);
         platform::setDocumentsDirectory(dataDir_);
         signInPlayer(dataDir_);
+        answerAdPrompts(dataDir_);
         platform::MainScreen::setProfile(*platform::DeviceProfile::named("phone"));
         platform::RunLoop::main().useManualClock(now_);
         app_ = AppController::controllerWithHost(nullptr);

@@ -7,14 +7,19 @@
 
 // STD
 #include <functional>
+#include <memory>
 
 // Platform
+#include "platform/CGGeometry.h"
 #include "platform/services/ModalScreen.h"
 
 // Vexel
 #include "engine/runtime/VXDirectorDelegate.h"
 #include "engine/runtime/VXObject.h"
 
+namespace platform {
+class BannerView;
+}
 class VXDirectorIOS;
 class VXScene;
 
@@ -58,6 +63,18 @@ public:
     void presentViewController(platform::ModalScreen screen);
     /// Closes the screen on show without running any of its completions.
     void dismissViewController();
+    /// The presenter of platform screens that services are handed.
+    platform::ModalScreenPresenter screenPresenter();
+
+    /// The view's bounds in points (the director's design size); the desktop view has no
+    /// safe-area insets.
+    CGSize viewSize() const;
+    /// Places banner in the view over every scene (drawn once it has an ad); once only.
+    void addBannerView(std::shared_ptr<platform::BannerView> banner);
+    /// Takes banner out of the view; nothing when it is not there.
+    void removeBannerView(const platform::BannerView* banner);
+    /// Banners in the view.
+    size_t bannerViewCount() const;
 
 protected:
     MyNavigationController() = default;

@@ -68,6 +68,7 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     if (currentGame_) currentGame_->setDelegate(nullptr);
+    if (adManager_ && adManager_->delegate() == this) adManager_->setDelegate(nullptr);
     if (onStage == this) onStage = nullptr;
 }
 
@@ -100,6 +101,12 @@ bool GameScene::init() {
     if (VXParticleSystemQuad* drift = VXParticleSystemQuad::particleWithFile("backgroundEffect.plist")) {
         drift->setPosition(centerPoint);
         addChild(drift);
+    }
+    if (control->isAdBannerOn()) {
+        adManager_ = AdManager::sharedAdManager();
+        adManager_->setDelegate(this);
+        adManager_->showBannerAd();
+        adManager_->preLoadFullscreenAd();
     }
     replaceBoard();
     if (currentGame_) sound->playMusic(status_->mode() == 0 ? 1 : 2);
@@ -243,6 +250,7 @@ void GameScene::createOptionMenu() {
     });
     addMenuButton(panel, kPanelButton, "New Game", {cx, cy + 60}, [this, panel] {
         createNewGameMenu();
+        if (adManager_) adManager_->removeOtherBannerAd();
         removeChild(panel, true);
     });
     const bool soundOff = sound->isSoundEffectOff(), musicOff = sound->isMusicOff();
@@ -259,8 +267,13 @@ void GameScene::createOptionMenu() {
     addMenuButton(panel, kPanelButton, "Return", {cx, cy - 120}, [this, panel] {
         currentGame_->pause(false);
         optionButton_->raise();
+        if (adManager_) adManager_->removeOtherBannerAd();
         removeChild(panel, true);
     });
+    if (adManager_) {
+        adManager_->showOtherBannerAd();
+        adManager_->loadFullScreenAd();
+    }
 }
 
 void GameScene::createNewGameMenu() {
@@ -285,13 +298,31 @@ void GameScene::createNewGameMenu() {
 }
 
 void GameScene::leaveToTitle() {
+    if (adManager_) {
+        adManager_->setDelegate(nullptr);
+        adManager_->removeBannerAd();
+    }
     sound->stopMusic();
     if (VXScene* title = MainScene::scene())
         if (VXScene* fade = VXTransitionCrossFade::transitionWithDuration(kFadeSeconds, title))
             VXDirector::sharedDirector()->replaceScene(fade);
 }
 
-void GameScene::beginGameOver() { gameLost_ = true; }
+void GameScene::beginGameOver() {
+    gameLost_ = true;
+    if (adManager_) {
+        adManager_->loadFullScreenAd();
+        adManager_->showOtherBannerAd();
+    }
+}
+
+void GameScene::AdBannerWillPresentFullScreen() {
+    if (currentGame_) currentGame_->pause(true);
+}
+
+void GameScene::AdBannerDidDismissFullScreen() {
+    if (currentGame_) currentGame_->pause(false);
+}
 
 void GameScene::gameCompleted() {
     levelEnding_ = true;

@@ -19,6 +19,10 @@
 // game is written each time the board settles after a move, atomically and in the same
 // format, so a killed process loses at most the move in flight.
 //
+// While ads are on the scene shows the banner, arms a full-screen ad for the title scene
+// whenever the option panel opens or the game is about to end, and takes the banner away
+// when it leaves.
+//
 // The 0.5 s start is a run-loop delayed call (pausing does not delay it) that the scene's
 // clean-up cancels, so it never runs for a scene that was replaced.
 
@@ -34,6 +38,7 @@
 
 // Glintor
 #include "game/board/BoardLayerDelegate.h"
+#include "game/services/AdManager.h"
 #include "game/ui/OptionButton.h"
 
 class BoardLayer;
@@ -43,7 +48,7 @@ class GameStatus;
 class SoundEffect;
 class VXScene;
 
-class GameScene : public VXLayer, public BoardLayerDelegate, public OptionButtonDelegate {
+class GameScene : public VXLayer, public BoardLayerDelegate, public OptionButtonDelegate, public AdManagerDelegate {
     VX_CLASS(GameScene)
 
 public:
@@ -82,6 +87,10 @@ public:
     void gameCompleted() override;
     void gameOver() override;
     void nextLevel() override;
+
+    // Implements AdManagerDelegate: the board waits under a full-screen ad.
+    void AdBannerWillPresentFullScreen() override;
+    void AdBannerDidDismissFullScreen() override;
 
     /// Takes the settled copy each time the board settles.
     void update(double dt) override;
@@ -131,4 +140,6 @@ private:
     bool gameLost_ = false;
     /// The board told that no move is left: its level end or game over runs.
     bool levelEnding_ = false;
+    /// The ad facade while ads are on, else null.
+    Ref<AdManager> adManager_;
 };

@@ -15,12 +15,14 @@
 
 // Glintor
 #include "game/app/MyNavigationController.h"
+#include "game/board/DelayedCalls.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
 #include "game/scenes/PurchaseLayer.h"
 #include "game/scenes/SceneHolding.h"
+#include "game/services/AdManager.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
@@ -33,11 +35,12 @@ constexpr const char* kMenuImage = "button1.png";
 /// The step between the menus' buttons, in points.
 constexpr double kRowGap = 60;
 constexpr double kFadeSeconds = 0.5;
+constexpr double kAdDelay = 0.5;
 }  // namespace
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
 
-MainScene::MainScene() = default;
+MainScene::MainScene() : delayedCalls_(DelayedCalls::group()) {}
 
 MainScene::~MainScene() {
     if (purchaseLayer_) purchaseLayer_->setDelegate(nullptr);
@@ -72,7 +75,28 @@ bool MainScene::init() {
         addChild(title);
     }
     createMainMenu();
+    delayedCalls_->perform(kAdDelay, [this] { Delay(); });
     return true;
+}
+
+void MainScene::Delay() {
+    if (!control->isAdBannerOn()) return;
+    fullScreenAD_ = AdManager::sharedAdManager();
+    showfullscreenAD();
+}
+
+void MainScene::showfullscreenAD() {
+    if (fullScreenAD_ && fullScreenAD_->isFullScreenAdAvailable()) fullScreenAD_->showFullScreenAd();
+}
+
+void MainScene::onExitTransitionDidStart() {
+    delayedCalls_->cancelAll();
+    VXLayer::onExitTransitionDidStart();
+}
+
+void MainScene::cleanup() {
+    delayedCalls_->cancelAll();
+    VXLayer::cleanup();
 }
 
 VXLayer* MainScene::menu() const {

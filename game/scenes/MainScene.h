@@ -9,7 +9,10 @@
 // drawn over everything (z 100); the panel reports back here and the options menu is
 // built again each time, without the item once ads are removed.
 //
-// Not here yet: the full-screen ad step.
+// Half a second after it is built, while ads are on, the scene takes the ad facade (its
+// first creation starts the privacy chain and the networks) and shows a full-screen ad
+// when one is due. The step is a run-loop delayed call cancelled as soon as the scene
+// starts leaving, so an ad never covers the scene that replaced it.
 
 // Platform
 #include "platform/CGGeometry.h"
@@ -20,6 +23,8 @@
 // Glintor
 #include "game/scenes/PurchaseLayerDelegate.h"
 
+class AdManager;
+class DelayedCalls;
 class GameControl;
 class PurchaseLayer;
 class SoundEffect;
@@ -39,6 +44,16 @@ public:
     void createOptionMenu();
     /// The leaderboard screen when the player is signed in, else an alert asking to sign in.
     void createLeaderBoard();
+    /// The delayed ad step: the facade while ads are on, then showfullscreenAD.
+    void Delay();
+    /// Shows a full-screen ad when the facade says one is due.
+    void showfullscreenAD();
+    /// The facade, set by the delayed step while ads are on; null before and otherwise.
+    AdManager* fullScreenAD() const { return fullScreenAD_; }
+
+    /// Cancel the delayed ad step.
+    void onExitTransitionDidStart() override;
+    void cleanup() override;
 
     /// Holds the menu on show as its only child.
     VXLayer* backgroundLayer() const { return backgroundLayer_.get(); }
@@ -78,4 +93,6 @@ private:
     CGPoint centerPoint;
     Ref<VXLayer> backgroundLayer_;
     Ref<PurchaseLayer> purchaseLayer_;
+    AdManager* fullScreenAD_ = nullptr;  // the singleton
+    Ref<DelayedCalls> delayedCalls_;
 };

@@ -74,6 +74,7 @@ ModalLayer* ModalLayer::sharedModalLayer() {
 bool ModalLayer::init() {
     if (!VXLayer::init()) return false;
     setVisible(false);
+    _viewContent = VXNode::node();
     setTouchMode(kVXTouchesOneByOne);
     setTouchPriority(kTouchPriority);
     setTouchSwallow(true);
@@ -198,6 +199,11 @@ void ModalLayer::showFront() {
 
     setVisible(true);
     if (!_isRunning) onEnter();
+}
+
+void ModalLayer::visit() {
+    if (_viewContent) _viewContent->visit();
+    VXLayer::visit();
 }
 
 int ModalLayer::buttonAt(platform::Touch* touch) {

@@ -11,6 +11,9 @@
 //
 // Pressing a button closes the screen first, then runs its completion, once: a second
 // tap, or a completion presenting the next screen, can never run it again.
+//
+// It also holds what the navigation controller places in its view (the ad banner): drawn
+// over every scene and under the screens, whether or not a screen is shown.
 // Main thread only.
 
 // STD
@@ -51,6 +54,11 @@ public:
     bool pressButton(const std::string& label);
     /// The button art of the screen on show, in the screen's order (for hit tests).
     const std::vector<Ref<VXSprite>>& buttons() const { return _buttons; }
+    /// The view's own nodes, under the screens; they take no touches.
+    VXNode* viewContent() const { return _viewContent.get(); }
+
+    /// Draws the view's nodes, then the screen on show.
+    void visit() override;
 
     // Implements VXTouchOneByOneDelegate.
     /// Claims every touch while a screen is shown; notes the button under it.
@@ -77,4 +85,5 @@ private:
     std::deque<platform::ModalScreen> _screens;  // the front one is on show
     std::vector<Ref<VXSprite>> _buttons;
     int _tracked = -1;  // the button the claimed touch began on, or -1
+    Ref<VXNode> _viewContent;  // not a child: showing a screen replaces every child
 };

@@ -1,6 +1,6 @@
 """Helpers of scripts/profile-frames: the striped save and taps, and CPU time of runs.
 
-setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist and OUT/taps.txt
+setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
 cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
 """
@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from signed_in import write_signed_in
+from signed_in import write_ad_prompts_answered, write_signed_in
 
 
 def setup(out, first, play):
@@ -24,6 +24,7 @@ def setup(out, first, play):
     with open(f'{out}/SavedGame-0-10-5.plist', 'wb') as f:
         plistlib.dump(save, f, fmt=plistlib.FMT_BINARY)
     write_signed_in(out)
+    write_ad_prompts_answered(out)
     # The title's Start, then Classic Game, both at the middle of the phone's screen; the
     # cross-fade to the game takes half a second and the board takes taps 2 s later.
     # Then the bottom-left cell of the board, in view points from the top left, tapped
@@ -61,7 +62,7 @@ def program(glintor, out, name, frames):
     directory = f'{out}/{name}'
     shutil.rmtree(directory, ignore_errors=True)
     os.makedirs(directory)
-    for name in ('SavedGame-0-10-5.plist', 'Leaderboards.plist'):
+    for name in ('SavedGame-0-10-5.plist', 'Leaderboards.plist', 'UserDefaults.plist'):
         shutil.copy(f'{out}/{name}', directory)
     return [glintor, '--headless', '--device', 'phone', '--frames', str(frames), '--data-dir', directory,
             '--script', f'{out}/taps.txt']

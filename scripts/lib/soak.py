@@ -22,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from signed_in import write_signed_in
+from signed_in import write_ad_prompts_answered, write_signed_in
 
 FPS = 60
 CYCLE = 12 * FPS
@@ -99,6 +99,7 @@ def main():
         sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_CYCLES * CYCLE_SECONDS:.0f} s)')
     os.makedirs(f'{out}/data', exist_ok=True)
     write_signed_in(f'{out}/data')
+    write_ad_prompts_answered(f'{out}/data')
     with open(f'{out}/taps.txt', 'w') as f:
         f.write(script(frames, seed))
     env = dict(os.environ, SDL_VIDEODRIVER='offscreen', ALSOFT_DRIVERS='null')

@@ -4,7 +4,8 @@
 // its buttons), a data directory of its own, a screenshot of the last frame and the
 // saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
 // never comes before the delays it waits for. The player starts signed in to the
-// leaderboards: the sign-in screen of a signed-out launch swallows every tap.
+// leaderboards: the sign-in screen of a signed-out launch swallows every tap. For the same
+// reason the player has answered the tracking prompt and has just seen a full-screen ad.
 
 // STD
 #include <array>
@@ -29,6 +30,7 @@
 
 // Glintor
 #include "game/board/GameStatus.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
 #include "tests/support/SignedInPlayer.h"
 
@@ -132,6 +134,7 @@ private:
     /// The shell line of a run to frames with the taps so far (then forgotten); the shell
     /// execs the program, so its process is the program's.
     std::string command(uint64_t frames) {
+        answerAdPrompts(dataDir_);
         const std::string scriptPath = dataDir_ + "/script.txt";
         std::ofstream(scriptPath) << script_.str();
         script_.str("");

@@ -25,6 +25,7 @@
 #include "game/services/GameSaveFile.h"
 #include "game/ui/OptionButton.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/AdPromptsAnswered.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ Map mapOf(const GameStatus& status) { return {status.starList(), status.starList
 
 class GameSceneTest : public LaunchedGameTest {
 protected:
+    // With ads on the scene starts the privacy chain: a returning player sees no tracking
+    // prompt over the taps.
+    void SetUp() override {
+        LaunchedGameTest::SetUp();
+        answerAdPrompts(dataDirectory.path());
+    }
+
     /// Saves a game of mode to resume (fixed palette 1 … 5), shows the game scene and runs
     /// until its board has been dealt and started.
     void resume(int mode, const Map& map, int32_t score = 0, int32_t level = 0) {

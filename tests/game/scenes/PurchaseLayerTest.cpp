@@ -27,6 +27,7 @@
 #include "game/scenes/PurchaseLayer.h"
 #include "game/ui/ModalLayer.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
 
 namespace {
@@ -74,6 +75,9 @@ class PurchaseLayerTest : public LaunchedGameTest {
 protected:
     void SetUp() override {
         LaunchedGameTest::SetUp();
+        // With ads on the title scene starts the privacy chain: a returning player sees no
+        // tracking prompt over the panel.
+        answerAdPrompts(dataDirectory.path());
         platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
         product = platform::ServiceSettings::shared().identifierPrefix() + ".ad";
     }

@@ -1,0 +1,44 @@
+#pragma once
+// What the ad facade and its two adapters share: their identifiers from the settings,
+// the navigation controller the ads are shown from, and the move of a network's
+// completion to the main thread.
+
+// STD
+#include <functional>
+#include <string>
+
+// Vexel
+#include "engine/runtime/VXObject.h"
+
+class MyNavigationController;
+
+namespace ads {
+
+/// The settings' key of the ad identifiers: a dictionary of the keys below.
+constexpr const char* kSettingsKey = "Ads";
+constexpr const char* kBannerUnitKey = "BannerUnitID";
+constexpr const char* kInterstitialUnitKey = "InterstitialUnitID";
+constexpr const char* kAppIDKey = "FullscreenAppID";
+constexpr const char* kAppSignatureKey = "FullscreenAppSignature";
+
+/// The identifier under key of the settings' ad dictionary; empty when absent (one log
+/// line naming the key, never a value).
+std::string setting(const char* key);
+
+/// The application's navigation controller (the director's delegate), or null before launch.
+MyNavigationController* navigationController();
+
+/// Runs work on the main run loop with object kept alive until then: the networks may
+/// answer on any thread.
+template <class T>
+void onMainThread(T* object, std::function<void(T&)> work);
+
+/// Posts task to the main run loop.
+void postToMainRunLoop(std::function<void()> task);
+
+template <class T>
+void onMainThread(T* object, std::function<void(T&)> work) {
+    postToMainRunLoop([self = Ref<T>(object), work = std::move(work)] { work(*self); });
+}
+
+}  // namespace ads

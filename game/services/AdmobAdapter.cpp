@@ -1,0 +1,100 @@
+#include "game/services/AdmobAdapter.h"
+
+// STD
+#include <algorithm>
+
+// Glintor
+#include "game/app/MyNavigationController.h"
+#include "game/services/AdSupport.h"
+
+bool AdmobAdapter::init() {
+    platform::BannerAdNetwork::shared().start();
+    return true;
+}
+
+AdmobAdapter::~AdmobAdapter() {
+    // Both are shared with the network's pending deliveries: they must not call back here.
+    if (_banner) _banner->setDelegate(nullptr);
+    if (fullscreen) fullscreen->setFullScreenContentDelegate(nullptr);
+}
+
+MyNavigationController* AdmobAdapter::GetGLViewController() const { return ads::navigationController(); }
+
+void AdmobAdapter::loadFullScreenAd() {
+    if (fullscreen || loading_) return;
+    loading_ = true;
+    platform::BannerAdNetwork::shared().loadInterstitial(
+        ads::setting(ads::kInterstitialUnitKey),
+        [self = Ref<AdmobAdapter>(this)](std::shared_ptr<platform::InterstitialAd> ad,
+                                         std::optional<platform::ServiceError> error) {
+            ads::onMainThread<AdmobAdapter>(self.get(), [ad = std::move(ad), error](AdmobAdapter& adapter) {
+                adapter.loading_ = false;
+                if (error || !ad) {
+                    adapter.fullscreen.reset();
+                    return;
+                }
+                adapter.fullscreen = ad;
+                ad->setFullScreenContentDelegate(&adapter);
+            });
+        });
+}
+
+void AdmobAdapter::showFullScreenAd() {
+    MyNavigationController* view = GetGLViewController();
+    if (fullscreen && view) fullscreen->presentFromRootViewController(view->screenPresenter());
+}
+
+void AdmobAdapter::adDidDismissFullScreenContent(platform::InterstitialAd& ad) {
+    ads::onMainThread<AdmobAdapter>(this, [dismissed = ad.shared_from_this()](AdmobAdapter& adapter) {
+        // The next load fetches a fresh one; any other ad is not ours.
+        if (dismissed == adapter.fullscreen) adapter.fullscreen.reset();
+    });
+}
+
+void AdmobAdapter::showBannerAd() {
+    MyNavigationController* view = GetGLViewController();
+    if (_banner || !view) return;
+    _banner = platform::BannerAdNetwork::shared().bannerView(loadBannerSize(view->viewSize().width));
+    _banner->setDelegate(this);
+    _banner->setAdUnitID(ads::setting(ads::kBannerUnitKey));
+    _banner->loadRequest();
+    addBannerViewToView(view, bannerPosition);
+}
+
+void AdmobAdapter::removeBannerAd() {
+    if (!_banner) return;
+    if (MyNavigationController* view = GetGLViewController()) view->removeBannerView(_banner.get());
+    _banner->setDelegate(nullptr);
+    _banner.reset();
+}
+
+void AdmobAdapter::configBannerSize(CGSize size) {
+    manualSize = size;
+    isManualSize = true;
+}
+
+CGSize AdmobAdapter::loadBannerSize(double viewWidth) const {
+    if (isManualSize) return {std::min(viewWidth, manualSize.width), manualSize.height};
+    return platform::BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(viewWidth);
+}
+
+void AdmobAdapter::addBannerViewToView(MyNavigationController* view, int32_t position) {
+    view->addBannerView(_banner);
+    if (position != kTop)
+        configBannerOnBottom(view);
+    else
+        configBannerOnTop(view);
+}
+
+void AdmobAdapter::configBannerOnTop(MyNavigationController* view) { placeBanner(view, false); }
+
+void AdmobAdapter::configBannerOnBottom(MyNavigationController* view) { placeBanner(view, true); }
+
+void AdmobAdapter::placeBanner(MyNavigationController* view, bool bottom) {
+    const CGSize viewSize = view->viewSize();
+    const CGSize size = _banner->adSize();
+    // The adaptive banner spans the view; a manual one is centred. The frame's y counts from the top.
+    const double width = isManualSize ? size.width : viewSize.width;
+    _banner->setFrame({{(viewSize.width - width) / 2, bottom ? viewSize.height - size.height : 0},
+                       {width, size.height}});
+}

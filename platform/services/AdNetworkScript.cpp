@@ -1,0 +1,51 @@
+#include "platform/services/AdNetworkScript.h"
+
+// STD
+#include <algorithm>
+#include <cctype>
+
+// Platform
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+template <class Predicate>
+bool isDigits(const std::string& text, size_t count, Predicate digit) {
+    return text.size() == count &&
+           std::all_of(text.begin(), text.end(), [&](char c) { return digit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+bool isHexDigits(const std::string& text, size_t count) {
+    return isDigits(text, count, [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+bool isDecimalDigits(const std::string& text, size_t count) {
+    return isDigits(text, count, [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+ModalScreen AdNetworkScript::interstitialScreen(std::function<void()> closed) {
+    return {.title = "Advertisement",
+            .message = "Ad",
+            .buttons = {{.label = kCloseLabel, .style = ModalButtonStyle::Cancel, .completion = std::move(closed)}}};
+}
+
+std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, bool started, bool identifierIsValid) {
+    ++requests_;
+    if (!started) return ServiceError{kNotStartedCode, "The ad network is not started"};
+    if (!identifierIsValid) {
+        logLine("AdNetwork: a %s request names a malformed identifier; refused", kind);
+        return ServiceError{kBadIdentifierCode, "Malformed identifier"};
+    }
+    switch (outcome_) {
+        case AdLoadOutcome::Loaded: return std::nullopt;
+        case AdLoadOutcome::NoFill: return ServiceError{kNoFillCode, "No ad to show"};
+        case AdLoadOutcome::Error: return ServiceError{kNetworkErrorCode, "The request failed"};
+    }
+    return ServiceError{kNetworkErrorCode, "The request failed"};
+}
+
+}  // namespace platform

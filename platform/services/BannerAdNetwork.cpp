@@ -1,0 +1,84 @@
+#include "platform/services/BannerAdNetwork.h"
+
+// Platform
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kUnitPrefix = "pub-";
+constexpr size_t kPublisherDigits = 16;
+constexpr size_t kUnitDigits = 10;
+/// Below this width a banner is a phone's, above it a tablet's.
+constexpr double kTabletBannerWidth = 728;
+
+}  // namespace
+
+BannerView::BannerView(BannerAdNetwork& network, CGSize adSize) : network_(network), adSize_(adSize) {
+    frame_.size = adSize;
+}
+
+void BannerView::loadRequest() {
+    const std::optional<ServiceError> error = network_.answer("banner", adUnitID_);
+    network_.deliverer()([weak = weak_from_this(), error] {
+        if (std::shared_ptr<BannerView> view = weak.lock()) view->finishLoad(error);
+    });
+}
+
+void BannerView::finishLoad(const std::optional<ServiceError>& error) {
+    // A banner that once showed an ad keeps it when a later refresh fails.
+    if (!error) loaded_ = true;
+    if (!delegate_) return;
+    if (error)
+        delegate_->bannerViewDidFailToReceiveAd(*this, *error);
+    else
+        delegate_->bannerViewDidReceiveAd(*this);
+}
+
+InterstitialAd::InterstitialAd(std::string adUnitID, ServiceDeliverer deliver)
+    : adUnitID_(std::move(adUnitID)), deliver_(std::move(deliver)) {}
+
+void InterstitialAd::presentFromRootViewController(const ModalScreenPresenter& present) {
+    if (presented_) {
+        logLine("InterstitialAd: an ad is shown only once; refused");
+        return;
+    }
+    presented_ = true;
+    present(AdNetworkScript::interstitialScreen([weak = weak_from_this()] {
+        std::shared_ptr<InterstitialAd> ad = weak.lock();
+        if (!ad) return;
+        ad->deliver_([ad] {
+            if (ad->delegate_) ad->delegate_->adDidDismissFullScreenContent(*ad);
+        });
+    }));
+}
+
+BannerAdNetwork& BannerAdNetwork::shared() {
+    static BannerAdNetwork network;
+    return network;
+}
+
+CGSize BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(double width) {
+    return {width, width < kTabletBannerWidth ? 50.0 : 90.0};
+}
+
+std::shared_ptr<BannerView> BannerAdNetwork::bannerView(CGSize adSize) {
+    return std::make_shared<BannerView>(*this, adSize);
+}
+
+void BannerAdNetwork::loadInterstitial(const std::string& adUnitID, InterstitialCompletion completion) {
+    const std::optional<ServiceError> error = answer("interstitial", adUnitID);
+    std::shared_ptr<InterstitialAd> ad = error ? nullptr : std::make_shared<InterstitialAd>(adUnitID, deliverer());
+    deliverer()([completion = std::move(completion), ad = std::move(ad), error] { completion(ad, error); });
+}
+
+bool BannerAdNetwork::isAdUnitID(const std::string& text) {
+    const size_t prefix = std::char_traits<char>::length(kUnitPrefix);
+    const size_t slash = prefix + kPublisherDigits;
+    return text.size() == slash + 1 + kUnitDigits && text.compare(0, prefix, kUnitPrefix) == 0 &&
+           isDecimalDigits(text.substr(prefix, kPublisherDigits), kPublisherDigits) && text[slash] == '/' &&
+           isDecimalDigits(text.substr(slash + 1), kUnitDigits);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/services/FullscreenAdNetwork.h"
+
+// Platform
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kAppIDDigits = 24;
+constexpr size_t kSignatureDigits = 40;
+
+}  // namespace
+
+FullscreenInterstitial::FullscreenInterstitial(FullscreenAdNetwork& network, std::string location,
+                                               FullscreenAdDelegate* delegate)
+    : network_(network), location_(std::move(location)), delegate_(delegate) {}
+
+void FullscreenInterstitial::cache() {
+    const std::optional<ServiceError> error = network_.answerRequest("interstitial", network_.started_, !location_.empty());
+    network_.deliverer()([weak = weak_from_this(), error] {
+        std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
+        if (!ad) return;
+        if (!error) ad->cached_ = true;
+        if (ad->delegate_) ad->delegate_->didCacheAd(*ad, error);
+    });
+}
+
+void FullscreenInterstitial::show(const ModalScreenPresenter& present) {
+    if (!cached_.exchange(false)) {
+        logLine("FullscreenInterstitial: no ad cached for '%s'; nothing shown", location_.c_str());
+        return;
+    }
+    present(AdNetworkScript::interstitialScreen([weak = weak_from_this()] {
+        if (std::shared_ptr<FullscreenInterstitial> ad = weak.lock())
+            ad->network_.deliverer()([weak] {
+                std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
+                if (ad && ad->delegate_) ad->delegate_->didDismissAd(*ad);
+            });
+    }));
+}
+
+FullscreenAdNetwork& FullscreenAdNetwork::shared() {
+    static FullscreenAdNetwork network;
+    return network;
+}
+
+bool FullscreenAdNetwork::isAppIdentity(const std::string& appID, const std::string& appSignature) {
+    return isHexDigits(appID, kAppIDDigits) && isHexDigits(appSignature, kSignatureDigits);
+}
+
+void FullscreenAdNetwork::start(const std::string& appID, const std::string& appSignature, StartCompletion completion) {
+    std::optional<ServiceError> error;
+    if (isAppIdentity(appID, appSignature)) {
+        started_ = true;
+    } else {
+        logLine("FullscreenAdNetwork: the application ID or signature is malformed; not started");
+        error = ServiceError{kBadIdentifierCode, "Malformed application identity"};
+    }
+    if (completion) deliverer()([completion = std::move(completion), error] { completion(error); });
+}
+
+}  // namespace platform
