@@ -63,6 +63,8 @@ void VXTransitionScene::draw() {
 
 void VXTransitionScene::onEnter() {
     VXScene::onEnter();
+    // How the transition was put up (replaced or pushed), for a transition that never hands over.
+    _sendCleanupToScene = VXDirector::sharedDirector()->sendCleanupToScene();
     if (VXTouchDispatcher* dispatcher = VXDirector::sharedDirector()->touchDispatcher()) {
         _touchDispatchWasOn = dispatcher->dispatchEvents();
         dispatcher->setDispatchEvents(false);
@@ -81,12 +83,17 @@ void VXTransitionScene::onExit() {
     if (VXTouchDispatcher* dispatcher = VXDirector::sharedDirector()->touchDispatcher())
         dispatcher->setDispatchEvents(_touchDispatchWasOn);
     _outScene->onExit();
-    _inScene->onEnterTransitionDidFinish();
+    if (_handedOver) {
+        _inScene->onEnterTransitionDidFinish();
+    } else {
+        _inScene->onExit();
+    }
 }
 
 void VXTransitionScene::cleanup() {
     VXScene::cleanup();
     if (_sendCleanupToScene || _ownsOutScene) _outScene->cleanup();
+    if (!_handedOver) _inScene->cleanup();
 }
 
 void VXTransitionScene::finish() {
@@ -99,6 +106,7 @@ void VXTransitionScene::setNewScene(double) {
     unschedule(vx_selector(VXTransitionScene, setNewScene));
     VXDirector* director = VXDirector::sharedDirector();
     _sendCleanupToScene = director->sendCleanupToScene();
+    _handedOver = true;
     director->replaceScene(_inScene.get());
     // Shown again, so that it is seen if it is popped back later.
     _outScene->setVisible(true);

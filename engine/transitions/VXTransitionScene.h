@@ -89,6 +89,10 @@ private:
     bool _ownsOutScene = false;
     /// The dispatcher's switch as onEnter found it.
     bool _touchDispatchWasOn = true;
+    /// The director was asked to run _inScene. Until then the incoming scene is the
+    /// transition's alone: ended early (the director ends, or another scene replaces the
+    /// transition), it must exit and be cleaned up with it, or its actions and timers keep it.
+    bool _handedOver = false;
 };
 
 /// What every transition class T (derived from Base) shares: its class-level constructor,

@@ -45,6 +45,15 @@ protected:
         return count;
     }
 
+    /// A running, B coming in through a transition that is still under way; the log empty.
+    void putUpLongTransition() {
+        director->runWithScene(RecordingScene::sceneNamed("A", &log));
+        frame();
+        director->replaceScene(VXTransitionMoveInL::transitionWithDuration(10, RecordingScene::sceneNamed("B", &log)));
+        frames(3);
+        log.clear();
+    }
+
     Log log;
 };
 
@@ -76,6 +85,21 @@ TEST_F(VXTransitionSceneTest, TheTransitionPassesOnTheLifecycleOfBothScenes) {
         EXPECT_EQ(log, c.expected);
         EXPECT_TRUE(a->visible()) << "shown again, for a pop back to it";
     }
+}
+
+// Until it hands over, the incoming scene is the transition's alone: ended early, the transition
+// must take it out and clean it up, or its actions and timers keep the whole tree alive.
+TEST_F(VXTransitionSceneTest, ADirectorEndedMidTransitionExitsAndCleansUpBothScenes) {
+    putUpLongTransition();
+    director->end();
+    EXPECT_EQ(log, (Log{"A.onExit", "B.onExit", "A.cleanup", "B.cleanup"}));
+}
+
+TEST_F(VXTransitionSceneTest, ATransitionReplacedBeforeItHandsOverExitsAndCleansUpBothScenes) {
+    putUpLongTransition();
+    director->replaceScene(VXScene::node());
+    frame();
+    EXPECT_EQ(log, (Log{"A.onExit", "B.onExit", "A.cleanup", "B.cleanup"}));
 }
 
 TEST_F(VXTransitionSceneTest, APushedTransitionsOutgoingSceneComesBackOnPop) {
