@@ -13,6 +13,7 @@
 #include "engine/runtime/VXLayer.h"
 
 // Glintor
+#include "game/board/ParticlePool.h"
 #include "game/board/SoundEffect.h"
 
 namespace {
@@ -32,6 +33,8 @@ Firework::~Firework() = default;
 
 bool Firework::init() {
     _sound = SoundEffect::sharedSoundEffect();
+    _heads = ParticlePool::poolWithFile("fireworkHead.plist");
+    _bursts = ParticlePool::poolWithFile("fireworkEffect.plist");
     return true;
 }
 
@@ -44,26 +47,23 @@ void Firework::startAt(CGPoint point) {
     const float height = d + e * r2;
     _endPoint = {c + e * (2 * r1 - 1), std::max(double(float(point.y) + f), double(height))};
 
-    _effect = VXParticleSystemQuad::particleWithFile("fireworkHead.plist");
+    _effect = _heads->systemOn(_layer, point);
     if (_effect && _layer) {
-        _effect->setPosition(point);
-        _layer->addChild(_effect.get());
-        _effect->runAction(VXMoveTo::actionWithDuration(1.0, _endPoint));
+        if (_rise)
+            _rise->initWithDuration(1.0, _endPoint);
+        else
+            _rise = VXMoveTo::actionWithDuration(1.0, _endPoint);
+        _effect->runAction(_rise.get());
     }
     _sound->playSound(106);
     // The pending call keeps the firework alive until it bursts.
-    Ref<Firework> self(this);
-    if (_delayedCalls) _delayedCalls->perform(1.0, [self] { self->explosion(); });
+    if (_delayedCalls) _delayedCalls->perform(1.0, this, vx_selector(Firework, explosion));
 }
 
 void Firework::explosion() {
     _sound->playSound(107);
-    VXParticleSystemQuad* burst = VXParticleSystemQuad::particleWithFile("fireworkEffect.plist");
-    if (burst && _layer) {
+    if (VXParticleSystemQuad* burst = _layer ? _bursts->systemOn(_layer, _endPoint) : nullptr)
         burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(_endPoint);
-        _layer->addChild(burst);
-    }
     if (_effect) {
         _effect->removeFromParentAndCleanup(true);
         _effect = nullptr;

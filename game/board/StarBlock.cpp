@@ -74,10 +74,13 @@ void StarBlock::updateColor(int32_t c) {
 
 void StarBlock::highLight() {
     if (_light || !_image) return;
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "star-%d-0.png", _board->boardSize());
-    VXSprite* light = VXSprite::spriteWithSpriteFrameName(frame);
-    if (!light) return;
+    VXSprite* light = _spareLight.get();
+    if (!light) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "star-%d-0.png", _board->boardSize());
+        light = VXSprite::spriteWithSpriteFrameName(frame);
+        if (!light) return;
+    }
     light->setPosition(getPosition());
     _parentLayer->addChild(light);
     _light = light;
@@ -87,7 +90,7 @@ void StarBlock::highLight() {
 void StarBlock::unHightLight() {
     if (!_light) return;
     _light->removeFromParentAndCleanup(true);
-    _light = nullptr;
+    _spareLight = std::move(_light);
 }
 
 void StarBlock::moveSprites(CGPoint by) {
@@ -98,9 +101,7 @@ void StarBlock::moveSprites(CGPoint by) {
 void StarBlock::highLightActionup() {
     const double hop = _board ? _board->offset() / 10.0 : 0;
     moveSprites({0, hop});
-    Ref<StarBlock> self(this);
-    if (_delayedCalls)
-        _delayedCalls->perform(0.1, [self] { self->highLightActionDown(); });
+    if (_delayedCalls) _delayedCalls->perform(0.1, this, vx_selector(StarBlock, highLightActionDown));
 }
 
 void StarBlock::highLightActionDown() {

@@ -106,6 +106,7 @@ private:
     float _movingOffset = 0;     ///< half a cell
     int32_t _movingCount = 0;    ///< frames of the current move still to run
     Ref<VXSprite> _light;
+    Ref<VXSprite> _spareLight;  // the last highlight, kept for the next: stars are lit and put out all game
     Ref<VXSprite> _image;
     VXSpriteBatchNode* _parentLayer = nullptr;  // not owned
     StarPosition* _board = nullptr;             // not owned
