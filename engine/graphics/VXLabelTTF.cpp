@@ -26,7 +26,7 @@ std::map<std::string, std::string>& registeredFonts() {
 }
 
 /// What the text renderer is asked for: a registered file's path, else the family name.
-std::string renderableFontName(const std::string& fontName) {
+const std::string& renderableFontName(const std::string& fontName) {
     const auto found = registeredFonts().find(fontName);
     return found == registeredFonts().end() ? fontName : found->second;
 }
@@ -306,7 +306,7 @@ std::string VXLabelTTF::renderKey(const std::string& font, float scale) const {
 
 bool VXLabelTTF::updateTexture() {
     const float f = vxContentScaleFactor();
-    const std::string font = renderableFontName(_fontName);
+    const std::string& font = renderableFontName(_fontName);
     // Only a label's first render is shared: see firstRenders().
     const std::string key = _texture ? std::string() : renderKey(font, f);
     auto& shared = firstRenders();
@@ -315,7 +315,7 @@ bool VXLabelTTF::updateTexture() {
         return true;
     }
     ++renderings;
-    Ref<VXTexture2D> texture = vxNew<VXTexture2D>([&](VXTexture2D& t) {
+    auto render = [&](VXTexture2D& t) {
         if (_shadowEnabled || _strokeEnabled) {
             VXTextDefinition definition = prepareFontDefinitionAndAdjustForResolution(true)->textDefinition();
             definition.fontName = font;
@@ -325,7 +325,16 @@ bool VXLabelTTF::updateTexture() {
         return t.initWithString(_string, font, _fontSize * f,
                                 CGSizeMake(_dimensions.width * f, _dimensions.height * f), _hAlignment, _vAlignment,
                                 _lineBreakMode);
-    });
+    };
+    // A texture only this label holds is drawn again in place (same object and GL name): a
+    // counting score is re-rendered every frame. A failed render leaves it as it was.
+    if (_texture && _texture->retainCount() == 1) {
+        if (!render(*_texture)) return false;
+        _texture->setResolutionType(resolutionTypeForDevice());
+        showTexture(_texture.get());
+        return true;
+    }
+    Ref<VXTexture2D> texture = vxNew<VXTexture2D>(render);
     if (!texture) return false;
     texture->setResolutionType(resolutionTypeForDevice());
     if (!key.empty()) {

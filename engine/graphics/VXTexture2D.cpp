@@ -166,19 +166,29 @@ bool VXTexture2D::initWithData(const void* data, VXTexture2DPixelFormat pixelFor
         throw VXException(kInconsistency, "raw upload of pixel format " + std::to_string(pixelFormat));
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(pixelsWide * info->uploadBytesPerPixel));
     const auto width = GLsizei(pixelsWide), height = GLsizei(pixelsHigh);
-    _name = glStateTakeRecycledTexture(width, height, info->glFormat, info->glType);
-    const bool recycled = _name != 0;
-    if (!recycled) {
-        glGenTextures(1, &_name);
+    // Initialised again (a label drawn anew): the same name takes the new pixels, into the
+    // storage it has when that is of the same size and format.
+    const FormatInfo* held = _name ? formatInfo(_format) : nullptr;
+    bool fits = false;
+    if (_name) {
+        fits = held && !_hasMipmaps && _width == pixelsWide && _height == pixelsHigh &&
+               held->glFormat == info->glFormat && held->glType == info->glType;
         glStateBindTexture2D(_name);
+    } else {
+        _name = glStateTakeRecycledTexture(width, height, info->glFormat, info->glType);
+        fits = _name != 0;
+        if (!fits) {
+            glGenTextures(1, &_name);
+            glStateBindTexture2D(_name);
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (recycled && data)
+    if (fits && data)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, info->glFormat, info->glType, data);
-    else if (!recycled)
+    else if (!fits)
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(info->glFormat), width, height, 0, info->glFormat, info->glType, data);
     _recyclable = true;
     _size = contentSize;

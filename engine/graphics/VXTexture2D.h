@@ -93,6 +93,8 @@ class VXTexture2D : public VXObject {
 
 public:
     /// Designated: uploads pixels of format at once. I8, PVRTC and unknown formats throw.
+    /// On a texture made before, it keeps its GL name (and its storage when the size and
+    /// format are the same): every init below may render into an existing texture again.
     bool initWithData(const void* data, VXTexture2DPixelFormat pixelFormat, uint64_t pixelsWide, uint64_t pixelsHigh,
                       CGSize contentSize);
     /// Converts a decoded image to the default alpha format (or RGB565/RGBA8888 without alpha) and uploads it.

@@ -63,6 +63,8 @@ bool BoardLayer::init() {
     _effectLayer = VXLayer::node();
     addChild(_effectLayer.get());
     _explosions = ParticlePool::poolWithFile("destoryEffect.plist");
+    _fireworkHeads = Firework::headPool();
+    _fireworkBursts = Firework::burstPool();
     return true;
 }
 
@@ -227,7 +229,8 @@ void BoardLayer::launchFirework(CGPoint from) {
         }
     }
     if (!firework) {
-        _fireworkGroup.push_back(Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get()));
+        _fireworkGroup.push_back(
+            Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get(), _fireworkHeads.get(), _fireworkBursts.get()));
         firework = _fireworkGroup.back().get();
     }
     firework->startAt(from);

@@ -180,6 +180,8 @@ protected:
     size_t _scoresShown = 0;  // the first labels of _scoreGroup, on the board
     std::vector<Ref<Firework>> _fireworkGroup;
     Ref<ParticlePool> _explosions;
+    Ref<ParticlePool> _fireworkHeads;
+    Ref<ParticlePool> _fireworkBursts;
     Ref<VXSpriteBatchNode> _displayLayer;
     Ref<VXLayer> _effectLayer;
     GameControl* _control = nullptr;  // the singleton

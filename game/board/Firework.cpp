@@ -21,20 +21,24 @@ namespace {
 float unitRandom() { return float(random()) / 2147483648.0f; }
 }  // namespace
 
-Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls) {
+Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads, ParticlePool* bursts) {
     Ref<Firework> firework = vxNew<Firework>();
     firework->_layer = layer;
     firework->_delayedCalls = calls;
+    firework->_heads = heads ? Ref<ParticlePool>(heads) : headPool();
+    firework->_bursts = bursts ? Ref<ParticlePool>(bursts) : burstPool();
     return firework;
 }
+
+Ref<ParticlePool> Firework::headPool() { return ParticlePool::poolWithFile("fireworkHead.plist"); }
+
+Ref<ParticlePool> Firework::burstPool() { return ParticlePool::poolWithFile("fireworkEffect.plist"); }
 
 Firework::Firework() = default;
 Firework::~Firework() = default;
 
 bool Firework::init() {
     _sound = SoundEffect::sharedSoundEffect();
-    _heads = ParticlePool::poolWithFile("fireworkHead.plist");
-    _bursts = ParticlePool::poolWithFile("fireworkEffect.plist");
     return true;
 }
 

@@ -21,8 +21,13 @@ class Firework : public VXObject {
     VX_CLASS(Firework)
 
 public:
-    /// A firework drawing on layer, its burst scheduled in calls.
-    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls);
+    /// A firework drawing on layer, its burst scheduled in calls, its head and burst taken
+    /// from the pools (pools of its own when null).
+    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads = nullptr,
+                                    ParticlePool* bursts = nullptr);
+    /// The pools of a board's fireworks: "fireworkHead.plist" and "fireworkEffect.plist".
+    static Ref<ParticlePool> headPool();
+    static Ref<ParticlePool> burstPool();
     /// sound = the sound singleton.
     bool init();
 

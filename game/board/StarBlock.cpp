@@ -24,6 +24,8 @@ Ref<StarBlock> StarBlock::starAt(Location cell, StarPosition* board, VXSpriteBat
     star->_position = cell;
     star->savePosition();
     star->_parentLayer = batch;
+    // Made with the star, so selecting it later makes nothing.
+    if (batch && board) star->_spareLight = makeLight(board);
     return star;
 }
 
@@ -35,6 +37,12 @@ VXSprite* StarBlock::makeSprite(int32_t c) const {
     if (!_parentLayer || !_board) return nullptr;
     char frame[32];
     std::snprintf(frame, sizeof frame, "star-%d-%d.png", _board->boardSize(), c);
+    return VXSprite::spriteWithSpriteFrameName(frame);
+}
+
+VXSprite* StarBlock::makeLight(StarPosition* board) {
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "star-%d-0.png", board->boardSize());
     return VXSprite::spriteWithSpriteFrameName(frame);
 }
 
@@ -74,13 +82,8 @@ void StarBlock::updateColor(int32_t c) {
 
 void StarBlock::highLight() {
     if (_light || !_image) return;
-    VXSprite* light = _spareLight.get();
-    if (!light) {
-        char frame[32];
-        std::snprintf(frame, sizeof frame, "star-%d-0.png", _board->boardSize());
-        light = VXSprite::spriteWithSpriteFrameName(frame);
-        if (!light) return;
-    }
+    VXSprite* light = _spareLight ? _spareLight.get() : makeLight(_board);
+    if (!light) return;
     light->setPosition(getPosition());
     _parentLayer->addChild(light);
     _light = light;

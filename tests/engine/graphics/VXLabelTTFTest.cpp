@@ -10,6 +10,7 @@
 
 // Vexel
 #include "engine/graphics/VXFontDefinition.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
@@ -237,6 +238,42 @@ TEST_F(VXLabelTTFTest, DrawsItsText) {
     const CGSize size = label->contentSize();
     EXPECT_EQ(readPixel(int(size.width / 2), int(size.height / 2)), (_vxColor4B{255, 255, 255, 255}));
     EXPECT_EQ(readPixel(kWidth - 1, kHeight - 1), (_vxColor4B{0, 0, 0, 255}));
+}
+
+struct InPlaceCase {
+    const char* text;
+    double fromX, toX;  // the part of the label's width, as fractions, that must be white
+};
+
+TEST_F(VXLabelTTFTest, ALabelsOwnTextureTakesEachNewTextInPlaceGrowingOrNot) {
+    VXLabelTTF* label = VXLabelTTF::labelWithString("x", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(CGPointZero);
+    label->setString("\u2588 ");  // from here on a texture of its own
+    VXTexture2D* own = label->texture();
+    const InPlaceCase cases[] = {
+        {" \u2588", 0.6, 0.9},                        // the same size: new pixels in the same storage
+        {"\u2588\u2588\u2588\u2588", 0.1, 0.9},   // larger than the texture was
+        {"\u2588", 0.2, 0.8},                         // smaller again
+    };
+    for (const InPlaceCase& c : cases) {
+        label->setString(c.text);
+        EXPECT_EQ(label->texture(), own) << c.text;
+        const CGSize size = label->contentSize();
+        EXPECT_EQ(size, label->texture()->contentSize()) << c.text;
+        glStateFlush();
+        glClear(GL_COLOR_BUFFER_BIT);
+        label->visit();
+        const int y = int(size.height / 2);
+        EXPECT_EQ(readPixel(int(size.width * c.fromX), y), (_vxColor4B{255, 255, 255, 255})) << c.text;
+        EXPECT_EQ(readPixel(int(size.width * c.toX), y), (_vxColor4B{255, 255, 255, 255})) << c.text;
+        EXPECT_EQ(readPixel(int(size.width) + 2, y), (_vxColor4B{0, 0, 0, 255})) << c.text;
+    }
+    // Held elsewhere too, it keeps its pixels: the label draws into a new texture.
+    Ref<VXTexture2D> held(own);
+    label->setString("\u2588\u2588");
+    EXPECT_NE(label->texture(), own);
+    EXPECT_EQ(held->contentSize(), CGSizeMake(label->contentSize().width / 2, label->contentSize().height));
 }
 
 }  // namespace
