@@ -15,9 +15,11 @@
 // Vexel
 #include "engine/graphics/VXLabelProtocol.h"
 #include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXTextPlacement.h"
 #include "engine/graphics/VXTexture2D.h"
 
 class VXFontDefinition;
+struct VXTextImage;
 
 class VXLabelTTF : public VXSprite, public VXLabelProtocol {
     VX_CLASS(VXLabelTTF)
@@ -105,6 +107,8 @@ public:
     bool updateTexture();
     /// Counts renderings of every TTF label in this process (tests and benchmarks).
     static uint64_t renderCount();
+    /// Forgets the shared first renders and the text pages (the GL context ends with the director).
+    static void purgeCachedData();
 
     /// "<VXLabelTTF = 0x… | FontSize = 12.0>"
     std::string description() const override;
@@ -121,7 +125,9 @@ private:
     void updateTextureIfShown();
     /// Everything that decides the rendered pixels, the text last.
     std::string renderKey(const std::string& font, float scale) const;
-    void showTexture(VXTexture2D* texture);
+    bool renderImage(const std::string& font, float scale, VXTextImage& image) const;
+    /// Shows placement's text (and holds it).
+    void show(const VXTextPlacement& placement);
 
     CGSize _dimensions{0, 0};
     VXTextAlignment _hAlignment = kVXTextAlignmentLeft;
@@ -138,4 +144,5 @@ private:
     _vxColor3B _strokeColor = vxBLACK;
     float _strokeSize = 0;
     _vxColor3B _textFillColor = vxWHITE;
+    VXTextPlacement _placement;
 };
