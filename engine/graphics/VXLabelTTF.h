@@ -107,7 +107,8 @@ public:
     bool updateTexture();
     /// Counts renderings of every TTF label in this process (tests and benchmarks).
     static uint64_t renderCount();
-    /// Forgets the shared first renders and the text pages (the GL context ends with the director).
+    /// Drops the first renders labels share and the text pages; the director's end calls it
+    /// while its context is current.
     static void purgeCachedData();
 
     /// "<VXLabelTTF = 0x… | FontSize = 12.0>"
