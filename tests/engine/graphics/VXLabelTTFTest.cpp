@@ -2,6 +2,7 @@
 // content scale 2, stroke layout, font files, resolution types and drawing.
 
 // STD
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -10,7 +11,6 @@
 
 // Vexel
 #include "engine/graphics/VXFontDefinition.h"
-#include "engine/runtime/VXGLStateCache.h"
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
@@ -36,27 +36,27 @@ TEST_F(VXLabelTTFTest, RendersAStringIntoItsTexture) {
     ASSERT_NE(label->texture(), nullptr);
     EXPECT_EQ(label->string(), "Score");
     EXPECT_GT(label->contentSize().width, 20);
-    EXPECT_EQ(label->contentSize(), label->texture()->contentSize());
+    EXPECT_EQ(label->contentSize(), label->textureRect().size);
     EXPECT_EQ(renders(), 1u);
     EXPECT_EQ(label->description().substr(0, 13), "<VXLabelTTF =");
     EXPECT_NE(label->description().find("| FontSize = 20.0>"), std::string::npos);
 }
 
-TEST_F(VXLabelTTFTest, LabelsMadeWithTheSameTextAndSettingsShareTheirFirstTexture) {
+TEST_F(VXLabelTTFTest, LabelsMadeWithTheSameTextAndSettingsShareTheirFirstRendering) {
     VXLabelTTF* first = VXLabelTTF::labelWithString("15", "Helvetica", 20);
     renders();
     VXLabelTTF* again = VXLabelTTF::labelWithString("15", "Helvetica", 20);
     EXPECT_EQ(renders(), 0u);
     EXPECT_EQ(again->texture(), first->texture());
-    EXPECT_EQ(again->contentSize(), first->contentSize());
+    EXPECT_EQ(again->textureRect(), first->textureRect());
     VXLabelTTF* larger = VXLabelTTF::labelWithString("15", "Helvetica", 24);
     EXPECT_EQ(renders(), 1u);
-    EXPECT_NE(larger->texture(), first->texture());
-    // A live label's new text is its own texture; the shared one keeps its pixels.
+    EXPECT_NE(larger->textureRect(), first->textureRect());
+    // A live label's new text is its own rendering; the shared one keeps its pixels.
     again->setString("25");
     EXPECT_EQ(renders(), 1u);
-    EXPECT_NE(again->texture(), first->texture());
-    EXPECT_EQ(VXLabelTTF::labelWithString("15", "Helvetica", 20)->texture(), first->texture());
+    EXPECT_NE(again->textureRect(), first->textureRect());
+    EXPECT_EQ(VXLabelTTF::labelWithString("15", "Helvetica", 20)->textureRect(), first->textureRect());
 }
 
 struct SettingCase {
@@ -145,9 +145,11 @@ TEST_F(VXLabelTTFTest, ContentScaleTwoRendersTwiceTheSizeAtTheSamePoints) {
     setContentScale(2);
     VXLabelTTF* label = VXLabelTTF::labelWithString("Hi", "Helvetica", 20, CGSizeMake(100, 40), kVXTextAlignmentCenter);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->texture()->pixelsWide(), 256u);
-    EXPECT_EQ(label->texture()->pixelsHigh(), 128u);
-    EXPECT_EQ(label->texture()->contentSizeInPixels(), CGSizeMake(200, 80));
+    // 200 × 80 pixels of the text page, starting on a whole point.
+    const CGRect rect = label->textureRect();
+    EXPECT_EQ(rect.size, CGSizeMake(100, 40));
+    EXPECT_EQ(rect.origin.x, std::floor(rect.origin.x));
+    EXPECT_EQ(rect.origin.y, std::floor(rect.origin.y));
     EXPECT_EQ(label->contentSize(), CGSizeMake(100, 40));
 }
 
@@ -238,42 +240,6 @@ TEST_F(VXLabelTTFTest, DrawsItsText) {
     const CGSize size = label->contentSize();
     EXPECT_EQ(readPixel(int(size.width / 2), int(size.height / 2)), (_vxColor4B{255, 255, 255, 255}));
     EXPECT_EQ(readPixel(kWidth - 1, kHeight - 1), (_vxColor4B{0, 0, 0, 255}));
-}
-
-struct InPlaceCase {
-    const char* text;
-    double fromX, toX;  // the part of the label's width, as fractions, that must be white
-};
-
-TEST_F(VXLabelTTFTest, ALabelsOwnTextureTakesEachNewTextInPlaceGrowingOrNot) {
-    VXLabelTTF* label = VXLabelTTF::labelWithString("x", "DejaVu Sans", 20);
-    ASSERT_NE(label, nullptr);
-    label->setAnchorPoint(CGPointZero);
-    label->setString("\u2588 ");  // from here on a texture of its own
-    VXTexture2D* own = label->texture();
-    const InPlaceCase cases[] = {
-        {" \u2588", 0.6, 0.9},                        // the same size: new pixels in the same storage
-        {"\u2588\u2588\u2588\u2588", 0.1, 0.9},   // larger than the texture was
-        {"\u2588", 0.2, 0.8},                         // smaller again
-    };
-    for (const InPlaceCase& c : cases) {
-        label->setString(c.text);
-        EXPECT_EQ(label->texture(), own) << c.text;
-        const CGSize size = label->contentSize();
-        EXPECT_EQ(size, label->texture()->contentSize()) << c.text;
-        glStateFlush();
-        glClear(GL_COLOR_BUFFER_BIT);
-        label->visit();
-        const int y = int(size.height / 2);
-        EXPECT_EQ(readPixel(int(size.width * c.fromX), y), (_vxColor4B{255, 255, 255, 255})) << c.text;
-        EXPECT_EQ(readPixel(int(size.width * c.toX), y), (_vxColor4B{255, 255, 255, 255})) << c.text;
-        EXPECT_EQ(readPixel(int(size.width) + 2, y), (_vxColor4B{0, 0, 0, 255})) << c.text;
-    }
-    // Held elsewhere too, it keeps its pixels: the label draws into a new texture.
-    Ref<VXTexture2D> held(own);
-    label->setString("\u2588\u2588");
-    EXPECT_NE(label->texture(), own);
-    EXPECT_EQ(held->contentSize(), CGSizeMake(label->contentSize().width / 2, label->contentSize().height));
 }
 
 }  // namespace
