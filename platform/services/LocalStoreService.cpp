@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 // Platform
 #include "platform/AtomicFile.h"
@@ -19,7 +22,83 @@ namespace platform {
 namespace {
 
 constexpr const char* kOwnedKey = "Owned";
+constexpr const char* kUnfinishedKey = "Unfinished";
 constexpr const char* kCatalogueKey = "StoreProducts";
+
+// The states an unfinished transaction is kept on disk in, by their names in the file.
+constexpr std::pair<TransactionState, const char*> kKeptStates[] = {
+    {TransactionState::Purchased, "Purchased"},
+    {TransactionState::Restored, "Restored"},
+    {TransactionState::Failed, "Failed"},
+};
+
+/// The file's name of state, or null for states that last only the run.
+const char* keptStateName(TransactionState state) {
+    for (const auto& [kept, name] : kKeptStates)
+        if (kept == state) return name;
+    return nullptr;
+}
+
+// How a payment fails: its error codes with their messages (for the log, so the file
+// keeps only the code).
+constexpr std::pair<int, const char*> kPaymentFailures[] = {
+    {LocalStoreService::kPaymentFailedCode, "The payment failed"},
+    {StoreService::kPaymentCancelledCode, "The player cancelled the payment"},
+};
+
+std::optional<ServiceError> paymentFailure(int64_t code) {
+    for (const auto& [known, message] : kPaymentFailures)
+        if (known == code) return ServiceError{known, message};
+    return std::nullopt;
+}
+
+bool isKept(const StoreTransaction& transaction) { return keptStateName(transaction.state) != nullptr; }
+
+PropertyList encode(const StoreTransaction& transaction) {
+    PropertyList entry = PropertyList::newDictionary();
+    entry.set("State", PropertyList::ofString(keptStateName(transaction.state)));
+    entry.set("Product", PropertyList::ofString(transaction.productIdentifier));
+    if (transaction.state == TransactionState::Restored)
+        entry.set("OriginalProduct", PropertyList::ofString(transaction.originalProductIdentifier));
+    if (transaction.error) entry.set("ErrorCode", PropertyList::ofInteger(transaction.error->code));
+    return entry;
+}
+
+/// Printable ASCII without spaces, as store identifiers are: other bytes would not come
+/// back from the file as they went in, and what is owned would change.
+bool isProductIdentifier(const std::string& identifier) {
+    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+/// The product identifier value holds, or nothing.
+std::optional<std::string> identifierOf(const PropertyList& value) {
+    if (value.kind() != PropertyList::Kind::String || !isProductIdentifier(value.asString())) return std::nullopt;
+    return value.asString();
+}
+
+/// The transaction an entry of the file describes (identifier 0), or nothing when it
+/// does not describe one completely. Kinds are checked strictly: the store wrote them.
+std::optional<StoreTransaction> decode(const PropertyList& entry) {
+    const PropertyList& stateName = entry["State"];
+    if (stateName.kind() != PropertyList::Kind::String) return std::nullopt;
+    const auto kept = std::find_if(std::begin(kKeptStates), std::end(kKeptStates),
+                                   [&](const auto& state) { return stateName.asString() == state.second; });
+    const std::optional<std::string> product = identifierOf(entry["Product"]);
+    if (kept == std::end(kKeptStates) || !product) return std::nullopt;
+    StoreTransaction transaction{.state = kept->first, .productIdentifier = *product};
+    if (transaction.state == TransactionState::Restored) {
+        const std::optional<std::string> original = identifierOf(entry["OriginalProduct"]);
+        if (!original) return std::nullopt;
+        transaction.originalProductIdentifier = *original;
+    }
+    if (transaction.state == TransactionState::Failed) {
+        const PropertyList& code = entry["ErrorCode"];
+        if (code.kind() != PropertyList::Kind::Integer) return std::nullopt;
+        transaction.error = paymentFailure(code.asInteger());
+        if (!transaction.error) return std::nullopt;
+    }
+    return transaction;
+}
 
 }  // namespace
 
@@ -48,11 +127,14 @@ void LocalStoreService::readCatalogue() {
                              : price.kind() == PropertyList::Kind::Integer ? double(price.asInteger())
                                                                            : -1;
         const PropertyList& locale = entry["PriceLocale"];
-        if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String) {
-            logLine("LocalStoreService: product %zu of '%s' needs a price and a price locale; left out", i, kCatalogueKey);
+        const std::string identifier = settings.identifierPrefix() + "." + words[i];
+        if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
+            !isProductIdentifier(identifier)) {
+            logLine("LocalStoreService: product %zu of '%s' needs a plain identifier, a price and a price locale; left out", i,
+                    kCatalogueKey);
             continue;
         }
-        _catalogue.push_back({settings.identifierPrefix() + "." + words[i], value, locale.asString()});
+        _catalogue.push_back({identifier, value, locale.asString()});
     }
 }
 
@@ -61,18 +143,41 @@ void LocalStoreService::load() {
     const PropertyList file = PropertyList::fromFile(_path);  // logs when malformed
     const PropertyList& owned = file[kOwnedKey];
     for (size_t i = 0; i < owned.size(); ++i) {
-        if (owned[i].kind() == PropertyList::Kind::String)
-            _owned.insert(owned[i].asString());
+        if (std::optional<std::string> identifier = identifierOf(owned[i]))
+            _owned.insert(std::move(*identifier));
         else
             logLine("LocalStoreService: dropped an owned entry that is not an identifier in '%s'", _path.c_str());
+    }
+    loadUnfinished(file[kUnfinishedKey]);
+}
+
+void LocalStoreService::loadUnfinished(const PropertyList& entries) {
+    // An older file has no such key.
+    if (entries.isNone()) return;
+    if (!entries.isArray()) {
+        logLine("LocalStoreService: the unfinished transactions in '%s' are not a list; none kept", _path.c_str());
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::optional<StoreTransaction> transaction = decode(entries[i]);
+        if (!transaction) {
+            logLine("LocalStoreService: skipped unfinished transaction %zu in '%s': unreadable", i, _path.c_str());
+            continue;
+        }
+        transaction->identifier = _nextTransaction++;
+        _unfinished.push_back(std::move(*transaction));
     }
 }
 
 void LocalStoreService::store() const {
     PropertyList owned = PropertyList::newArray();
     for (const std::string& identifier : _owned) owned.append(PropertyList::ofString(identifier));
+    PropertyList unfinished = PropertyList::newArray();
+    for (const StoreTransaction& transaction : _unfinished)
+        if (isKept(transaction)) unfinished.append(encode(transaction));
     PropertyList file = PropertyList::newDictionary();
     file.set(kOwnedKey, std::move(owned));
+    file.set(kUnfinishedKey, std::move(unfinished));
     const std::vector<uint8_t> data = file.toBinary();
     writeFileAtomically(_path, data.data(), data.size());  // logs a failure; memory stays right
 }
@@ -138,15 +243,15 @@ void LocalStoreService::answerPayment(const std::string& productIdentifier, Paym
     switch (answer) {
     case PaymentAnswer::Purchased:
         transaction.state = TransactionState::Purchased;
-        if (_owned.insert(productIdentifier).second) store();
+        _owned.insert(productIdentifier);  // written with the transaction
         break;
     case PaymentAnswer::Failed:
         transaction.state = TransactionState::Failed;
-        transaction.error = ServiceError{kPaymentFailedCode, "The payment failed"};
+        transaction.error = paymentFailure(kPaymentFailedCode);
         break;
     case PaymentAnswer::Cancelled:
         transaction.state = TransactionState::Failed;
-        transaction.error = ServiceError{kPaymentCancelledCode, "The player cancelled the payment"};
+        transaction.error = paymentFailure(kPaymentCancelledCode);
         break;
     case PaymentAnswer::Deferred:
         transaction.state = TransactionState::Deferred;
@@ -177,12 +282,20 @@ void LocalStoreService::restoreCompletedTransactions() {
 
 void LocalStoreService::update(std::vector<StoreTransaction> transactions) {
     _unfinished.insert(_unfinished.end(), transactions.begin(), transactions.end());
+    // On disk before any observer can finish them: a program that ends in between hands
+    // them over at its next launch.
+    if (std::any_of(transactions.begin(), transactions.end(), isKept)) store();
     for (const auto& [id, observer] : _observers)
         _deliver([updated = observer.updatedTransactions, transactions] { updated(transactions); });
 }
 
 void LocalStoreService::finishTransaction(uint64_t transaction) {
-    std::erase_if(_unfinished, [&](const StoreTransaction& t) { return t.identifier == transaction; });
+    const auto found = std::find_if(_unfinished.begin(), _unfinished.end(),
+                                    [&](const StoreTransaction& t) { return t.identifier == transaction; });
+    if (found == _unfinished.end()) return;
+    const bool kept = isKept(*found);
+    _unfinished.erase(found);
+    if (kept) store();
 }
 
 StoreService::ObserverId LocalStoreService::addTransactionObserver(TransactionObserver observer) {

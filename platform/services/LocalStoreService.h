@@ -2,16 +2,24 @@
 // The store stand-in: products and prices from the settings, payments answered by the
 // player on the store's own payment sheet (or by a script in tests), and the products
 // the player owns kept in "Store.plist" in the data directory (UserDefaults::directory()),
-// rewritten atomically at each purchase, so restoring finds them in every later launch.
+// so restoring finds them in every later launch.
+//
+// "Store.plist" holds "Owned" (product identifiers) and "Unfinished" (the transactions
+// not yet finished, oldest first; a file without it has none). It is rewritten
+// atomically before observers hear of a change, so a program that ends between a
+// payment and its finish hands the payment over at the next launch: nothing paid for is
+// lost. Deferred payments are the exception: they wait for an approval this stand-in
+// never gives, so they last only the run. An entry that cannot be read is skipped (one
+// log line naming its position). Loaded transactions are numbered afresh.
 //
 // The catalogue is the settings' "StoreProducts" dictionary (ServiceSettings): each key
 // is a product word, the product's identifier is the identifier prefix, a dot and the
 // word; each entry holds "Price" (a non-negative number) and "PriceLocale" ("en_US").
-// An entry without a usable price is left out (one log line naming its position only).
+// An entry without a usable price, or whose identifier is not printable ASCII without
+// spaces, is left out (one log line naming its position only).
 //
 // Payment sheet buttons: "Buy" (purchased), "Ask Later" (deferred, stays unfinished),
 // "Fail" (failed with kPaymentFailedCode), "Cancel" (failed with the cancel code).
-// Unfinished transactions live in memory, for this run.
 //
 // Answers and transaction updates go through the deliverer: posted to the main run loop
 // unless a test makes them run elsewhere (any thread). Main thread only otherwise.
@@ -27,6 +35,8 @@
 #include "platform/services/StoreService.h"
 
 namespace platform {
+
+class PropertyList;
 
 class LocalStoreService final : public StoreService {
 public:
@@ -77,10 +87,11 @@ private:
     const StoreProduct* product(const std::string& identifier) const;
     ModalScreen paymentSheet(const StoreProduct& product);
     void answerPayment(const std::string& productIdentifier, PaymentAnswer answer);
-    /// Keeps transactions unfinished and hands them to every observer.
+    /// Keeps transactions unfinished (on disk first) and hands them to every observer.
     void update(std::vector<StoreTransaction> transactions);
     void readCatalogue();
     void load();
+    void loadUnfinished(const PropertyList& entries);
     void store() const;
 
     std::string _path;

@@ -5,7 +5,8 @@
 //
 // Transactions go to every registered observer. A transaction stays unfinished until
 // finishTransaction: each observer added later receives the unfinished ones at once, so
-// nothing bought while no observer was registered is lost.
+// nothing bought while no observer was registered is lost, nor when the program ends
+// before finishing it (the next launch hands it over again).
 //
 // Calls are made on the main thread. Answers and transaction updates may arrive on any
 // thread: callers move them to the main thread before touching their state.
@@ -50,6 +51,7 @@ struct StoreTransaction {
     std::string originalProductIdentifier = {};
     /// Failed only; code kPaymentCancelledCode when the player cancelled.
     std::optional<ServiceError> error = {};
+    bool operator==(const StoreTransaction&) const = default;
 };
 
 class StoreService {
@@ -78,7 +80,8 @@ public:
     virtual void addPayment(const std::string& productIdentifier) = 0;
     /// Restores the player's earlier purchases as restored transactions, then restoreFinished.
     virtual void restoreCompletedTransactions() = 0;
-    /// Ends an unfinished transaction; unknown identifiers are ignored.
+    /// Ends an unfinished transaction; unknown identifiers are ignored. Identifiers hold
+    /// for one run: a transaction handed over again after a launch has a new one.
     virtual void finishTransaction(uint64_t transaction) = 0;
     /// Registers observer and hands it the unfinished transactions.
     virtual ObserverId addTransactionObserver(TransactionObserver observer) = 0;

@@ -1,12 +1,14 @@
 // The remove-ads panel inside the real title scene: the price answer and the payment
 // outcome in each language → the texts shown, the stored record, the finished
 // transactions; restores; the price request that never gets an answer; a purchase made
-// while a game runs, reported by the next title scene; answers from another thread.
+// while a game runs, or left unfinished by the last run, reported by the next title
+// scene; a payment left for later; answers from another thread.
 // The store stand-in is scripted; taps go through the GL view.
 
 // STD
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +134,18 @@ protected:
     void finishAll() {
         const std::vector<platform::StoreTransaction> left = store().unfinishedTransactions();
         for (const platform::StoreTransaction& transaction : left) store().finishTransaction(transaction.identifier);
+    }
+
+    /// title's observer reports the unfinished purchase: the alert, ads off, the options without the offer.
+    void expectPurchaseReportedBy(MainScene* title) {
+        frames(3);
+        EXPECT_TRUE(adsRemovedRecorded());
+        EXPECT_FALSE(GameControl::sharedGameControl()->isAdBannerOn());
+        EXPECT_TRUE(store().unfinishedTransactions().empty());
+        ModalLayer* modal = ModalLayer::sharedModalLayer();
+        ASSERT_TRUE(modal->isShowing());
+        EXPECT_EQ(modal->screen().message, "Purchase Completed");
+        EXPECT_EQ(textsIn(title->backgroundLayer()), sorted({"Random Color", "Return"}));
     }
 
     std::string product;
@@ -300,14 +314,44 @@ TEST_F(PurchaseLayerTest, APurchaseEndedDuringAGameIsReportedByTheNextTitleScene
     ASSERT_EQ(store().unfinishedTransactions().size(), 1u);
     EXPECT_FALSE(modal->isShowing());
 
-    MainScene* title = showTitle();
+    expectPurchaseReportedBy(showTitle());
+}
+
+TEST_F(PurchaseLayerTest, APurchaseTheLastRunDidNotFinishIsReportedByTheFirstTitleScene) {
+    {
+        LocalStoreService lastRun(dataDirectory.path());
+        // The run ends after the payment, before any observer hears of it.
+        lastRun.setDeliverer([](std::function<void()>) {});
+        lastRun.setPaymentAnswer(Payment::Purchased);
+        lastRun.addPayment(product);
+    }
+    relaunchSettings(0);
+    ASSERT_EQ(store().unfinishedTransactions().size(), 1u);
+    EXPECT_FALSE(adsRemovedRecorded());
+    expectPurchaseReportedBy(showTitle());
+    EXPECT_TRUE(LocalStoreService(dataDirectory.path()).unfinishedTransactions().empty()) << "not handed over again";
+}
+
+TEST_F(PurchaseLayerTest, APaymentLeftForLaterLeavesNothingWaiting) {
+    relaunchSettings(0);
+    MainScene* title = openPanel();
+    tapGL(kBuy);
+    frame();
+    ModalLayer* modal = ModalLayer::sharedModalLayer();
+    ASSERT_TRUE(modal->pressButton("Ask Later"));
+    frames(4);
+    EXPECT_FALSE(modal->isShowing());
+    EXPECT_FALSE(adsRemovedRecorded());
+    EXPECT_EQ(textsIn(title->backgroundLayer()), sorted({"Random Color", "Remove Advertisement", "Return"}));
+
+    title->createOptionMenu();
+    frame();
+    tapGL(kRemoveAds);
     frames(3);
-    EXPECT_TRUE(adsRemovedRecorded());
-    EXPECT_FALSE(GameControl::sharedGameControl()->isAdBannerOn());
-    EXPECT_TRUE(store().unfinishedTransactions().empty());
-    ASSERT_TRUE(modal->isShowing());
-    EXPECT_EQ(modal->screen().message, "Purchase Completed");
-    EXPECT_EQ(textsIn(title->backgroundLayer()), sorted({"Random Color", "Return"}));
+    EXPECT_EQ(panelTexts(title), sorted({"Remove advertisement only $0.99", "Buy", "Purchased before", "Return"}))
+        << "the panel offers the purchase again";
+    EXPECT_TRUE(LocalStoreService(dataDirectory.path()).unfinishedTransactions().empty())
+        << "an approval that never comes is not waited for in later launches";
 }
 
 TEST_F(PurchaseLayerTest, AnswersFromAnotherThreadWaitForTheMainOne) {

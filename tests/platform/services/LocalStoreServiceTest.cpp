@@ -1,13 +1,16 @@
 // The store stand-in: the catalogue from the settings, product answers, payments answered
 // on its sheet, restores from what the data directory says is owned, and unfinished
-// transactions handed to every observer registered later.
+// transactions handed to every observer registered later, in this run and the next.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,19 @@ struct Seen {
     }
 };
 
+/// Writes "Store.plist" in directory as an XML list holding body's keys and values.
+void writeStoreFile(const std::string& directory, const std::string& body) {
+    std::ofstream(directory + "/" + LocalStoreService::kFileName)
+        << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" << body << "</dict></plist>";
+}
+
+/// The transactions as the next launch's store hands them over, without their identifiers.
+std::vector<StoreTransaction> unfinishedAtNextLaunch(const std::string& directory) {
+    std::vector<StoreTransaction> transactions = LocalStoreService(directory).unfinishedTransactions();
+    for (StoreTransaction& transaction : transactions) transaction.identifier = 0;
+    return transactions;
+}
+
 class LocalStoreServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,12 +75,13 @@ TEST_F(LocalStoreServiceTest, SellsTheProductsOfTheSettingsAtTheirPrice) {
     EXPECT_TRUE(store.canMakePayments());
 }
 
-TEST_F(LocalStoreServiceTest, ACatalogueEntryWithoutAUsablePriceIsLeftOut) {
+TEST_F(LocalStoreServiceTest, ACatalogueEntryWithoutAUsablePriceOrIdentifierIsLeftOut) {
     std::ofstream(data.file(platform::ServiceSettings::kFileName))
         << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>StoreProducts</key><dict>)"
         << R"(<key>ad</key><dict><key>Price</key><real>-1</real><key>PriceLocale</key><string>en_US</string></dict>)"
         << R"(<key>gems</key><dict><key>Price</key><integer>3</integer><key>PriceLocale</key><string>ja_JP</string></dict>)"
         << R"(<key>coins</key><dict><key>Price</key><string>free</string></dict>)"
+        << R"(<key>two words</key><dict><key>Price</key><integer>1</integer><key>PriceLocale</key><string>en_US</string></dict>)"
         << R"(</dict></dict></plist>)";
     LocalStoreService store(data.path());
     ASSERT_EQ(store.catalogue().size(), 1u);
@@ -174,7 +191,7 @@ TEST_F(LocalStoreServiceTest, RestoresWhatIsOwnedThenSaysHowMany) {
             LocalStoreService buyer(directory.path());
             buyer.setPaymentAnswer(LocalStoreService::PaymentAnswer::Purchased);
             buyer.addPayment(product);
-            deliver();
+            buyer.finishTransaction(buyer.unfinishedTransactions().back().identifier);
         }
         LocalStoreService store(directory.path());
         store.setRestoreAnswer(c.answer);
@@ -214,6 +231,121 @@ TEST_F(LocalStoreServiceTest, UnfinishedTransactionsGoToEachObserverAddedLater) 
     store.addTransactionObserver(last.observer());
     deliver();
     EXPECT_TRUE(last.transactions.empty()) << "a finished transaction is not handed out again";
+}
+
+TEST_F(LocalStoreServiceTest, ATransactionTheProgramDidNotFinishIsHandedOverAtTheNextLaunch) {
+    using Answer = LocalStoreService::PaymentAnswer;
+    const struct {
+        const char* name;
+        std::optional<Answer> payment;  // none: a restore of the bought product
+        bool kept;
+    } cases[] = {
+        {"purchased", Answer::Purchased, true},
+        {"restored", {}, true},
+        {"failed", Answer::Failed, true},
+        {"cancelled", Answer::Cancelled, true},
+        {"deferred: waits for an approval that never comes", Answer::Deferred, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        std::vector<StoreTransaction> made;
+        {
+            LocalStoreService store(directory.path());
+            if (!c.payment) {
+                store.setPaymentAnswer(Answer::Purchased);
+                store.addPayment(product);
+                store.finishTransaction(store.unfinishedTransactions().back().identifier);
+            }
+            // The program ends before any observer hears of the transaction.
+            store.setDeliverer([](std::function<void()>) {});
+            store.setPaymentAnswer(c.payment);
+            if (c.payment)
+                store.addPayment(product);
+            else
+                store.restoreCompletedTransactions();
+            made = store.unfinishedTransactions();
+            ASSERT_EQ(made.size(), 1u);
+            made[0].identifier = 0;
+        }
+        EXPECT_EQ(unfinishedAtNextLaunch(directory.path()), c.kept ? made : std::vector<StoreTransaction>{});
+
+        LocalStoreService relaunched(directory.path());
+        Seen seen;
+        relaunched.addTransactionObserver(seen.observer());
+        deliver();
+        ASSERT_EQ(seen.transactions.size(), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        relaunched.finishTransaction(seen.transactions[0].identifier);
+        EXPECT_TRUE(unfinishedAtNextLaunch(directory.path()).empty()) << "finishing removes it from the file";
+        const bool paid = c.payment != Answer::Failed && c.payment != Answer::Cancelled;
+        EXPECT_EQ(LocalStoreService(directory.path()).owned().count(product), paid ? 1u : 0u);
+    }
+}
+
+TEST_F(LocalStoreServiceTest, AFileWithoutUnfinishedTransactionsLoads) {
+    writeStoreFile(data.path(), "<key>Owned</key><array><string>" + product + "</string></array>");
+    LocalStoreService store(data.path());
+    EXPECT_EQ(store.owned(), std::set<std::string>{product});
+    EXPECT_TRUE(store.unfinishedTransactions().empty());
+}
+
+TEST_F(LocalStoreServiceTest, AnUnreadableEntryIsSkipped) {
+    const std::string purchased = "<dict><key>State</key><string>Purchased</string><key>Product</key><string>" + product +
+                                  "</string></dict>";
+    const std::string failed = "<dict><key>State</key><string>Failed</string><key>Product</key><string>" + product +
+                               "</string><key>ErrorCode</key><integer>2</integer></dict>";
+    const char* const unreadable[] = {
+        "<string>Purchased</string>",
+        "<dict><key>State</key><string>Deferred</string><key>Product</key><string>p</string></dict>",
+        "<dict><key>State</key><string>Bought</string><key>Product</key><string>p</string></dict>",
+        "<dict><key>State</key><string>Purchased</string></dict>",
+        "<dict><key>State</key><string>Purchased</string><key>Product</key><string></string></dict>",
+        "<dict><key>State</key><string>Purchased</string><key>Product</key><integer>1</integer></dict>",
+        "<dict><key>State</key><string>Purchased</string><key>Product</key><string>com.example glintor</string></dict>",
+        "<dict><key>State</key><string>Purchased</string><key>Product</key><string>com.例</string></dict>",
+        "<dict><key>State</key><string>Restored</string><key>Product</key><string>p</string></dict>",
+        "<dict><key>State</key><string>Failed</string><key>Product</key><string>p</string></dict>",
+        "<dict><key>State</key><string>Failed</string><key>Product</key><string>p</string>"
+        "<key>ErrorCode</key><string>2</string></dict>",
+        "<dict><key>State</key><string>Failed</string><key>Product</key><string>p</string>"
+        "<key>ErrorCode</key><integer>4294967298</integer></dict>",
+    };
+    std::string entries = purchased;
+    for (const char* entry : unreadable) entries += entry;
+    entries += failed;
+    writeStoreFile(data.path(), "<key>Owned</key><array><string>" + product +
+                                    "</string><string>com.例</string></array><key>Unfinished</key><array>" + entries +
+                                    "</array>");
+    testing::internal::CaptureStderr();
+    LocalStoreService store(data.path());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ssize(unreadable) + 1) << log;
+    EXPECT_NE(log.find("LocalStoreService: skipped unfinished transaction 1 in"), std::string::npos) << log;
+
+    const std::vector<StoreTransaction>& loaded = store.unfinishedTransactions();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].state, TransactionState::Purchased);
+    EXPECT_EQ(loaded[1].error, (platform::ServiceError{StoreService::kPaymentCancelledCode, "The player cancelled the payment"}));
+    EXPECT_NE(loaded[0].identifier, loaded[1].identifier);
+    EXPECT_EQ(store.owned(), std::set<std::string>{product});
+
+    store.setPaymentAnswer(LocalStoreService::PaymentAnswer::Purchased);
+    store.addPayment(product);
+    ASSERT_EQ(store.unfinishedTransactions().size(), 3u);
+    EXPECT_GT(store.unfinishedTransactions()[2].identifier, loaded[1].identifier) << "new identifiers follow the loaded ones";
+    EXPECT_EQ(unfinishedAtNextLaunch(data.path()).size(), 3u) << "the unreadable entries are gone from the file";
+}
+
+TEST_F(LocalStoreServiceTest, UnfinishedTransactionsThatAreNoListAreLeftOut) {
+    writeStoreFile(data.path(), "<key>Owned</key><array><string>" + product +
+                                    "</string></array><key>Unfinished</key><string>Purchased</string>");
+    testing::internal::CaptureStderr();
+    LocalStoreService store(data.path());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_TRUE(store.unfinishedTransactions().empty());
+    EXPECT_EQ(store.owned(), std::set<std::string>{product});
 }
 
 }  // namespace
