@@ -11,7 +11,7 @@ bool VXGrabber::init() {
 }
 
 VXGrabber::~VXGrabber() {
-    if (_FBO) glDeleteFramebuffers(1, &_FBO);
+    if (_FBO && _generation.isCurrent()) glDeleteFramebuffers(1, &_FBO);
 }
 
 bool VXGrabber::grab(VXTexture2D* texture) {

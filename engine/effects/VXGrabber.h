@@ -4,6 +4,7 @@
 // inside render textures and other grids. Main thread only, with the GL context current.
 
 // Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXObject.h"
 #include "platform/GL.h"
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     GLuint _FBO = 0;
+    VXGLGeneration _generation;  ///< of _FBO
     GLint _oldFBO = 0;
     GLfloat oldClearColor_[4] = {0, 0, 0, 0};
 };

@@ -11,6 +11,8 @@ namespace {
 
 /// −1 until the first clipping node reads it from GL.
 int32_t stencilBitCount = -1;
+/// When stencilBitCount was read: a later context (a new director's view) may have another buffer.
+VXGLGeneration stencilBitsRead;
 /// Bit of the innermost clipping node being drawn, −1 outside.
 int32_t stencilLayer = -1;
 
@@ -64,11 +66,12 @@ bool VXClippingNode::initWithStencil(VXNode* stencil) {
     _stencil = stencil;
     _alphaThreshold = 1;
     _inverted = false;
-    if (stencilBitCount < 0) {
+    if (stencilBitCount < 0 || !stencilBitsRead.isCurrent()) {
         // Without a current context GL answers nothing: count that as no stencil buffer.
         GLint bits = 0;
         glGetIntegerv(GL_STENCIL_BITS, &bits);
         stencilBitCount = bits;
+        stencilBitsRead = {};
     }
     return true;
 }

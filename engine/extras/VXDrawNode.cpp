@@ -57,6 +57,7 @@ _vxV2F_C4B_T2F vertex(Vec position, _vxColor4B color, Vec edge) { return {positi
 }  // namespace
 
 VXDrawNode::~VXDrawNode() {
+    if (!_generation.isCurrent()) return;
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) {
         glStateBindVAO(0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXTypes.h"
 #include "platform/CGGeometry.h"
@@ -82,6 +83,7 @@ private:
 
     GLuint _vao = 0;
     GLuint _vbo = 0;
+    VXGLGeneration _generation;  ///< of _vao and _vbo
     uint64_t _bufferCapacity = 0;
     int32_t _bufferCount = 0;
     std::vector<_vxV2F_C4B_T2F> _buffer;  ///< always _bufferCapacity long

@@ -32,6 +32,7 @@ constexpr double kJPEGQuality = 0.9;
 VXRenderTexture::VXRenderTexture() = default;
 
 VXRenderTexture::~VXRenderTexture() {
+    if (!_generation.isCurrent()) return;
     if (_FBO) glDeleteFramebuffers(1, &_FBO);
     if (_depthRenderBufffer) glDeleteRenderbuffers(1, &_depthRenderBufffer);
 }

@@ -22,6 +22,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXTypes.h"
 #include "platform/GL.h"
@@ -107,6 +108,7 @@ protected:
 
     GLuint _FBO = 0;
     GLuint _depthRenderBufffer = 0;
+    VXGLGeneration _generation;  ///< of _FBO and _depthRenderBufffer
     /// Owned through the sprite.
     VXTexture2D* _texture = nullptr;
     Ref<VXSprite> _sprite;

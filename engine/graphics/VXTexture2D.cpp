@@ -149,7 +149,8 @@ std::vector<uint8_t> fromRGBA8888(const uint8_t* rgba, size_t pixelCount, VXText
 }  // namespace vxPixelConversion
 
 VXTexture2D::~VXTexture2D() {
-    if (!_name) return;
+    // A name of an ended context must not be recycled into the next one, nor delete its namesake there.
+    if (!_name || !_generation.isCurrent()) return;
     // A plain upload without mipmaps can take the next upload of the same size and format.
     const FormatInfo* info = formatInfo(_format);
     if (_recyclable && !_hasMipmaps && info && info->glFormat)

@@ -14,6 +14,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLProgram.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXTypes.h"
 #include "platform/ImageDecoder.h"
@@ -167,6 +168,7 @@ private:
     void drawVertices(const GLfloat vertices[8]);
 
     GLuint _name = 0;
+    VXGLGeneration _generation;  ///< of _name
     CGSize _size{0, 0};
     uint64_t _width = 0, _height = 0;
     VXTexture2DPixelFormat _format = kVXTexture2DPixelFormat_Default;

@@ -61,6 +61,7 @@ bool VXTextureAtlas::initWithTexture(VXTexture2D* texture, uint64_t capacity) {
 VXTextureAtlas::~VXTextureAtlas() {
     std::free(_quads);
     std::free(_indices);
+    if (!_generation.isCurrent()) return;
     if (_buffersVBO[0]) glDeleteBuffers(2, _buffersVBO);
     if (_VAOname) {
         glStateBindVAO(0);
@@ -79,6 +80,7 @@ void VXTextureAtlas::setupVBOandVAO() {
 }
 
 void VXTextureAtlas::setupVBOandVAONow() {
+    _generation = {};
     vxBuildQuadVAO(&_VAOname, _buffersVBO, _quads, _indices, _capacity, 3);
 }
 

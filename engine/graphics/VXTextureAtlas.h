@@ -16,6 +16,7 @@
 #include <string>
 
 // Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXObject.h"
 #include "engine/runtime/VXTypes.h"
 
@@ -101,4 +102,5 @@ private:
     GLuint _buffersVBO[2] = {0, 0};
     bool _dirty = false;
     GLuint _VAOname = 0;
+    VXGLGeneration _generation;  ///< of _buffersVBO and _VAOname
 };

@@ -77,7 +77,7 @@ VXTexturePVR* VXTexturePVR::pvrTextureWithContentsOfURL(const std::string& url) 
 }
 
 VXTexturePVR::~VXTexturePVR() {
-    if (_name && !_retainName) glStateDeleteTexture(_name);
+    if (_name && !_retainName && _generation.isCurrent()) glStateDeleteTexture(_name);
 }
 
 void VXTexturePVR::reset() {

@@ -80,6 +80,7 @@ private:
     uint64_t _numberOfMipmaps = 0;
     uint32_t _width = 0, _height = 0;
     GLuint _name = 0;
+    VXGLGeneration _generation;  ///< of _name
     bool _hasAlpha = false;
     bool _hasPremultipliedAlpha = false;
     bool _forcePremultipliedAlpha = false;

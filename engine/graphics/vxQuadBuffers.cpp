@@ -70,6 +70,7 @@ void vxUploadQuads(GLuint vertexBuffer, const _vxV3F_C4B_T2F_Quad* quads, uint64
 }
 
 VXQuadVertexBuffer::~VXQuadVertexBuffer() {
+    if (!_generation.isCurrent()) return;
     if (_vao) {
         // The state cache must not keep a deleted name bound.
         glStateBindVAO(0);
@@ -79,19 +80,23 @@ VXQuadVertexBuffer::~VXQuadVertexBuffer() {
 }
 
 VXQuadVertexBuffer::VXQuadVertexBuffer(VXQuadVertexBuffer&& other) noexcept
-    : _vao(std::exchange(other._vao, 0)), _vbo(std::exchange(other._vbo, 0)), _sent(other._sent) {}
+    : _vao(std::exchange(other._vao, 0)), _vbo(std::exchange(other._vbo, 0)), _generation(other._generation),
+      _sent(other._sent) {}
 
 VXQuadVertexBuffer& VXQuadVertexBuffer::operator=(VXQuadVertexBuffer&& other) noexcept {
     if (this != &other) {
         std::swap(_vao, other._vao);
         std::swap(_vbo, other._vbo);
+        std::swap(_generation, other._generation);
         _sent = other._sent;
     }
     return *this;
 }
 
 void VXQuadVertexBuffer::bind(const _vxV3F_C4B_T2F_Quad& quad) {
-    if (!_vao) {
+    // Names of a context that has gone went with it: a node drawn again under a new director makes its own.
+    if (!_vao || !_generation.isCurrent()) {
+        _generation = {};
         glGenVertexArrays(1, &_vao);
         glStateBindVAO(_vao);
         glGenBuffers(1, &_vbo);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 // Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXTypes.h"
 
 /// Writes 4i, 4i+1, 4i+2, 4i+3, 4i+2, 4i+1 for quads 0 .. quadCount−1 (six indices each).
@@ -23,7 +24,7 @@ void vxUploadQuads(GLuint vertexBuffer, const _vxV3F_C4B_T2F_Quad* quads, uint64
 
 /// The vertex array and buffer of a node that draws one quad (a lone sprite): the quad goes
 /// to GL only when it changed since the last draw. Move-only owner of its GL names; made on
-/// first use on the director's thread.
+/// first use on the director's thread, and made again when the context they were made in has gone.
 class VXQuadVertexBuffer {
 public:
     VXQuadVertexBuffer() = default;
@@ -40,6 +41,7 @@ public:
 private:
     GLuint _vao = 0;
     GLuint _vbo = 0;
+    VXGLGeneration _generation;  ///< of _vao and _vbo
     _vxV3F_C4B_T2F_Quad _sent{};  ///< what the buffer holds
 };
 

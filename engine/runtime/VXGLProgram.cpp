@@ -276,6 +276,7 @@ std::string VXGLProgram::description() const {
 }
 
 VXGLProgram::~VXGLProgram() {
+    if (!_generation.isCurrent()) return;
     // Shaders of a program that was never linked are still ours.
     for (GLuint shader : {_vertShader, _fragShader})
         if (shader) glDeleteShader(shader);

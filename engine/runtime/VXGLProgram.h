@@ -18,6 +18,7 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXObject.h"
 #include "platform/GL.h"
 
@@ -125,6 +126,7 @@ private:
     std::unordered_map<GLint, std::vector<uint8_t>> _hashForUniforms;
     GLuint _program = 0;
     GLuint _vertShader = 0, _fragShader = 0;
+    VXGLGeneration _generation;  ///< of the program and shader names
     GLint _uniforms[kVXUniform_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
     struct {
         bool usesTime : 1 = false;

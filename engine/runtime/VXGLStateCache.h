@@ -35,6 +35,16 @@ void glStateInvalidate();
 /// Counts glStateInvalidate calls on this thread: GL names made under an older count may
 /// belong to a context that is gone.
 uint64_t glStateGeneration();
+
+/// The generation a GL object's names were made in, kept by their owner. Once this thread's
+/// state is invalidated (the director ended, another context made current) the names belong
+/// to a context that is gone, and the same numbers may already name the next context's
+/// objects: the owner then neither deletes nor hands them on, and the names go with their context.
+struct VXGLGeneration {
+    uint64_t value = glStateGeneration();
+    /// Whether names made in this generation still belong to this thread's current context.
+    bool isCurrent() const { return value == glStateGeneration(); }
+};
 /// Registers draws queued but not yet sent: flush runs (once, then is forgotten) before the
 /// next function here changes or sends anything, and on glStateFlush, so GL sees every draw
 /// in order. Code that reaches GL around this cache (framebuffers, clears, viewport, stencil,

@@ -153,6 +153,32 @@ TEST_F(VXTexture2DGL, AFreedTexturesStorageServesTheNextUploadOfItsSizeAndFormat
     EXPECT_EQ(target.pixel(kWidth / 2, kHeight / 2), (_vxColor4B{0, 0, 255, 255})) << "the new pixels, not the old";
 }
 
+// A texture kept past its context (held by a node after the director ended) is freed under the
+// next one, whose names start over: its name is neither deleted there nor handed to a new upload.
+TEST_F(VXTexture2DGL, ATextureOfAnEndedContextLeavesTheNextContextsNamesAlone) {
+    const std::vector<uint8_t> pixels(2 * 2 * 4, 255);
+    const auto upload = [&] {
+        return vxNew<VXTexture2D>(
+            [&](VXTexture2D& t) { return t.initWithData(pixels.data(), kVXTexture2DPixelFormat_RGBA8888, 2, 2, CGSizeMake(2, 2)); });
+    };
+    Ref<VXTexture2D> old = upload();
+    // What the director's end does before its context goes: the old program stays with the texture.
+    VXShaderCache::purgeSharedShaderCache();
+    platform::GLWindow::clearCurrent();  // unshared: a context of its own
+    auto next = platform::GLWindow::create({.title = "next", .width = kWidth, .height = kHeight, .hidden = true});
+    ASSERT_NE(next, nullptr);
+    glStateInvalidate();
+    window_ = std::move(next);
+
+    Ref<VXTexture2D> current = upload();
+    ASSERT_EQ(current->name(), old->name()) << "the new context hands out the same name again";
+    old.reset();
+    EXPECT_TRUE(glIsTexture(current->name())) << "the old texture deleted its namesake";
+    Ref<VXTexture2D> another = upload();
+    EXPECT_NE(another->name(), current->name()) << "the old name was recycled";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(VXTexture2DGL, RawUploadRefusesFormatsItCannotUpload) {
     const uint8_t data[16] = {};
     for (auto format : {kVXTexture2DPixelFormat_I8, kVXTexture2DPixelFormat_PVRTC4, VXTexture2DPixelFormat(12)})

@@ -47,6 +47,10 @@ struct WindowImage {
 TEST(VXES2RendererTest, ThePictureIsLetterboxedAtItsAspectInAResizedWindow) {
     const VirtualDisplay& display = VirtualDisplay::shared();
     if (!display.isRunning()) GTEST_SKIP() << "no virtual X server: " << display.error();
+    // SDL's video driver is chosen once per process.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "x11") != 0)
+        GTEST_SKIP() << "an earlier test of this process started SDL's video on '" << driver << "'";
     display.use();
 
     Ref<VXES2Renderer> renderer = VXES2Renderer::rendererWithDepthFormat(0, GL_RGBA8_OES, nullptr, false, 0, {100, 200});

@@ -23,7 +23,17 @@ bool Counted::failInit = false;
 
 using SharedCounted = VXSharedInstance<Counted>;
 
-TEST(VXSharedInstanceTest, MakesTheInstanceOnceThenAnswersTheSameOne) {
+/// Each test starts with no instance and nothing counted, whichever ran before it in the process.
+class VXSharedInstanceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SharedCounted::purge();
+        Counted::made = 0;
+        Counted::failInit = false;
+    }
+};
+
+TEST_F(VXSharedInstanceTest, MakesTheInstanceOnceThenAnswersTheSameOne) {
     Counted* first = SharedCounted::get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(SharedCounted::get(), first);
@@ -31,7 +41,7 @@ TEST(VXSharedInstanceTest, MakesTheInstanceOnceThenAnswersTheSameOne) {
     EXPECT_EQ(first->retainCount(), 1u);
 }
 
-TEST(VXSharedInstanceTest, FailedInitAnswersNothingAndTheNextUseTriesAgain) {
+TEST_F(VXSharedInstanceTest, FailedInitAnswersNothingAndTheNextUseTriesAgain) {
     Counted::failInit = true;
     EXPECT_EQ(SharedCounted::get(), nullptr);
     EXPECT_EQ(Counted::alive, 0);
@@ -40,14 +50,13 @@ TEST(VXSharedInstanceTest, FailedInitAnswersNothingAndTheNextUseTriesAgain) {
     EXPECT_EQ(Counted::made, 2);
 }
 
-TEST(VXSharedInstanceTest, PurgeFreesTheInstanceAndTheNextUseMakesANewOne) {
+TEST_F(VXSharedInstanceTest, PurgeFreesTheInstanceAndTheNextUseMakesANewOne) {
     SharedCounted::get();
     SharedCounted::purge();
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_NE(SharedCounted::get([](Counted& counted) { return counted.init(); }), nullptr);
     EXPECT_EQ(Counted::made, 2);
     EXPECT_EQ(Counted::alive, 1);
-    SharedCounted::purge();
 }
 
 }  // namespace

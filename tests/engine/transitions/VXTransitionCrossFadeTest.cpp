@@ -10,6 +10,7 @@
 
 // Vexel
 #include "engine/graphics/VXRenderTexture.h"
+#include "engine/runtime/VXAutoreleasePool.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
@@ -66,6 +67,43 @@ TEST_F(VXTransitionCrossFadeTest, FadesTheOutgoingSnapshotOffTheIncomingOne) {
     EXPECT_EQ(director->runningScene(), blue);
     frame();
     expectPixelNear(screenPixel(160, 240), 0, 0, 255, "the incoming scene itself");
+}
+
+// The fade's snapshots outlive the director that made them until the run loop's pass ends:
+// nothing of them may reach the next director's context.
+TEST_F(VXTransitionCrossFadeTest, ADirectorEndedMidFadeLeavesTheNextOneRenderTexturesToDrawInto) {
+    {
+        VXAutoreleasePool pass;
+        director->runWithScene(sceneOfColour(kRed));
+        frame();
+        director->replaceScene(VXTransitionCrossFade::transitionWithDuration(0.5, sceneOfColour(kBlue)));
+        frames(5);
+        ASSERT_TRUE(director->runningScene()->isTransitionScene());
+        director->end();
+        view.reset();
+    }
+    setUpDirector(1);
+
+    // Window-sized, as the fade's snapshots were.
+    const CGSize size = director->winSize();
+    VXRenderTexture* texture = VXRenderTexture::renderTextureWithWidth(int32_t(size.width), int32_t(size.height));
+    ASSERT_NE(texture, nullptr);
+    VXLayerColor* left = VXLayerColor::layerWithColor({0, 255, 0, 255}, float(size.width / 2), float(size.height));
+    texture->beginWithClear(0, 0, 1, 1);
+    left->visit();
+    texture->end();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const platform::Image image = texture->newCGImage();
+    ASSERT_EQ(image.width, uint32_t(size.width));
+    ASSERT_EQ(image.height, uint32_t(size.height));
+    const auto pixel = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = image.pixels.data() + (size_t(y) * image.width + x) * 4;
+        return _vxColor4B{p[0], p[1], p[2], p[3]};
+    };
+    for (const uint32_t y : {0u, image.height - 1}) {
+        expectPixelNear(pixel(0, y), 0, 255, 0, "the layer");
+        expectPixelNear(pixel(image.width - 1, y), 0, 0, 255, "the clear colour");
+    }
 }
 
 }  // namespace
