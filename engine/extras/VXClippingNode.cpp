@@ -9,9 +9,9 @@
 
 namespace {
 
-/// −1 until the first clipping node reads it from GL.
+/// Read from GL by the first clipping node of a context; valid while stencilBitsRead is current,
+/// as a later context (a new director's view) may have another buffer.
 int32_t stencilBitCount = -1;
-/// When stencilBitCount was read: a later context (a new director's view) may have another buffer.
 VXGLGeneration stencilBitsRead;
 /// Bit of the innermost clipping node being drawn, −1 outside.
 int32_t stencilLayer = -1;
@@ -66,7 +66,7 @@ bool VXClippingNode::initWithStencil(VXNode* stencil) {
     _stencil = stencil;
     _alphaThreshold = 1;
     _inverted = false;
-    if (stencilBitCount < 0 || !stencilBitsRead.isCurrent()) {
+    if (stencilBits() < 0) {
         // Without a current context GL answers nothing: count that as no stencil buffer.
         GLint bits = 0;
         glGetIntegerv(GL_STENCIL_BITS, &bits);
@@ -76,7 +76,7 @@ bool VXClippingNode::initWithStencil(VXNode* stencil) {
     return true;
 }
 
-int32_t VXClippingNode::stencilBits() { return stencilBitCount; }
+int32_t VXClippingNode::stencilBits() { return stencilBitsRead.isCurrent() ? stencilBitCount : -1; }
 int32_t VXClippingNode::currentStencilLayer() { return stencilLayer; }
 
 // Lifecycle: the stencil is not a child, so it hears of it from here.

@@ -59,7 +59,7 @@ public:
     /// that bit and every enclosing clipping node's bit are set.
     void visit() override;
 
-    /// Stencil bits of the GL context at the first initialisation; −1 before it.
+    /// Stencil bits of the current GL context, read at its first clipping node; −1 before it.
     static int32_t stencilBits();
     /// Bit number of the innermost clipping node being drawn; −1 outside any.
     static int32_t currentStencilLayer();

@@ -345,6 +345,8 @@ void VXLabelTTF::showTexture(VXTexture2D* texture) {
 
 uint64_t VXLabelTTF::renderCount() { return renderings; }
 
+void VXLabelTTF::purgeCachedData() { firstRenders().clear(); }
+
 std::string VXLabelTTF::description() const {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "<%s = %p | FontSize = %.1f>", className(), static_cast<const void*>(this),

@@ -105,6 +105,8 @@ public:
     bool updateTexture();
     /// Counts renderings of every TTF label in this process (tests and benchmarks).
     static uint64_t renderCount();
+    /// Drops the first renders labels share; the director's end calls it while its context is current.
+    static void purgeCachedData();
 
     /// "<VXLabelTTF = 0x… | FontSize = 12.0>"
     std::string description() const override;

@@ -12,6 +12,7 @@
 // Vexel
 #include "engine/actions/VXActionManager.h"
 #include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXAnimationCache.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTextureCache.h"
@@ -185,6 +186,7 @@ void VXDirector::end() {
     if (contextHolder) contextHolder->context()->makeCurrent();
 
     VXLabelBMFont::purgeCachedData();
+    VXLabelTTF::purgeCachedData();
     VXAnimationCache::purgeSharedAnimationCache();
     VXSpriteFrameCache::purgeSharedSpriteFrameCache();
     VXTextureCache::purgeSharedTextureCache();
