@@ -90,11 +90,14 @@ void VXParticleSystemQuad::freeOwnQuads() {
 void VXParticleSystemQuad::initIndices() { vxFillQuadIndices(_indices, _totalParticles); }
 
 void VXParticleSystemQuad::initVAO() {
+    _buffersGeneration = {};
     // Particles are flat: only x and y reach the shader.
     vxBuildQuadVAO(&_VAOname, _buffersVBO, _quads, _indices, _totalParticles, 2);
 }
 
 void VXParticleSystemQuad::deleteBuffers() {
+    // Names of an ended context are not the current one's to delete.
+    if (!_buffersGeneration.isCurrent()) _VAOname = _buffersVBO[0] = _buffersVBO[1] = 0;
     if (_buffersVBO[0]) glDeleteBuffers(2, _buffersVBO);
     _buffersVBO[0] = _buffersVBO[1] = 0;
     if (_VAOname) {

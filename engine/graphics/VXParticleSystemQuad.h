@@ -16,6 +16,7 @@
 
 // Vexel
 #include "engine/graphics/VXParticleSystem.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXTypes.h"
 
 class VXSpriteFrame;
@@ -75,4 +76,5 @@ private:
     GLushort* _indices = nullptr;
     GLuint _VAOname = 0;
     GLuint _buffersVBO[2] = {0, 0};
+    VXGLGeneration _buffersGeneration;  ///< of _VAOname and _buffersVBO
 };

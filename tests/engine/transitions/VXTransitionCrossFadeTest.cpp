@@ -69,11 +69,13 @@ TEST_F(VXTransitionCrossFadeTest, FadesTheOutgoingSnapshotOffTheIncomingOne) {
     expectPixelNear(screenPixel(160, 240), 0, 0, 255, "the incoming scene itself");
 }
 
-// The fade's snapshots outlive the director that made them until the run loop's pass ends:
-// nothing of them may reach the next director's context.
+// The fade's snapshots outlive the director that made them until the run loop's pass ends, and
+// a program may hold a render texture longer: nothing of them may reach the next director's context.
 TEST_F(VXTransitionCrossFadeTest, ADirectorEndedMidFadeLeavesTheNextOneRenderTexturesToDrawInto) {
+    Ref<VXRenderTexture> held;
     {
         VXAutoreleasePool pass;
+        held = VXRenderTexture::renderTextureWithWidth(8, 8);
         director->runWithScene(sceneOfColour(kRed));
         frame();
         director->replaceScene(VXTransitionCrossFade::transitionWithDuration(0.5, sceneOfColour(kBlue)));
@@ -88,6 +90,7 @@ TEST_F(VXTransitionCrossFadeTest, ADirectorEndedMidFadeLeavesTheNextOneRenderTex
     const CGSize size = director->winSize();
     VXRenderTexture* texture = VXRenderTexture::renderTextureWithWidth(int32_t(size.width), int32_t(size.height));
     ASSERT_NE(texture, nullptr);
+    held.reset();
     VXLayerColor* left = VXLayerColor::layerWithColor({0, 255, 0, 255}, float(size.width / 2), float(size.height));
     texture->beginWithClear(0, 0, 1, 1);
     left->visit();
