@@ -9,7 +9,7 @@
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
-           "[--stats] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+           "[--stats] [--log-scenes] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
@@ -26,6 +26,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         }
         if (option == "--stats") {
             result.stats = true;
+            continue;
+        }
+        if (option == "--log-scenes") {
+            result.logScenes = true;
             continue;
         }
         const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||

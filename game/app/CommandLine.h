@@ -4,6 +4,8 @@
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
+//   --log-scenes        a line on standard output each time a scene takes the stage:
+//                       "glintor: frame N: CLASS", CLASS its layer's (scripted runs follow the play)
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
@@ -26,6 +28,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool stats = false;
+    bool logScenes = false;
     std::optional<uint64_t> frames;
     std::string screenshotPath;  ///< empty: none
     std::string scriptPath;      ///< empty: none

@@ -1,5 +1,8 @@
 #include "game/app/Launcher.h"
 
+// STD
+#include <cstdio>
+
 // Platform
 #include "platform/ImageEncoder.h"
 #include "platform/Log.h"
@@ -7,7 +10,9 @@
 
 // Vexel
 #include "engine/runtime/VXDirectorIOS.h"
+#include "engine/runtime/VXArray.h"
 #include "engine/runtime/VXGLView.h"
+#include "engine/runtime/VXScene.h"
 
 namespace {
 /// The scripted finger's contact id; the mouse is 0 and SDL fingers count from 1.
@@ -27,6 +32,7 @@ bool Launcher::didFinishLaunching() {
 
 void Launcher::afterPass() {
     const uint64_t frames = app_->director()->totalFrames();
+    if (options_.logScenes) logScene(frames);
     const double now = platform::RunLoop::main().now();
     for (; nextScripted_ < script_.size() && script_[nextScripted_].frame <= frames; ++nextScripted_) {
         const platform::ScriptedTouch& touch = script_[nextScripted_];
@@ -41,6 +47,17 @@ void Launcher::afterPass() {
 void Launcher::willTerminate() {
     if (!options_.screenshotPath.empty()) writeScreenshot();
     app_->willTerminate();
+}
+
+void Launcher::logScene(uint64_t frame) {
+    const VXScene* scene = app_->director()->runningScene();
+    if (!scene || scene->isTransitionScene() || scene == loggedScene_) return;
+    loggedScene_ = scene;
+    // The game's scenes each hold one layer of their own class.
+    VXArray* children = scene->children();
+    const VXObject* shown = children && children->count() ? children->objectAtIndex(0) : scene;
+    std::printf("glintor: frame %llu: %s\n", static_cast<unsigned long long>(frame), shown->className());
+    std::fflush(stdout);
 }
 
 void Launcher::writeScreenshot() {

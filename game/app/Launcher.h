@@ -2,10 +2,11 @@
 // The glintor program around the application delegate: runs the launch and the
 // lifecycle events through AppController and adds what the command line asks for:
 // quitting after N presented frames, a screenshot of the last presented frame at
-// exit, and scripted touches fed in at given frame counts.
+// exit, scripted touches fed in at given frame counts and the log of scenes.
 
 // STD
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Platform
@@ -14,6 +15,8 @@
 
 // Vexel
 #include "engine/runtime/VXObject.h"
+
+class VXScene;
 
 // Glintor
 #include "game/app/AppController.h"
@@ -40,6 +43,8 @@ private:
     /// After every run-loop pass: scripted touches that are due, then the frame limit.
     void afterPass();
     void writeScreenshot();
+    /// With --log-scenes: a line when a scene other than the last logged one runs, transitions aside.
+    void logScene(uint64_t frame);
 
     platform::Application& host_;
     CommandLine options_;
@@ -47,5 +52,7 @@ private:
     size_t nextScripted_ = 0;
     Ref<AppController> app_;
     bool quitting_ = false;
+    /// Compared only, never followed: the logged scene runs until the next one is made and logged.
+    const VXScene* loggedScene_ = nullptr;
     int exitStatus_ = 0;
 };

@@ -1,13 +1,24 @@
 """Helper of scripts/soak: plays the game headless with seeded random taps and checks its RSS.
 
-soak.py GLINTOR OUT MINUTES [SEED]
+soak.py GLINTOR OUT MINUTES [SEED [DEVICE]]   (DEVICE: phone or tablet, default phone)
 
-The play repeats a cycle of 12 s on the phone profile, Classic and Endless in turn: Start,
-the mode's button, random cells of the board tapped twice (select, remove) with the panels'
-"Okay" among them (level end, game over), then the option button and "Main Menu". The
-random cells keep out of the title scene's menu column and bottom row, so a game that ends
-early leaves the play on the title (or its start menu) until the next cycle, never in the
+The play repeats a cycle of 15 s, Classic and Endless in turn: Start, the mode's button,
+random cells of the board tapped twice (select, remove) with the panels' "Okay" among them
+(level end, game over), then rounds that leave the game until the cycle ends. The random
+cells keep out of the title scene's menu column and bottom row, so a game that ends early
+leaves the play on the title (or its start menu) until the next cycle, never in the
 leaderboard's or the options' screens.
+
+Leaving takes several rounds: the option button answers only once it has flown in (5 s
+after a next level's "Okay") and while the board is settled, and a level end or a game
+over runs for seconds before its panel's "Okay" can be tapped. Each round taps "Okay" (the
+panels' button, between the title's and the option panel's buttons), the option button and
+"Main Menu", each after a tap on the board's top edge (above the top row: it clears a
+selection without making one, and is "Main Menu" on the phone's option panel). A tap that
+lands on the board thus only selects, a round never removes stars, and on the title it
+taps nothing. A game that still cannot be left is left by the
+next cycle's rounds; the program logs each scene that takes the stage (--log-scenes), and
+the soak fails when a game lasts longer than GAME_LIMIT_CYCLES.
 
 RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
 sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
@@ -18,69 +29,117 @@ the allocator's high-water mark settles once every screen has been shown.
 """
 import os
 import random
+import re
 import subprocess
 import sys
 import time
+from dataclasses import dataclass
 
 from signed_in import write_ad_prompts_answered, write_signed_in
 
 FPS = 60
-CYCLE = 12 * FPS
+CYCLE = 15 * FPS
 CYCLE_SECONDS = CYCLE / FPS
 WARM_UP_CYCLES = 2
 SAMPLE_SECONDS = 1
 TOLERANCE_KB = 8 * 1024
+# A Classic level end with many stars left runs some 13 s and its next level's option button
+# flies 5 s more, so a game may spill into the next cycle, never beyond the one after.
+GAME_LIMIT_CYCLES = 3
+MODES = ('Classic', 'Endless')
 
-# The phone's design is 320 × 480 points, one view point each; y from the bottom.
-WIDTH, HEIGHT = 320, 480
-CENTER = (WIDTH / 2, HEIGHT / 2)
-CELL, BOARD_BOTTOM = 32, 40
-OPTION_BUTTON = (CENTER[0] - 127, CENTER[1] + 155)
-MAIN_MENU = (CENTER[0], CENTER[1] + 120)
-OKAY = (CENTER[0], CENTER[1] - 20)
-
-
-def cell_centre(cell):
-    return (CELL * cell[0] + CELL / 2, BOARD_BOTTOM + CELL * cell[1] + CELL / 2)
+# Cycle timing in frames: the board takes taps 2.5 s after the mode's button.
+PLAY_FROM, PLAY_TO, PLAY_STEP = 200, 500, 25
+LEAVE_FROM, LEAVE_STEP = 520, 50
 
 
-def on_title_menus(at):
-    """Whether a point may hit a button of the title scene: its menu column or its bottom row."""
-    return (50 <= at[0] <= 270 and 100 <= at[1] <= 270) or at[1] < 70
+@dataclass(frozen=True)
+class Device:
+    """A device profile's screen as the game lays it out, in points with y from the bottom."""
+    width: int
+    height: int
+    cell: int              # the 10 × 10 board's cell
+    board: tuple           # its bottom-left corner
+    option: tuple          # the option button at rest, from the centre
+    menu_half_width: int   # the title's menu column (wide buttons, with a margin)
+    menu_below: int        # from the centre down to its lowest button's bottom edge
+    menu_above: int        # and up to its top button's top edge
+    bottom_row: int        # the title's bottom row of icons lies below this
+
+    @property
+    def centre(self):
+        return (self.width / 2, self.height / 2)
+
+    def at(self, dx, dy):
+        return (self.centre[0] + dx, self.centre[1] + dy)
+
+    def cell_centre(self, cell):
+        return (self.board[0] + self.cell * cell[0] + self.cell / 2, self.board[1] + self.cell * cell[1] + self.cell / 2)
+
+    def on_title_menus(self, at):
+        cx, cy = self.centre
+        return (abs(at[0] - cx) <= self.menu_half_width and cy - self.menu_below <= at[1] <= cy + self.menu_above) \
+            or at[1] < self.bottom_row
+
+    def play_cells(self):
+        return [(x, y) for x in range(10) for y in range(10) if not self.on_title_menus(self.cell_centre((x, y)))]
 
 
-PLAY_CELLS = [(x, y) for x in range(10) for y in range(10) if not on_title_menus(cell_centre((x, y)))]
+DEVICES = {
+    'phone': Device(320, 480, 32, (0, 40), (-127, 155), 110, 140, 30, 70),
+    'tablet': Device(768, 1024, 76, (4, 65), (-320, 370), 122, 157, 37, 80),
+}
 
 
-def tap(lines, frame, at):
-    x, y = at[0], HEIGHT - at[1]
+def tap(lines, device, frame, at):
+    x, y = at[0], device.height - at[1]
     lines.append(f'{frame} down {x:.0f} {y:.0f}')
     lines.append(f'{frame + 1} up {x:.0f} {y:.0f}')
 
 
-def script(frames, seed):
+def script(frames, seed, device):
     """The touch script of frames frames."""
     rng = random.Random(seed)
+    cells = device.play_cells()
+    # "Okay" 30 points below the centre: inside the panels' button, in the gaps of the title's menus
+    # and of the option panel, and between the new-game panel's "YES" and "NO".
+    okay = device.at(0, -30)
+    board_top = (device.centre[0], device.board[1] + 10 * device.cell)
+    option, main_menu = device.at(*device.option), device.at(0, 120)
     lines = []
     for number, start in enumerate(range(0, frames - CYCLE + 1, CYCLE)):
         mode = number % 2
-        tap(lines, start + 20, CENTER)                                   # Start
-        tap(lines, start + 40, (CENTER[0], CENTER[1] - 60 * mode))       # Classic or Endless
-        # The board takes taps 2.5 s after the mode's button.
-        for frame in range(start + 200, start + 600, 25):
+        tap(lines, device, start + 20, device.centre)                        # Start
+        tap(lines, device, start + 40, device.at(0, -60 * mode))             # Classic or Endless
+        for frame in range(start + PLAY_FROM, start + PLAY_TO, PLAY_STEP):
             if rng.random() < 0.1:
-                tap(lines, frame, OKAY)
+                tap(lines, device, frame, okay)
                 continue
-            cell = rng.choice(PLAY_CELLS)
-            at = cell_centre(cell)
-            tap(lines, frame, at)
-            tap(lines, frame + 10, at)
-        # Twice, for a panel or an animation that swallowed the first: on the title they hit nothing.
-        tap(lines, start + 600, OKAY)
-        for at in (615, 665):
-            tap(lines, start + at, OPTION_BUTTON)
-            tap(lines, start + at + 25, MAIN_MENU)
+            at = device.cell_centre(rng.choice(cells))
+            tap(lines, device, frame, at)
+            tap(lines, device, frame + 10, at)
+        for frame in range(start + LEAVE_FROM, start + CYCLE - LEAVE_STEP + 1, LEAVE_STEP):
+            for step, at in enumerate((board_top, okay, board_top, option, main_menu)):
+                tap(lines, device, frame + 10 * step, at)
     return '\n'.join(lines) + '\n'
+
+
+def long_games(scenes, frames, limit):
+    """(start frame, last frame seen) of each game on stage for more than limit frames.
+
+    scenes: "glintor: frame N: CLASS" lines, one per scene that took the stage."""
+    games, started = [], None
+    for line in scenes:
+        found = re.match(r'glintor: frame (\d+): (\w+)$', line.strip())
+        if not found:
+            continue
+        frame, name = int(found.group(1)), found.group(2)
+        if started is not None and frame - started > limit:
+            games.append((started, frame))
+        started = frame if name == 'GameScene' else None
+    if started is not None and frames - started > limit:
+        games.append((started, frames))
+    return games
 
 
 def rss_kb(pid):
@@ -94,6 +153,9 @@ def rss_kb(pid):
 def main():
     glintor, out, minutes = sys.argv[1], sys.argv[2], float(sys.argv[3])
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    device_name = sys.argv[5] if len(sys.argv) > 5 else 'phone'
+    if device_name not in DEVICES:
+        sys.exit(f'soak: unknown device {device_name!r} (one of {", ".join(DEVICES)})')
     frames = int(minutes * 60 * FPS)
     if frames < (WARM_UP_CYCLES + 2) * CYCLE:
         sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_CYCLES * CYCLE_SECONDS:.0f} s)')
@@ -101,12 +163,12 @@ def main():
     write_signed_in(f'{out}/data')
     write_ad_prompts_answered(f'{out}/data')
     with open(f'{out}/taps.txt', 'w') as f:
-        f.write(script(frames, seed))
+        f.write(script(frames, seed, DEVICES[device_name]))
     env = dict(os.environ, SDL_VIDEODRIVER='offscreen', ALSOFT_DRIVERS='null')
-    with open(f'{out}/stderr.txt', 'w') as stderr:
-        process = subprocess.Popen([glintor, '--headless', '--device', 'phone', '--frames', str(frames),
-                                    '--data-dir', f'{out}/data', '--script', f'{out}/taps.txt'],
-                                   stdout=subprocess.DEVNULL, stderr=stderr, env=env)
+    with open(f'{out}/stderr.txt', 'w') as stderr, open(f'{out}/scenes.txt', 'w') as scenes:
+        process = subprocess.Popen([glintor, '--headless', '--device', device_name, '--frames', str(frames),
+                                    '--data-dir', f'{out}/data', '--script', f'{out}/taps.txt', '--log-scenes'],
+                                   stdout=scenes, stderr=stderr, env=env)
     # Frames are 1/60 s at most; a loaded machine may take longer, up to a limit.
     deadline = time.monotonic() + 3 * minutes * 60 + 60
     started = time.monotonic()
@@ -132,6 +194,16 @@ def main():
     print(f'soak: highest RSS per {CYCLE_SECONDS:.0f} s cycle (MiB):', ' '.join(f'{kb / 1024:.1f}' for kb in peaks))
     if process.returncode != 0:
         sys.exit(f'soak: glintor exited with {process.returncode} (stderr: {out}/stderr.txt)')
+    # Deals are random (seeded by the clock), so a seed replays the taps, not the boards.
+    with open(f'{out}/scenes.txt') as f:
+        stuck = long_games(f, frames, GAME_LIMIT_CYCLES * CYCLE)
+    for first, last in stuck:
+        cycle = first // CYCLE
+        print(f'soak: the {MODES[cycle % 2]} game entered in cycle {cycle} (frame {first}) was still on at frame {last}, '
+              f'{(last - first) / FPS:.0f} s later, although every cycle taps "Main Menu" (seed {seed}, {device_name}; '
+              f'taps {out}/taps.txt, scenes {out}/scenes.txt)', file=sys.stderr)
+    if stuck:
+        sys.exit(f'soak: {len(stuck)} game(s) not left within {GAME_LIMIT_CYCLES} cycles')
     # Each mode keeps a saved game once it has been played and left.
     for mode, name in ((0, 'Classic'), (1, 'Endless')):
         if not os.path.exists(f'{out}/data/SavedGame-{mode}-10-5.plist'):

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
+#include "tests/support/SignedInPlayer.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -69,6 +72,25 @@ TEST(GlintorE2ETest, ScriptedTouchesAreAccepted) {
     const ProgramRun run =
         runGlintor(directory, "--headless --frames 10 --data-dir '" + directory.path() + "' --script '" + script + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST(GlintorE2ETest, ScenesAreLoggedAsTheyTakeTheStage) {
+    const TemporaryDirectory directory;
+    // Signed in with the prompts answered: a screen of theirs would swallow the taps.
+    signInPlayer(directory.path());
+    answerAdPrompts(directory.path());
+    const std::string script = directory.file("glintor-taps.txt");
+    // "Start", then "Classic Game" (phone points from the top left); the cross-fade takes 0.5 s.
+    std::ofstream(script) << "20 down 160 240\n21 up 160 240\n40 down 160 240\n41 up 160 240\n";
+    const ProgramRun run = runGlintor(directory, "--headless --device phone --log-scenes --frames 120 --data-dir '" +
+                                                     directory.path() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    unsigned long long title = 0, game = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str(), "glintor: frame %llu: MainScene\nglintor: frame %llu: GameScene\n", &title, &game), 2)
+        << run.output;
+    EXPECT_LE(title, 2u);
+    EXPECT_GT(game, 41u);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
 }
 
 TEST(GlintorE2ETest, HelpPrintsTheUsageAndSucceeds) {

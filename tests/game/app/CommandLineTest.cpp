@@ -30,6 +30,7 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
     EXPECT_FALSE(line->frames);
     EXPECT_TRUE(line->screenshotPath.empty());
     EXPECT_FALSE(line->stats);
+    EXPECT_FALSE(line->logScenes);
     EXPECT_FALSE(line->help);
 }
 
@@ -44,7 +45,8 @@ TEST(CommandLineTest, HelpIsReadAmongOtherOptions) {
 TEST(CommandLineTest, EveryOptionIsRead) {
     std::string error;
     const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
-                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats"},
+                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats",
+                             "--log-scenes"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->device.name, "tablet-retina");
@@ -55,6 +57,7 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(line->resourceDir, "res");
     EXPECT_EQ(line->dataDir, "/tmp/data");
     EXPECT_TRUE(line->stats);
+    EXPECT_TRUE(line->logScenes);
 }
 
 struct BadCase {
