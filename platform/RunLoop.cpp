@@ -29,6 +29,11 @@ RunLoop& RunLoop::main() {
 RunLoop::RunLoop() {
     posted_.reserve(16);
     running_.reserve(16);
+    delayed_.reserve(64);
+}
+
+bool RunLoop::dueLater(const DelayedCall& a, const DelayedCall& b) {
+    return a.due > b.due || (a.due == b.due && a.id > b.id);
 }
 
 void RunLoop::post(Task task) {
@@ -42,13 +47,14 @@ void RunLoop::post(Task task) {
 
 RunLoop::Id RunLoop::performAfterDelay(double delaySeconds, Task task) {
     const Id id = nextId_++;
-    delayed_.emplace(now() + std::max(0.0, delaySeconds), std::make_pair(id, std::move(task)));
+    delayed_.push_back({now() + std::max(0.0, delaySeconds), id, std::move(task)});
+    std::push_heap(delayed_.begin(), delayed_.end(), dueLater);
     return id;
 }
 
 void RunLoop::cancel(Id id) {
-    const auto found = std::find_if(delayed_.begin(), delayed_.end(), [id](const auto& entry) { return entry.second.first == id; });
-    if (found != delayed_.end()) delayed_.erase(found);
+    const auto found = std::find_if(delayed_.begin(), delayed_.end(), [id](const DelayedCall& call) { return call.id == id; });
+    if (found != delayed_.end()) found->task = nullptr;
 }
 
 RunLoop::Id RunLoop::addFrameSource(double intervalSeconds, FrameCallback callback) {
@@ -91,10 +97,11 @@ void RunLoop::runPass() {
 
 void RunLoop::runDueDelayedCalls(double time) {
     // One at a time from the front: a call may add or cancel others.
-    while (!delayed_.empty() && delayed_.begin()->first <= time) {
-        Task task = std::move(delayed_.begin()->second.second);
-        delayed_.erase(delayed_.begin());
-        task();
+    while (!delayed_.empty() && delayed_.front().due <= time) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), dueLater);
+        Task task = std::move(delayed_.back().task);
+        delayed_.pop_back();
+        if (task) task();
     }
 }
 
@@ -114,7 +121,7 @@ void RunLoop::fireDueFrameSources(double time) {
 
 double RunLoop::nextDueTime() const {
     double due = kNever;
-    if (!delayed_.empty()) due = delayed_.begin()->first;
+    if (!delayed_.empty()) due = delayed_.front().due;
     for (const auto& [id, source] : frameSources_) due = std::min(due, source.nextDue);
     return due;
 }

@@ -70,6 +70,13 @@ public:
     void setWaiter(std::function<void(double seconds)> wait, std::function<void()> wake);
 
 private:
+    struct DelayedCall {
+        double due;
+        Id id;
+        Task task;  ///< empty once cancelled: skipped when it comes due
+    };
+    /// Heap order: the call due first (then the one posted first) at the front.
+    static bool dueLater(const DelayedCall& a, const DelayedCall& b);
     struct FrameSource {
         double interval;
         double nextDue;
@@ -86,7 +93,7 @@ private:
     std::vector<Task> running_;  // the batch being run, kept to reuse its storage
     bool stopRequested_ = false;
 
-    std::multimap<double, std::pair<Id, Task>> delayed_;  // by due time, then posting order
+    std::vector<DelayedCall> delayed_;  // a heap (dueLater); its storage is kept for the next calls
     std::map<Id, FrameSource> frameSources_;
     std::vector<Task> afterPass_;
     Id nextId_ = 1;

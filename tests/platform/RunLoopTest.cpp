@@ -51,6 +51,12 @@ TEST_F(RunLoopTest, DelayedCallsRunOnceInDueOrderAndCanBeCancelled) {
     EXPECT_EQ(log, (std::vector<std::string>{"0.1", "0.5", "1.0"}));
 }
 
+TEST_F(RunLoopTest, CallsDueAtTheSameTimeRunInPostingOrder) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) loop.performAfterDelay(0.25, [this, name] { log.push_back(name); });
+    loop.advanceTo(101);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+}
+
 TEST_F(RunLoopTest, DelayedCallMayScheduleAndCancelOthers) {
     RunLoop::Id victim = 0;
     loop.performAfterDelay(0.1, [&] {
