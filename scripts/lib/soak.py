@@ -25,7 +25,9 @@ sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are bui
 dropped, which says nothing. The first two cycles (both modes loaded once) are warm-up; of
 the cycles after them, the highest of the later half may not exceed the highest before
 (warm-up and earlier half) by more than the tolerance. A leak grows without bound, while
-the allocator's high-water mark settles once every screen has been shown.
+the allocator's high-water mark settles once every screen has been shown. The tolerance
+grows with the screen: what swings is mostly screen-sized (the cross-fades' render
+textures, the backgrounds), some 25 MiB at times on the tablet against 5 on the phone.
 """
 import os
 import random
@@ -42,7 +44,7 @@ CYCLE = 15 * FPS
 CYCLE_SECONDS = CYCLE / FPS
 WARM_UP_CYCLES = 2
 SAMPLE_SECONDS = 1
-TOLERANCE_KB = 8 * 1024
+TOLERANCE_KB = 8 * 1024   # on the phone; scaled by the screen's points (Device.tolerance_kb)
 # A Classic level end with many stars left runs some 13 s and its next level's option button
 # flies 5 s more, so a game may spill into the next cycle, never beyond the one after.
 GAME_LIMIT_CYCLES = 3
@@ -80,6 +82,10 @@ class Device:
         cx, cy = self.centre
         return (abs(at[0] - cx) <= self.menu_half_width and cy - self.menu_below <= at[1] <= cy + self.menu_above) \
             or at[1] < self.bottom_row
+
+    @property
+    def tolerance_kb(self):
+        return TOLERANCE_KB * self.width * self.height / (DEVICES['phone'].width * DEVICES['phone'].height)
 
     def play_cells(self):
         return [(x, y) for x in range(10) for y in range(10) if not self.on_title_menus(self.cell_centre((x, y)))]
@@ -156,6 +162,7 @@ def main():
     device_name = sys.argv[5] if len(sys.argv) > 5 else 'phone'
     if device_name not in DEVICES:
         sys.exit(f'soak: unknown device {device_name!r} (one of {", ".join(DEVICES)})')
+    device = DEVICES[device_name]
     frames = int(minutes * 60 * FPS)
     if frames < (WARM_UP_CYCLES + 2) * CYCLE:
         sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_CYCLES * CYCLE_SECONDS:.0f} s)')
@@ -163,7 +170,7 @@ def main():
     write_signed_in(f'{out}/data')
     write_ad_prompts_answered(f'{out}/data')
     with open(f'{out}/taps.txt', 'w') as f:
-        f.write(script(frames, seed, DEVICES[device_name]))
+        f.write(script(frames, seed, device))
     env = dict(os.environ, SDL_VIDEODRIVER='offscreen', ALSOFT_DRIVERS='null')
     with open(f'{out}/stderr.txt', 'w') as stderr, open(f'{out}/scenes.txt', 'w') as scenes:
         process = subprocess.Popen([glintor, '--headless', '--device', device_name, '--frames', str(frames),
@@ -215,8 +222,8 @@ def main():
     half = len(measured) // 2
     growth = max(measured[half:]) - max(peaks[:WARM_UP_CYCLES + half])
     print(f'soak: {len(measured)} cycles after {WARM_UP_CYCLES} of warm-up; '
-          f'growth {growth / 1024:+.1f} MiB (tolerance {TOLERANCE_KB / 1024:.1f} MiB)')
-    if growth > TOLERANCE_KB:
+          f'growth {growth / 1024:+.1f} MiB (tolerance {device.tolerance_kb / 1024:.1f} MiB)')
+    if growth > device.tolerance_kb:
         sys.exit('soak: RSS grows after the warm-up')
 
 
