@@ -18,7 +18,8 @@ selection without making one, and is "Main Menu" on the phone's option panel). A
 lands on the board thus only selects, a round never removes stars, and on the title it
 taps nothing. A game that still cannot be left is left by the
 next cycle's rounds; the program logs each scene that takes the stage (--log-scenes), and
-the soak fails when a game lasts longer than GAME_LIMIT_CYCLES.
+the soak fails when a game, or the title between two games, lasts longer than
+GAME_LIMIT_CYCLES (the title would, were a screen to swallow its taps).
 
 RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
 sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
@@ -130,22 +131,22 @@ def script(frames, seed, device):
     return '\n'.join(lines) + '\n'
 
 
-def long_games(scenes, frames, limit):
-    """(start frame, last frame seen) of each game on stage for more than limit frames.
+def long_stays(scenes, frames, limit):
+    """(scene, first frame, last frame seen) of each scene on stage for more than limit frames.
 
     scenes: "glintor: frame N: CLASS" lines, one per scene that took the stage."""
-    games, started = [], None
+    stays, current = [], None
     for line in scenes:
         found = re.match(r'glintor: frame (\d+): (\w+)$', line.strip())
         if not found:
             continue
         frame, name = int(found.group(1)), found.group(2)
-        if started is not None and frame - started > limit:
-            games.append((started, frame))
-        started = frame if name == 'GameScene' else None
-    if started is not None and frames - started > limit:
-        games.append((started, frames))
-    return games
+        if current and frame - current[1] > limit:
+            stays.append((*current, frame))
+        current = (name, frame)
+    if current and frames - current[1] > limit:
+        stays.append((*current, frames))
+    return stays
 
 
 def rss_kb(pid):
@@ -203,14 +204,16 @@ def main():
         sys.exit(f'soak: glintor exited with {process.returncode} (stderr: {out}/stderr.txt)')
     # Deals are random (seeded by the clock), so a seed replays the taps, not the boards.
     with open(f'{out}/scenes.txt') as f:
-        stuck = long_games(f, frames, GAME_LIMIT_CYCLES * CYCLE)
-    for first, last in stuck:
+        stuck = long_stays(f, frames, GAME_LIMIT_CYCLES * CYCLE)
+    for scene, first, last in stuck:
         cycle = first // CYCLE
-        print(f'soak: the {MODES[cycle % 2]} game entered in cycle {cycle} (frame {first}) was still on at frame {last}, '
-              f'{(last - first) / FPS:.0f} s later, although every cycle taps "Main Menu" (seed {seed}, {device_name}; '
+        what = (f'the {MODES[cycle % 2]} game entered in cycle {cycle} (frame {first}) was on until frame {last}, '
+                f'although every cycle taps "Main Menu"' if scene == 'GameScene' else
+                f'{scene}, on from cycle {cycle} (frame {first}) to frame {last}, started no game')
+        print(f'soak: {what}: {(last - first) / FPS:.0f} s of play (seed {seed}, {device_name}; '
               f'taps {out}/taps.txt, scenes {out}/scenes.txt)', file=sys.stderr)
     if stuck:
-        sys.exit(f'soak: {len(stuck)} game(s) not left within {GAME_LIMIT_CYCLES} cycles')
+        sys.exit(f'soak: {len(stuck)} scene(s) on stage longer than {GAME_LIMIT_CYCLES} cycles')
     # Each mode keeps a saved game once it has been played and left.
     for mode, name in ((0, 'Classic'), (1, 'Endless')):
         if not os.path.exists(f'{out}/data/SavedGame-{mode}-10-5.plist'):
