@@ -9,15 +9,9 @@
 
 SVLongAudioSource::SVLongAudioSource() = default;
 
-bool SVLongAudioSource::init() {
-    _self = std::make_shared<SVLongAudioSource*>(this);
-    return true;
-}
+bool SVLongAudioSource::init() { return true; }
 
-SVLongAudioSource::~SVLongAudioSource() {
-    // A finished callback already on its way to the main thread must not reach us.
-    if (_self) *_self = nullptr;
-}
+SVLongAudioSource::~SVLongAudioSource() = default;
 
 void SVLongAudioSource::load(const std::string& audioSourceFilePath) {
     if (state == 1 && audioSourceFilePath == audioSourceFilePath_ && audioSourcePlayer_) {
@@ -29,13 +23,11 @@ void SVLongAudioSource::load(const std::string& audioSourceFilePath) {
         const std::string path = SVUtilities::fullPathFromRelativePath(audioSourceFilePath);
         if (!path.empty()) audioSourcePlayer_ = platform::LongAudioPlayer::create(path);
         if (audioSourcePlayer_) {
-            std::shared_ptr<SVLongAudioSource*> self = _self;
-            audioSourcePlayer_->setFinishedHandler([self] {
-                if (*self) (*self)->audioPlayerDidFinishPlaying();
-            });
-            audioSourcePlayer_->setEndInterruptionHandler([self] {
-                if (*self) (*self)->audioPlayerEndInterruption();
-            });
+            audioSourcePlayer_->setFinishedHandler(
+                _link.handler<>([](SVLongAudioSource& source) { source.audioPlayerDidFinishPlaying(); }));
+            // Called at once, in the player's own context, which playing again needs; the
+            // player dies with this source, so it never calls a source that is gone.
+            audioSourcePlayer_->setEndInterruptionHandler([this] { audioPlayerEndInterruption(); });
             if (delegate_) delegate_->svAudioSourceFileDidChange(this);
         }
     }

@@ -1,10 +1,15 @@
 #pragma once
 // One channel of long or compressed audio (music), played by the platform's long-audio
 // player: load a file, play it with a loop count, pause, stop, rewind, volume, mute.
+// The player's end of playing reaches this source through its MainThreadLink, so one
+// still on its way when the source goes does nothing. Main thread only.
 
 // STD
 #include <memory>
 #include <string>
+
+// Platform
+#include "platform/MainThreadLink.h"
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
@@ -77,7 +82,6 @@ protected:
 private:
     void audioPlayerDidFinishPlaying();
 
-    std::shared_ptr<SVLongAudioSource*> _self;   // cleared on destruction; finished callbacks check it
     std::unique_ptr<platform::LongAudioPlayer> audioSourcePlayer_;
     std::string audioSourceFilePath_;
     int numberOfLoops_ = 0;
@@ -89,4 +93,5 @@ private:
     bool systemPaused_ = false;
     double systemPauseLocation_ = 0;
     int state = 0;   // 0 nothing loaded, 1 loaded
+    platform::MainThreadLink<SVLongAudioSource> _link{this};
 };

@@ -16,6 +16,8 @@
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/vxMatrixStack.h"
 
@@ -33,6 +35,7 @@ void withLabels(benchmark::State& state, Body body) {
         VXAutoreleasePool pool;
         body();
         VXLabelBMFont::purgeCachedData();
+        VXLabelTTF::purgeCachedData();
         VXTextureCache::purgeSharedTextureCache();
         VXShaderCache::purgeSharedShaderCache();
     }
@@ -74,5 +77,33 @@ void BM_TTFLabelRender(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_TTFLabelRender);
+
+/// One frame's drawing of state.range(0) TTF labels with different texts side by side (the
+/// points flying from a removal): they share a text page, so they go to GL as one draw.
+void BM_TTFLabelsVisit(benchmark::State& state) {
+    auto window = openBenchDrawingContext(state, 320, 480);
+    if (!window) return;
+    {
+        VXAutoreleasePool pool;
+        Ref<VXNode> parent = VXNode::node();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            VXLabelTTF* label = VXLabelTTF::labelWithString(std::to_string(5 + 10 * i), "Helvetica", 35);
+            label->setPosition(CGPointMake(20 + 14 * double(i), 240));
+            parent->addChild(label);
+        }
+        glStateFlush();
+        const uint64_t drawsBefore = __vxNumberOfDraws;
+        for (auto _ : state) {
+            parent->visit();
+            glStateFlush();
+        }
+        state.counters["drawsPerVisit"] = double(__vxNumberOfDraws - drawsBefore) / double(state.iterations());
+        parent = nullptr;
+        VXLabelTTF::purgeCachedData();
+        VXShaderCache::purgeSharedShaderCache();
+    }
+    freeMatrixStacks();
+}
+BENCHMARK(BM_TTFLabelsVisit)->Arg(20);
 
 }  // namespace

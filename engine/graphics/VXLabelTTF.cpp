@@ -9,6 +9,7 @@
 
 // Vexel
 #include "engine/graphics/VXFontDefinition.h"
+#include "engine/graphics/vxTextImage.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXShaderCache.h"
@@ -39,13 +40,13 @@ bool assignIfChanged(T& field, const T& value) {
     return true;
 }
 
-/// Textures of labels' first renders by everything that decides their pixels. Labels made
-/// again and again with the same text (the flying points of each removed star) share one
-/// texture instead of rendering it each time. Re-renders of a live label are not kept, so a
-/// counting score frees its old textures. Bounded; a full cache starts again.
-std::map<std::string, Ref<VXTexture2D>>& firstRenders() {
-    static std::map<std::string, Ref<VXTexture2D>> textures;
-    return textures;
+/// Labels' first renders by everything that decides their pixels. Labels made again and
+/// again with the same text (the flying points of each removed star) show one rendering
+/// instead of rendering it each time. Re-renders of a live label are not kept, so a counting
+/// score frees its old ones. Bounded; a full cache starts again.
+std::map<std::string, VXTextPlacement>& firstRenders() {
+    static std::map<std::string, VXTextPlacement> renders;
+    return renders;
 }
 constexpr size_t kMaxFirstRenders = 32;
 
@@ -308,44 +309,57 @@ bool VXLabelTTF::updateTexture() {
     const float f = vxContentScaleFactor();
     const std::string font = renderableFontName(_fontName);
     // Only a label's first render is shared: see firstRenders().
-    const std::string key = _texture ? std::string() : renderKey(font, f);
+    const std::string key = _placement ? std::string() : renderKey(font, f);
     auto& shared = firstRenders();
     if (const auto found = key.empty() ? shared.end() : shared.find(key); found != shared.end()) {
-        showTexture(found->second.get());
+        show(found->second);
         return true;
     }
+    VXTextImage image;
+    if (!renderImage(font, f, image)) return false;
     ++renderings;
-    Ref<VXTexture2D> texture = vxNew<VXTexture2D>([&](VXTexture2D& t) {
-        if (_shadowEnabled || _strokeEnabled) {
-            VXTextDefinition definition = prepareFontDefinitionAndAdjustForResolution(true)->textDefinition();
-            definition.fontName = font;
-            return t.initWithString(_string, definition);
-        }
-        if (_dimensions.width == 0 || _dimensions.height == 0) return t.initWithString(_string, font, _fontSize * f);
-        return t.initWithString(_string, font, _fontSize * f,
-                                CGSizeMake(_dimensions.width * f, _dimensions.height * f), _hAlignment, _vAlignment,
-                                _lineBreakMode);
-    });
-    if (!texture) return false;
-    texture->setResolutionType(resolutionTypeForDevice());
+    if (_placement.rewrite(image)) {
+        show(_placement);
+        return true;
+    }
+    VXTextPlacement placement = VXTextPlacement::place(image);
+    if (!placement) return false;
+    placement.texture()->setResolutionType(resolutionTypeForDevice());
     if (!key.empty()) {
         if (shared.size() >= kMaxFirstRenders) shared.clear();
-        shared.emplace(key, texture);
+        shared.emplace(key, placement);
     }
-    showTexture(texture.get());
+    show(placement);
     return true;
 }
 
-void VXLabelTTF::showTexture(VXTexture2D* texture) {
-    setTexture(texture);
-    CGRect rect = CGRectZero;
-    rect.size = texture->contentSize();
-    setTextureRect(rect);
+bool VXLabelTTF::renderImage(const std::string& font, float scale, VXTextImage& image) const {
+    if (_shadowEnabled || _strokeEnabled) {
+        VXTextDefinition definition = prepareFontDefinitionAndAdjustForResolution(true)->textDefinition();
+        definition.fontName = font;
+        return vxRenderText(_string, definition, image);
+    }
+    const auto face = vxFontNamed(font, _fontSize * scale);
+    if (!face) return false;
+    if (_dimensions.width == 0 || _dimensions.height == 0) return vxRenderText(_string, *face, image);
+    return vxRenderText(_string, CGSizeMake(_dimensions.width * scale, _dimensions.height * scale), _hAlignment,
+                        _vAlignment, _lineBreakMode, *face, image);
+}
+
+void VXLabelTTF::show(const VXTextPlacement& placement) {
+    if (&placement != &_placement) _placement = placement;
+    setTexture(_placement.texture());
+    const CGRect pixels = _placement.rect();
+    const double f = vxContentScaleFactor();
+    setTextureRect(CGRectMake(pixels.origin.x / f, pixels.origin.y / f, pixels.size.width / f, pixels.size.height / f));
+}
+
+void VXLabelTTF::purgeCachedData() {
+    firstRenders().clear();
+    VXTextPage::purgePages();
 }
 
 uint64_t VXLabelTTF::renderCount() { return renderings; }
-
-void VXLabelTTF::purgeCachedData() { firstRenders().clear(); }
 
 std::string VXLabelTTF::description() const {
     char buffer[96];

@@ -15,9 +15,11 @@
 // Vexel
 #include "engine/graphics/VXLabelProtocol.h"
 #include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXTextPlacement.h"
 #include "engine/graphics/VXTexture2D.h"
 
 class VXFontDefinition;
+struct VXTextImage;
 
 class VXLabelTTF : public VXSprite, public VXLabelProtocol {
     VX_CLASS(VXLabelTTF)
@@ -105,7 +107,8 @@ public:
     bool updateTexture();
     /// Counts renderings of every TTF label in this process (tests and benchmarks).
     static uint64_t renderCount();
-    /// Drops the first renders labels share; the director's end calls it while its context is current.
+    /// Drops the first renders labels share and the text pages; the director's end calls it
+    /// while its context is current.
     static void purgeCachedData();
 
     /// "<VXLabelTTF = 0x… | FontSize = 12.0>"
@@ -123,7 +126,9 @@ private:
     void updateTextureIfShown();
     /// Everything that decides the rendered pixels, the text last.
     std::string renderKey(const std::string& font, float scale) const;
-    void showTexture(VXTexture2D* texture);
+    bool renderImage(const std::string& font, float scale, VXTextImage& image) const;
+    /// Shows placement's text (and holds it).
+    void show(const VXTextPlacement& placement);
 
     CGSize _dimensions{0, 0};
     VXTextAlignment _hAlignment = kVXTextAlignmentLeft;
@@ -140,4 +145,5 @@ private:
     _vxColor3B _strokeColor = vxBLACK;
     float _strokeSize = 0;
     _vxColor3B _textFillColor = vxWHITE;
+    VXTextPlacement _placement;
 };

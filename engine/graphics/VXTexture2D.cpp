@@ -8,6 +8,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexturePVR.h"
+#include "engine/graphics/vxTextImage.h"
 #include "engine/runtime/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXException.h"
@@ -57,47 +58,6 @@ GLint unpackAlignmentForRow(uint64_t rowBytes) {
 }
 
 uint32_t osMajorVersion() { return VXConfiguration::sharedConfiguration()->OSVersion() >> 24; }
-
-// Text layout settings map one to one onto the platform's.
-platform::LineBreakMode platformMode(VXLineBreakMode mode) { return static_cast<platform::LineBreakMode>(mode); }
-platform::TextAlignment platformAlignment(VXTextAlignment alignment) {
-    return static_cast<platform::TextAlignment>(alignment);
-}
-
-// A ".ttf" name is a file of the application's resources; anything else a family name.
-std::shared_ptr<platform::Font> fontNamed(const std::string& name, double size) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ttf") == 0) {
-        if (!VXFileUtils::isSafeResourceName(name)) return nullptr;
-        const std::string path = VXFileUtils::sharedFileUtils()->fullPathForFilename(name);
-        return path.empty() ? nullptr : platform::Font::named(path, size);
-    }
-    return platform::Font::named(name, size);
-}
-
-// Vertical placement of text in a layout box: the drawing height and how far down it starts.
-std::pair<double, double> verticalPlacement(const std::string& string, const platform::Font& font, CGSize layout,
-                                            VXVerticalTextAlignment vAlignment, VXLineBreakMode mode) {
-    if (vAlignment == kVXVerticalTextAlignmentTop) return {layout.height, 0.0};
-    const double measured = platform::measureText(string, font, layout, platformMode(mode)).height;
-    const double spare = layout.height - measured;
-    return {measured, vAlignment == kVXVerticalTextAlignmentBottom ? spare : spare / 2};
-}
-
-/// This thread's bitmap for text, bytes long and cleared: labels drawn again reuse it.
-std::vector<uint8_t>& textPixels(size_t bytes) {
-    thread_local std::vector<uint8_t> pixels;
-    pixels.assign(bytes, 0);
-    return pixels;
-}
-
-// Grey coverage becomes luminance 255 with the coverage as alpha, in place from the end.
-void expandGreyToAI88(std::vector<uint8_t>& buffer, size_t pixelCount) {
-    for (size_t i = pixelCount; i-- > 0;) {
-        const uint8_t v = buffer[i];
-        buffer[2 * i] = 255;
-        buffer[2 * i + 1] = v;
-    }
-}
 
 }  // namespace
 
@@ -244,97 +204,34 @@ bool VXTexture2D::initWithCGImage(const platform::CGImage* image, int32_t resolu
 }
 
 bool VXTexture2D::initWithString(const std::string& string, const VXTextDefinition& fontDef) {
-    auto font = fontNamed(fontDef.fontName, fontDef.fontSize);
-    if (!font) return false;
-    CGSize layout = fontDef.dimensions;
-    double baseWidth, baseHeight;
-    if (layout.width == 0 || layout.height == 0) {
-        layout = platform::measureText(string, *font, CGSizeZero, platform::LineBreakMode::WordWrap);
-        if (layout.width == 0) layout.width = 1;
-        if (layout.height == 0) layout.height = 1;
-        baseWidth = std::trunc(layout.width);
-        baseHeight = std::trunc(layout.height);
-    } else {
-        baseWidth = double(nextPowerOfTwo(uint64_t(layout.width)));
-        baseHeight = double(nextPowerOfTwo(uint64_t(layout.height)));
-    }
-    const bool stroke = fontDef.stroke.m_strokeEnabled, shadow = fontDef.shadow.m_shadowEnabled;
-    const double pad = stroke ? std::ceil(fontDef.stroke.m_strokeSize) : 0;
-    double padX = pad, padY = pad;
-    if (shadow) {
-        padX = std::max(pad, std::fabs(std::trunc(fontDef.shadow.m_shadowOffset.width)));
-        padY = std::max(pad, std::fabs(std::trunc(fontDef.shadow.m_shadowOffset.height)));
-    }
-    const auto width = uint64_t(baseWidth + padX), height = uint64_t(baseHeight + padY);
-    const auto maxSize = uint64_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
-    if (width == 0 || height == 0 || width > maxSize || height > maxSize) return false;
-
-    const bool colour = stroke || shadow;
-    std::vector<uint8_t>& pixels = textPixels(width * height * (colour ? 4 : 2));
-    platform::TextBitmap bitmap{pixels.data(), int(width), int(height), colour ? 4 : 1};
-    platform::TextPaint paint;
-    if (colour) {
-        paint.fill[0] = fontDef.fontFillColor.r / 255.0f;
-        paint.fill[1] = fontDef.fontFillColor.g / 255.0f;
-        paint.fill[2] = fontDef.fontFillColor.b / 255.0f;
-    }
-    paint.stroke = stroke;
-    paint.strokeColor[0] = fontDef.stroke.m_strokeColor.r / 255.0f;
-    paint.strokeColor[1] = fontDef.stroke.m_strokeColor.g / 255.0f;
-    paint.strokeColor[2] = fontDef.stroke.m_strokeColor.b / 255.0f;
-    paint.strokeWidth = fontDef.stroke.m_strokeSize;
-    paint.shadow = shadow;
-    paint.shadowOffset = fontDef.shadow.m_shadowOffset;
-    paint.shadowBlur = fontDef.shadow.m_shadowBlur;
-
-    // The text box starts padX in when the shadow falls left, and padY down unless it falls down.
-    const double x = shadow && fontDef.shadow.m_shadowOffset.width < 0 ? padX : 0;
-    double y = padY - (shadow && fontDef.shadow.m_shadowOffset.height < 0 ? padY : 0);
-    auto [drawHeight, down] = verticalPlacement(string, *font, layout, fontDef.vertAlignment, fontDef.lineBreakMode);
-    y += down;
-    platform::drawText(string, *font, CGRectMake(x, y, layout.width, drawHeight), platformMode(fontDef.lineBreakMode),
-                       platformAlignment(fontDef.alignment), paint, bitmap);
-    if (colour) {
-        if (!initWithData(pixels.data(), kVXTexture2DPixelFormat_RGBA8888, width, height, CGSizeMake(width, height)))
-            return false;
-        // The colour bitmap holds premultiplied pixels: say so, or blending darkens the edges.
-        _hasPremultipliedAlpha = true;
-        return true;
-    }
-    expandGreyToAI88(pixels, width * height);
-    return initWithData(pixels.data(), kVXTexture2DPixelFormat_AI88, width, height, layout);
+    VXTextImage image;
+    return vxRenderText(string, fontDef, image) && initWithTextImage(image);
 }
 
 bool VXTexture2D::initWithString(const std::string& string, CGSize dimensions, VXTextAlignment hAlignment,
                                  VXVerticalTextAlignment vAlignment, VXLineBreakMode lineBreakMode,
                                  const platform::Font& font) {
-    const uint64_t width = nextPowerOfTwo(uint64_t(std::max(0.0, dimensions.width)));
-    const uint64_t height = nextPowerOfTwo(uint64_t(std::max(0.0, dimensions.height)));
-    const auto maxSize = uint64_t(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
-    if (width == 0 || height == 0 || width > maxSize || height > maxSize) return false;
-    std::vector<uint8_t>& pixels = textPixels(width * height * 2);
-    platform::TextBitmap bitmap{pixels.data(), int(width), int(height), 1};
-    auto [drawHeight, down] = verticalPlacement(string, font, dimensions, vAlignment, lineBreakMode);
-    platform::drawText(string, font, CGRectMake(0, down, dimensions.width, drawHeight), platformMode(lineBreakMode),
-                       platformAlignment(hAlignment), platform::TextPaint{}, bitmap);
-    expandGreyToAI88(pixels, width * height);
-    return initWithData(pixels.data(), kVXTexture2DPixelFormat_AI88, width, height, dimensions);
+    VXTextImage image;
+    return vxRenderText(string, dimensions, hAlignment, vAlignment, lineBreakMode, font, image) &&
+           initWithTextImage(image);
 }
 
 bool VXTexture2D::initWithString(const std::string& string, const std::string& fontName, double fontSize) {
-    auto font = fontNamed(fontName, fontSize);
-    if (!font) return false;
-    CGSize dimensions = platform::measureText(string, *font, CGSizeZero, platform::LineBreakMode::WordWrap);
-    if (dimensions.width == 0) dimensions.width = 1;
-    if (dimensions.height == 0) dimensions.height = 1;
-    return initWithString(string, dimensions, kVXTextAlignmentCenter, kVXVerticalTextAlignmentTop,
-                          kVXLineBreakModeWordWrap, *font);
+    auto font = vxFontNamed(fontName, fontSize);
+    VXTextImage image;
+    return font && vxRenderText(string, *font, image) && initWithTextImage(image);
+}
+
+bool VXTexture2D::initWithTextImage(const VXTextImage& image) {
+    if (!initWithData(image.pixels, image.format, image.pixelsWide, image.pixelsHigh, image.contentSize)) return false;
+    _hasPremultipliedAlpha = image.premultiplied;
+    return true;
 }
 
 bool VXTexture2D::initWithString(const std::string& string, const std::string& fontName, double fontSize,
                                  CGSize dimensions, VXTextAlignment hAlignment, VXVerticalTextAlignment vAlignment,
                                  VXLineBreakMode lineBreakMode) {
-    auto font = fontNamed(fontName, fontSize);
+    auto font = vxFontNamed(fontName, fontSize);
     return font && initWithString(string, dimensions, hAlignment, vAlignment, lineBreakMode, *font);
 }
 

@@ -89,6 +89,8 @@ uint16_t toRGBA4444(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 uint16_t toRGB5A1(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 }  // namespace vxPixelConversion
 
+struct VXTextImage;
+
 class VXTexture2D : public VXObject {
     VX_CLASS(VXTexture2D)
 
@@ -115,6 +117,8 @@ public:
                         VXLineBreakMode lineBreakMode, const std::string& fontName, double fontSize);
     bool initWithString(const std::string& string, CGSize dimensions, VXTextAlignment alignment,
                         const std::string& fontName, double fontSize);
+    /// Uploads a rendering of text (vxTextImage.h).
+    bool initWithTextImage(const VXTextImage& image);
     /// Takes over the GL texture of a PVR file (name resolved by the file utilities).
     bool initWithPVRFile(const std::string& file);
 
@@ -162,9 +166,9 @@ public:
 protected:
     VXTexture2D() = default;
     ~VXTexture2D() override;
+    void setPremultipliedAlpha(bool premultiplied) { _hasPremultipliedAlpha = premultiplied; }
 
 private:
-    bool initWithTextBitmap(std::vector<uint8_t>& pixels, bool colour, uint64_t width, uint64_t height, CGSize contentSize);
     void drawVertices(const GLfloat vertices[8]);
 
     GLuint _name = 0;

@@ -28,6 +28,9 @@ public:
     /// As get(init) with the class's plain init().
     static T* get() { return get([](T& object) { return object.init(); }); }
 
+    /// The instance if there is one, without making it.
+    static T* current() { return slot().get(); }
+
     /// Drops the instance; the next get makes a new one.
     static void purge() { slot().reset(); }
 

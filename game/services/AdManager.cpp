@@ -8,6 +8,9 @@
 // Platform
 #include "platform/UserDefaults.h"
 
+// Vexel
+#include "engine/runtime/VXSharedInstance.h"
+
 // Glintor
 #include "game/services/AdSupport.h"
 #include "game/services/AdmobAdapter.h"
@@ -20,11 +23,6 @@ constexpr double kReferenceDateSince1970 = 978307200.0;
 /// A draw above this shows the banner network's ad.
 constexpr uint32_t kOtherNetworkShare = 29;
 
-Ref<AdManager>& sharedInstance() {
-    static Ref<AdManager> instance;
-    return instance;
-}
-
 }  // namespace
 
 double AdManager::systemTime() {
@@ -32,13 +30,9 @@ double AdManager::systemTime() {
     return std::chrono::duration<double>(sinceEpoch).count() - kReferenceDateSince1970;
 }
 
-AdManager* AdManager::sharedAdManager() {
-    Ref<AdManager>& instance = sharedInstance();
-    if (!instance) instance = vxNew<AdManager>();
-    return instance.get();
-}
+AdManager* AdManager::sharedAdManager() { return VXSharedInstance<AdManager>::get(); }
 
-void AdManager::purgeSharedAdManager() { sharedInstance().reset(); }
+void AdManager::purgeSharedAdManager() { VXSharedInstance<AdManager>::purge(); }
 
 AdManager::AdManager() : _clock(&AdManager::systemTime), _random(&::arc4random) {}
 

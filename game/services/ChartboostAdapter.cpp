@@ -3,31 +3,21 @@
 // Platform
 #include "platform/services/FullscreenAdNetwork.h"
 
+// Vexel
+#include "engine/runtime/VXSharedInstance.h"
+
 // Glintor
 #include "game/app/MyNavigationController.h"
 #include "game/services/AdSupport.h"
 #include "game/services/ChartboostFullscreen.h"
 #include "game/services/ConsentManager.h"
 
-namespace {
-
-Ref<ChartboostAdapter>& sharedInstance() {
-    static Ref<ChartboostAdapter> instance;
-    return instance;
-}
-
-}  // namespace
-
 ChartboostAdapter::ChartboostAdapter() = default;
 ChartboostAdapter::~ChartboostAdapter() = default;
 
-ChartboostAdapter* ChartboostAdapter::sharedAdapter() {
-    Ref<ChartboostAdapter>& instance = sharedInstance();
-    if (!instance) instance = vxNew<ChartboostAdapter>();
-    return instance.get();
-}
+ChartboostAdapter* ChartboostAdapter::sharedAdapter() { return VXSharedInstance<ChartboostAdapter>::get(); }
 
-void ChartboostAdapter::purgeSharedAdapter() { sharedInstance().reset(); }
+void ChartboostAdapter::purgeSharedAdapter() { VXSharedInstance<ChartboostAdapter>::purge(); }
 
 MyNavigationController* ChartboostAdapter::GetGLViewController() const { return ads::navigationController(); }
 

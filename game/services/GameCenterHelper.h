@@ -7,9 +7,9 @@
 // Leaderboard identifiers are the settings' reverse-domain prefix (ServiceSettings), a
 // dot and the mode word: "classic" for mode 0 and any mode but 1, "endless" for mode 1.
 //
-// The service may call back on any thread: every completion is posted to the main run
-// loop before it touches this object or the game, and keeps the helper alive until then.
-// A helper detached (at termination, or when the singleton's slot dies at exit) drops the
+// The service may call back on any thread: every completion reaches this object on the
+// main thread through its MainThreadLink, and only while it lives; nothing in flight keeps
+// it alive. A helper detached (at termination, or as the singleton dies at exit) drops the
 // completions still queued, so none reaches a director that has ended.
 // Main thread only.
 
@@ -19,6 +19,7 @@
 #include <string>
 
 // Platform
+#include "platform/MainThreadLink.h"
 #include "platform/services/LeaderboardService.h"
 
 // Vexel
@@ -63,10 +64,17 @@ protected:
     ~GameCenterHelper() override;
 
 private:
-    /// Runs work on the main run loop with this helper kept alive until it has run.
-    void onMainThread(std::function<void(GameCenterHelper&)> work);
+    /// A service completion taking Args: work(helper, args…) on the main thread while this
+    /// helper lives and is attached.
+    template <class... Args, class Work>
+    std::function<void(Args...)> completion(Work work) const {
+        return _link.handler<Args...>([work = std::move(work)](GameCenterHelper& helper, Args... args) {
+            if (helper._service) work(helper, std::move(args)...);
+        });
+    }
 
     std::optional<platform::ServiceError> _lastError;
     platform::LeaderboardService* _localPlayer = nullptr;  // outlives the helper
     platform::LeaderboardService* _service = nullptr;
+    platform::MainThreadLink<GameCenterHelper> _link{this};
 };

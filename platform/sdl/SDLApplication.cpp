@@ -6,6 +6,12 @@
 // SDL
 #include <SDL2/SDL.h>
 
+// STD
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 // Platform
 #include "platform/Application.h"
 #include "platform/Letterbox.h"
@@ -33,6 +39,7 @@ public:
         }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         wakeEvent_ = SDL_RegisterEvents(1);
+        eventsArriveOnTheirOwn_ = !videoDriverIs("offscreen") && !videoDriverIs("dummy");
         sharedHost = this;
         delegate_ = &delegate;
         RunLoop& loop = RunLoop::main();
@@ -60,18 +67,50 @@ public:
     TouchTracker& touchTracker() override { return tracker_; }
 
 private:
+    static bool videoDriverIs(const char* name) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && SDL_strcmp(driver, name) == 0;
+    }
+
     void wake() {
         SDL_Event event{};
         event.type = wakeEvent_;
         SDL_PushEvent(&event);
+        if (eventsArriveOnTheirOwn_) return;
+        {
+            std::lock_guard lock(wakeLock_);
+            woken_ = true;
+        }
+        wakeSignal_.notify_one();
     }
 
     void waitAndDispatch(double seconds) {
+        if (!eventsArriveOnTheirOwn_) return waitWithoutWindowSystem(seconds);
         SDL_Event event;
         // Whole milliseconds, rounded up so a due frame is not missed by a spin of early wake-ups.
         const int milliseconds = seconds > 1e6 ? -1 : int(seconds * 1000 + 0.999);
         if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
         dispatch(event);
+        dispatchPending();
+    }
+
+    /// Without a window system SDL cannot block on events and would poll every millisecond; the
+    /// events that matter are ours (wake-ups), so a condition variable waits and SDL is pumped
+    /// once per pass. Signals such as Ctrl-C still arrive within the poll interval.
+    void waitWithoutWindowSystem(double seconds) {
+        constexpr double kSignalPollSeconds = 0.1;
+        dispatchPending();
+        {
+            std::unique_lock lock(wakeLock_);
+            wakeSignal_.wait_for(lock, std::chrono::duration<double>(std::min(seconds, kSignalPollSeconds)),
+                                 [this] { return woken_; });
+            woken_ = false;
+        }
+        dispatchPending();
+    }
+
+    void dispatchPending() {
+        SDL_Event event;
         while (SDL_PollEvent(&event)) dispatch(event);
     }
 
@@ -152,6 +191,10 @@ private:
     TouchTracker tracker_;
     CGSize viewPoints_;
     Uint32 wakeEvent_ = 0;
+    bool eventsArriveOnTheirOwn_ = true;
+    std::mutex wakeLock_;
+    std::condition_variable wakeSignal_;
+    bool woken_ = false;
     bool idleTimerDisabled_ = false;
     bool minimised_ = false;
 };

@@ -1,5 +1,4 @@
 // STD
-#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
@@ -248,11 +247,15 @@ TEST_F(SVAudioManagerTest, ResignStopsAndBecomingActiveResumesMusic) {
     EXPECT_EQ(AudioSession::shared().category(), "SoloAmbient");
 }
 
+/// Counts the finished music and ends the main loop's run: the test waits for the event, however long it takes.
 class CompletionListener : public VXObject {
     VX_CLASS(CompletionListener)
 public:
     bool init() { return true; }
-    void musicFinished() { ++calls; }
+    void musicFinished() {
+        ++calls;
+        platform::RunLoop::main().stop();
+    }
     int calls = 0;
 };
 
@@ -262,11 +265,8 @@ TEST_F(SVAudioManagerTest, FinishedMusicCallsTheCompletionListenerOnTheMainLoop)
     manager->setBackgroundMusicCompletionListener(listener, vx_selector(CompletionListener, musicFinished));
     manager->playBackgroundMusic("complete.mp3", false);
     ASSERT_TRUE(manager->isBackgroundMusicPlaying());
-    // The null output plays in real time: wait for the 1.6 s jingle, running main-loop passes.
-    for (int pass = 0; pass < 500 && listener->calls == 0; ++pass) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        platform::RunLoop::main().runPass();
-    }
+    // The null output plays the 1.6 s jingle in real time; the loop sleeps until the end is posted.
+    platform::RunLoop::main().run();
     EXPECT_EQ(listener->calls, 1);
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }

@@ -18,6 +18,20 @@
 
 namespace {
 
+/// Plays buffer 0 through engine to its end, then leaves a tenth of a second of silence.
+/// The wave writer mixes in real time on a thread a busy machine may hold back, so the
+/// wait is for the source to stop, however long that takes (ctest's limit ends a hang).
+void playOut(SVSoundEngine& engine) {
+    const uint32_t source = engine.playSound(0, 0, 1.0f, 0.0f, 1.0f, false);
+    ASSERT_NE(source, SV_NO_FREE_SOURCE);
+    ASSERT_NE(source, SV_PLAY_REFUSED);
+    for (ALint state = AL_PLAYING; state != AL_STOPPED;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 TEST(SVWaveOutputTest, PlayedSoundReachesTheOutputWithItsGain) {
     TemporaryDirectory directory;
     const int rate = 22050;
@@ -28,15 +42,11 @@ TEST(SVWaveOutputTest, PlayedSoundReachesTheOutputWithItsGain) {
         ASSERT_TRUE(engine->functioning());
         const std::vector<uint8_t> pcm = audiotest::tone16(0.25, rate, 1, 0.5f);
         ASSERT_TRUE(engine->loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, int(pcm.size()), rate));
-        // The wave writer mixes in real time: let each burst play out, with silence between.
-        ASSERT_NE(engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), SV_NO_FREE_SOURCE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        playOut(*engine);
         engine->setMasterGain(0.5f);
-        ASSERT_NE(engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), SV_NO_FREE_SOURCE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        playOut(*engine);
         engine->setMute(true);
-        ASSERT_NE(engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), SV_NO_FREE_SOURCE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        playOut(*engine);
     }   // closing the device finishes the file
 
     const std::vector<audiotest::Burst> bursts = audiotest::findBursts(capture.firstChannel(), rate);

@@ -2,6 +2,7 @@
 // content scale 2, stroke layout, font files, resolution types and drawing.
 
 // STD
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -35,27 +36,27 @@ TEST_F(VXLabelTTFTest, RendersAStringIntoItsTexture) {
     ASSERT_NE(label->texture(), nullptr);
     EXPECT_EQ(label->string(), "Score");
     EXPECT_GT(label->contentSize().width, 20);
-    EXPECT_EQ(label->contentSize(), label->texture()->contentSize());
+    EXPECT_EQ(label->contentSize(), label->textureRect().size);
     EXPECT_EQ(renders(), 1u);
     EXPECT_EQ(label->description().substr(0, 13), "<VXLabelTTF =");
     EXPECT_NE(label->description().find("| FontSize = 20.0>"), std::string::npos);
 }
 
-TEST_F(VXLabelTTFTest, LabelsMadeWithTheSameTextAndSettingsShareTheirFirstTexture) {
+TEST_F(VXLabelTTFTest, LabelsMadeWithTheSameTextAndSettingsShareTheirFirstRendering) {
     VXLabelTTF* first = VXLabelTTF::labelWithString("15", "Helvetica", 20);
     renders();
     VXLabelTTF* again = VXLabelTTF::labelWithString("15", "Helvetica", 20);
     EXPECT_EQ(renders(), 0u);
     EXPECT_EQ(again->texture(), first->texture());
-    EXPECT_EQ(again->contentSize(), first->contentSize());
+    EXPECT_EQ(again->textureRect(), first->textureRect());
     VXLabelTTF* larger = VXLabelTTF::labelWithString("15", "Helvetica", 24);
     EXPECT_EQ(renders(), 1u);
-    EXPECT_NE(larger->texture(), first->texture());
-    // A live label's new text is its own texture; the shared one keeps its pixels.
+    EXPECT_NE(larger->textureRect(), first->textureRect());
+    // A live label's new text is its own rendering; the shared one keeps its pixels.
     again->setString("25");
     EXPECT_EQ(renders(), 1u);
-    EXPECT_NE(again->texture(), first->texture());
-    EXPECT_EQ(VXLabelTTF::labelWithString("15", "Helvetica", 20)->texture(), first->texture());
+    EXPECT_NE(again->textureRect(), first->textureRect());
+    EXPECT_EQ(VXLabelTTF::labelWithString("15", "Helvetica", 20)->textureRect(), first->textureRect());
 }
 
 struct SettingCase {
@@ -144,9 +145,11 @@ TEST_F(VXLabelTTFTest, ContentScaleTwoRendersTwiceTheSizeAtTheSamePoints) {
     setContentScale(2);
     VXLabelTTF* label = VXLabelTTF::labelWithString("Hi", "Helvetica", 20, CGSizeMake(100, 40), kVXTextAlignmentCenter);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->texture()->pixelsWide(), 256u);
-    EXPECT_EQ(label->texture()->pixelsHigh(), 128u);
-    EXPECT_EQ(label->texture()->contentSizeInPixels(), CGSizeMake(200, 80));
+    // 200 × 80 pixels of the text page, starting on a whole point.
+    const CGRect rect = label->textureRect();
+    EXPECT_EQ(rect.size, CGSizeMake(100, 40));
+    EXPECT_EQ(rect.origin.x, std::floor(rect.origin.x));
+    EXPECT_EQ(rect.origin.y, std::floor(rect.origin.y));
     EXPECT_EQ(label->contentSize(), CGSizeMake(100, 40));
 }
 

@@ -1,6 +1,10 @@
 // Label items (and their TTF and character-map forms): the zoom while pressed, the grey
 // while disabled, and the size that follows the text.
 
+// STD
+#include <cstdint>
+#include <string>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -17,6 +21,12 @@ namespace {
 
 class MenuItemLabelTest : public MenuFixture {
 protected:
+    void TearDown() override {
+        // Class-wide settings, which a test changes: put back for the next test in this process.
+        VXMenuItemFont::setFontSize(defaultFontSize_);
+        VXMenuItemFont::setFontName(defaultFontName_);
+        MenuFixture::TearDown();
+    }
     VXMenuItemLabel* itemInScene(const std::string& text) {
         VXMenuItemLabel* item = VXMenuItemLabel::itemWithLabel(VXLabelTTF::labelWithString(text, "Helvetica", 20),
                                                                [this](VXMenuItem*) { ++activations; });
@@ -24,6 +34,8 @@ protected:
         return item;
     }
     int activations = 0;
+    const uint64_t defaultFontSize_ = VXMenuItemFont::fontSize();
+    const std::string defaultFontName_ = VXMenuItemFont::fontName();
 };
 
 TEST_F(MenuItemLabelTest, ZoomsWhilePressedFromTheScaleBeforeTheFirstPress) {

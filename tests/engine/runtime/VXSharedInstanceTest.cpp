@@ -51,8 +51,11 @@ TEST_F(VXSharedInstanceTest, FailedInitAnswersNothingAndTheNextUseTriesAgain) {
 }
 
 TEST_F(VXSharedInstanceTest, PurgeFreesTheInstanceAndTheNextUseMakesANewOne) {
-    SharedCounted::get();
+    EXPECT_EQ(SharedCounted::current(), nullptr);
+    Counted* first = SharedCounted::get();
+    EXPECT_EQ(SharedCounted::current(), first);
     SharedCounted::purge();
+    EXPECT_EQ(SharedCounted::current(), nullptr) << "looking makes nothing";
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_NE(SharedCounted::get([](Counted& counted) { return counted.init(); }), nullptr);
     EXPECT_EQ(Counted::made, 2);

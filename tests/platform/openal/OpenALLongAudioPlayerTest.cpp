@@ -24,14 +24,19 @@ constexpr int kRate = 22050;
 
 void sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-/// Runs main-loop passes, 10 ms apart, until done() or passes have run.
-template <typename Done>
-void runMainLoopUntil(Done done, int passes = 300) {
-    for (int pass = 0; pass < passes && !done(); ++pass) {
-        sleep(10);
-        platform::RunLoop::main().runPass();
-    }
+/// Runs the main loop until a finished handler ends the run: the null output plays in
+/// real time on a thread a busy machine may hold back, so the wait has no fixed length
+/// (ctest's limit ends a hang).
+void runMainLoopUntilFinished() { platform::RunLoop::main().run(); }
+
+/// Wall-clock seconds since start: the most a player can have moved on since then, so
+/// bounds on its place hold however slowly the test runs.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+/// The mixer may run an update ahead of the clock.
+constexpr double kMixAhead = 0.1;
 
 class OpenALLongAudioPlayerTest : public ::testing::Test {
 protected:
@@ -42,7 +47,12 @@ protected:
             return nullptr;
         }
         std::unique_ptr<LongAudioPlayer> player = LongAudioPlayer::create(path);
-        if (player) player->setFinishedHandler([this] { ++finishes; });
+        if (player) {
+            player->setFinishedHandler([this] {
+                ++finishes;
+                platform::RunLoop::main().stop();
+            });
+        }
         return player;
     }
 
@@ -73,8 +83,8 @@ TEST_F(OpenALLongAudioPlayerTest, PlaysEveryLoopWithoutAGapAndFinishesOnce) {
             player->setNumberOfLoops(c.loops);
             finishes = 0;
             ASSERT_TRUE(player->play());
-            runMainLoopUntil([&] { return finishes > 0; });
-            sleep(100);
+            runMainLoopUntilFinished();
+            sleep(100);   // room for a wrong second finish to arrive
             platform::RunLoop::main().runPass();
             EXPECT_EQ(finishes, 1) << c.frames << " frames";
             EXPECT_FALSE(player->isPlaying());
@@ -123,15 +133,17 @@ TEST_F(OpenALLongAudioPlayerTest, CurrentTimeFollowsSeeksPausesAndStops) {
     }
     player->setCurrentTime(1.0);
     EXPECT_DOUBLE_EQ(player->currentTime(), 1.0);
+    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(player->play());
     EXPECT_GE(player->currentTime(), 1.0);
-    EXPECT_LT(player->currentTime(), 1.3);
+    EXPECT_LT(player->currentTime(), 1.0 + secondsSince(start) + kMixAhead);
 
     // Playing: it jumps there and plays on.
+    start = std::chrono::steady_clock::now();
     player->setCurrentTime(2.5);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_GE(player->currentTime(), 2.5);
-    EXPECT_LT(player->currentTime(), 2.8);
+    EXPECT_LT(player->currentTime(), 2.5 + secondsSince(start) + kMixAhead);
 
     // Paused: the place holds still, and playing resumes from it.
     player->setCurrentTime(0.5);
@@ -147,8 +159,9 @@ TEST_F(OpenALLongAudioPlayerTest, CurrentTimeFollowsSeeksPausesAndStops) {
     player->stop();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime(), 0.0);
+    start = std::chrono::steady_clock::now();
     ASSERT_TRUE(player->play());
-    EXPECT_LT(player->currentTime(), 0.3);
+    EXPECT_LT(player->currentTime(), secondsSince(start) + kMixAhead);
     EXPECT_EQ(finishes, 0);
 }
 
@@ -159,7 +172,8 @@ TEST_F(OpenALLongAudioPlayerTest, LoopsForeverAndANewCountKeepsThePlace) {
     ASSERT_NE(player, nullptr);
     player->setNumberOfLoops(-1);
     ASSERT_TRUE(player->play());
-    runMainLoopUntil([] { return false; }, 60);
+    sleep(600);
+    platform::RunLoop::main().runPass();
     EXPECT_TRUE(player->isPlaying()) << "some six runs later";
     EXPECT_LT(player->currentTime(), 0.1);
     EXPECT_EQ(finishes, 0);
@@ -167,7 +181,7 @@ TEST_F(OpenALLongAudioPlayerTest, LoopsForeverAndANewCountKeepsThePlace) {
     // From endless to once more: the run being heard plays out, then it finishes.
     player->setNumberOfLoops(0);
     ASSERT_TRUE(player->play());
-    runMainLoopUntil([&] { return finishes > 0; });
+    runMainLoopUntilFinished();
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(player->isPlaying());
 }

@@ -2,46 +2,22 @@
 // argument, untouched by any shell. The opener here is a recorder script, never a browser.
 
 // STD
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // Glintor
 #include "platform/services/AddressOpener.h"
+#include "tests/support/RecordingAddressOpener.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 class AddressOpenerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        // Writes its argument count, then each argument on its own line, to record.
-        const std::string script = directory.file("opener");
-        std::ofstream(script) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \""
-                              << directory.file("record.tmp") << "\"\nmv \"" << directory.file("record.tmp")
-                              << "\" \"" << record() << "\"\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        platform::setAddressOpenerProgram(script);
-    }
-
-    std::string record() const { return directory.file("record"); }
-
-    /// The recorder's output once it has run (it renames it into place when done).
-    std::string waitForRecord() const {
-        for (int i = 0; i < 1000 && !std::filesystem::exists(record()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::ostringstream text;
-        text << std::ifstream(record()).rdbuf();
-        return text.str();
-    }
-
     TemporaryDirectory directory;
+    RecordingAddressOpener opener{directory};
 };
 
 }  // namespace
@@ -49,14 +25,14 @@ protected:
 TEST_F(AddressOpenerTest, AWebAddressReachesTheOpenerAsItsOneArgument) {
     const std::string url = "https://example.com/app/id123?l=zh&mt=8";
     ASSERT_TRUE(platform::openAddress(url));
-    EXPECT_EQ(waitForRecord(), "1\n" + url + "\n");
+    EXPECT_EQ(opener.nextRecord(), "1\n" + url + "\n");
 }
 
 TEST_F(AddressOpenerTest, NoShellInterpretsTheAddress) {
     const std::string marker = directory.file("shell-ran");
     const std::string url = "http://example.com/$(touch${IFS}" + marker + ");`touch${IFS}" + marker + "`|x&y'\"";
     ASSERT_TRUE(platform::openAddress(url));
-    EXPECT_EQ(waitForRecord(), "1\n" + url + "\n");
+    EXPECT_EQ(opener.nextRecord(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
@@ -78,7 +54,7 @@ TEST_F(AddressOpenerTest, AnythingButAPlainWebAddressIsRefused) {
     };
     for (const char* url : refused) EXPECT_FALSE(platform::openAddress(url)) << url;
     EXPECT_TRUE(platform::openAddress("HTTPS://Example.com/")) << "the scheme is case-insensitive";
-    EXPECT_EQ(waitForRecord(), "1\nHTTPS://Example.com/\n") << "only the accepted address ran the opener";
+    EXPECT_EQ(opener.nextRecord(), "1\nHTTPS://Example.com/\n") << "only the accepted address ran the opener";
 }
 
 TEST_F(AddressOpenerTest, AnOpenerThatCannotStartIsAFailure) {
