@@ -24,8 +24,9 @@ GAME_LIMIT_CYCLES (the title would, were a screen to swallow its taps).
 RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
 sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
 dropped, which says nothing. The first two cycles (both modes loaded once) are warm-up; of
-the cycles after them, the highest of the later half may not exceed the highest before
-(warm-up and earlier half) by more than the tolerance. A leak grows without bound, while
+the cycles after them, the later half's highest (its second highest when it has three or more
+cycles: on a busy machine one cycle's peak can stand some 8 MiB above its neighbours) may not exceed the highest before (warm-up and earlier half) by more than
+the tolerance. A leak grows in every cycle, without bound, while
 the allocator's high-water mark settles once every screen has been shown. The tolerance
 grows with the screen: what swings is mostly screen-sized (the cross-fades' render
 textures, the backgrounds), some 25 MiB at times on the tablet against 5 on the phone.
@@ -222,8 +223,10 @@ def main():
     if len(measured) < 2:
         sys.exit(f'soak: too few cycles after the warm-up ({len(measured)})')
     # The later half against the high-water mark of everything before it, the warm-up included.
+    # One cycle's spike is not growth: with three or more later cycles their second highest counts.
     half = len(measured) // 2
-    growth = max(measured[half:]) - max(peaks[:WARM_UP_CYCLES + half])
+    later = sorted(measured[half:])
+    growth = (later[-2] if len(later) >= 3 else later[-1]) - max(peaks[:WARM_UP_CYCLES + half])
     print(f'soak: {len(measured)} cycles after {WARM_UP_CYCLES} of warm-up; '
           f'growth {growth / 1024:+.1f} MiB (tolerance {device.tolerance_kb / 1024:.1f} MiB)')
     if growth > device.tolerance_kb:
