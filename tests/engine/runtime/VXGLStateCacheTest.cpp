@@ -122,6 +122,19 @@ TEST_F(VXGLStateCacheTest, RecycledTexturesServeOnlyTheSameStorageAndTheOldestGo
     glDeleteTextures(5, textures);
 }
 
+TEST_F(VXGLStateCacheTest, KeptTexturesAreDeletedOnRequest) {
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    for (GLuint texture : textures) {
+        glStateBindTexture2D(texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glStateRecycleTexture(texture, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE);
+    }
+    glStateDeleteRecycledTextures();
+    for (GLuint texture : textures) EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u);
+}
+
 TEST_F(VXGLStateCacheTest, BindTextureCachesPerUnitAndLeavesTheUnitActive) {
     GLuint textures[2];
     glGenTextures(2, textures);
