@@ -32,12 +32,13 @@ void VXActionManager::deleteHashElement(HashElement* element) {
     (element->prev ? element->prev->next : _first) = element->next;
     (element->next ? element->next->prev : _last) = element->prev;
     // Take the record out of the table before its actions and target are released:
-    // their destructors may call back into the manager.
-    std::unique_ptr<HashElement> owned = std::move(_targets.at(element->target.get()));
-    _targets.erase(element->target.get());
+    // their destructors may call back into the manager. It is kept for reuse only after.
+    auto node = _targets.extract(element->target.get());
+    HashElement& owned = *node.mapped();
     // Actions first, last to first, then the target they may still point at.
-    while (!owned->actions.empty()) owned->actions.pop_back();
-    owned->target.reset();
+    while (!owned.actions.empty()) owned.actions.pop_back();
+    owned.target.reset();
+    _spareTargets.keep(std::move(node));
 }
 
 void VXActionManager::addAction(VXAction* action, VXObject* target, bool paused) {
@@ -49,15 +50,19 @@ void VXActionManager::addAction(VXAction* action, VXObject* target, bool paused)
     }
     HashElement* element = findElement(target);
     if (!element) {
-        auto created = std::make_unique<HashElement>();
-        element = created.get();
+        std::unique_ptr<HashElement>& record = _spareTargets.insert(_targets, target);
+        if (!record) record = std::make_unique<HashElement>();
+        element = record.get();
+        element->actionIndex = 0;
+        element->currentActionSalvaged = false;
+        element->currentAction = nullptr;
         element->paused = paused;
         element->target = target;
         element->actions.reserve(4);
         element->prev = _last;
+        element->next = nullptr;
         (_last ? _last->next : _first) = element;
         _last = element;
-        _targets.emplace(target, std::move(created));
     }
     element->actions.emplace_back(action);
     action->_isManaged = true;
@@ -90,6 +95,8 @@ void VXActionManager::removeAllActionsFromTarget(VXObject* target) {
         deleteHashElement(element);
     }
     while (!removed.empty()) removed.pop_back();
+    // The storage goes back to the record (live or kept) unless a re-entrant add gave it other.
+    if (element->actions.capacity() == 0) element->actions.swap(removed);
 }
 
 void VXActionManager::removeAction(VXAction* action) {

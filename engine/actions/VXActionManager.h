@@ -12,7 +12,8 @@
 // its turn is dropped when the turn ends; actions appended during the update (to this
 // or a later/new target) are stepped in the same update.
 //
-// Main thread only. The per-frame update does not allocate.
+// Main thread only. The per-frame update does not allocate, and neither does starting an
+// action once as many targets have had actions at once as will (records are reused).
 
 // STD
 #include <cstdint>
@@ -24,6 +25,7 @@
 // Vexel
 #include "engine/actions/VXAction.h"
 #include "engine/runtime/VXObject.h"
+#include "engine/runtime/VXSpareNodes.h"
 
 class VXActionManager : public VXObject {
     VX_CLASS(VXActionManager)
@@ -87,6 +89,9 @@ private:
     // Keyed by target identity; the records also form a list in creation order, which the
     // update walks by link so deletions and appends during a turn are both safe.
     std::unordered_map<VXObject*, std::unique_ptr<HashElement>> _targets;
+    // Records of targets whose actions ended, kept with their action lists' storage for the
+    // next target: never freed before the manager, so a record's address stays readable.
+    VXSpareNodes<decltype(_targets)> _spareTargets;
     HashElement* _first = nullptr;
     HashElement* _last = nullptr;
     HashElement* _currentTarget = nullptr;

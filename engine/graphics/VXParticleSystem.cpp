@@ -2,6 +2,7 @@
 
 // STD
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+/// After the action manager and every ordinary update, so moved emitters emit from where they now are.
+constexpr int64_t kUpdatePriority = 1;
 /// An embedded image is a compressed image file; nothing sane inflates past this.
 constexpr size_t kMaxEmbeddedImageBytes = 16u * 1024 * 1024;
 
@@ -120,8 +123,7 @@ bool VXParticleSystem::initWithTotalParticles(uint64_t numberOfParticles) {
     _positionType = kVXPositionTypeFree;
     _emitterMode = kVXParticleModeGravity;
     _autoRemoveOnFinish = false;
-    // After the action manager and every ordinary update, so moved emitters emit from where they now are.
-    scheduleUpdateWithPriority(1);
+    scheduleUpdateWithPriority(kUpdatePriority);
     return true;
 }
 
@@ -328,6 +330,15 @@ void VXParticleSystem::resetSystem() {
     _active = true;
     _elapsed = 0;
     for (uint64_t i = 0; i < _particleCount; ++i) _particles[i].timeToLive = 0;
+}
+
+void VXParticleSystem::restartSystem() {
+    assert(!_batchNode && "a batched system's particles are counted by its batch");
+    _particleCount = 0;
+    _particleIdx = 0;
+    _emitCounter = 0;
+    resetSystem();
+    scheduleUpdateWithPriority(kUpdatePriority);
 }
 
 void VXParticleSystem::update(double dt) {

@@ -114,6 +114,10 @@ public:
     void stopSystem();
     /// Emits again from elapsed 0; every living particle dies at the next update.
     void resetSystem();
+    /// Starts again as a system just made from the same values: no particles, emission and
+    /// duration from the start, its update scheduled again (removing with cleanup took it
+    /// away). For a system reused instead of made again; standalone systems only.
+    void restartSystem();
     bool isFull() const { return _particleCount == _totalParticles; }
     /// The frame step: emission, then ageing and moving, then postStep. dt in seconds.
     void update(double dt) override;

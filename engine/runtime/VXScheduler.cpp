@@ -20,7 +20,7 @@ struct VXScheduler::ListEntry {
 
 struct VXScheduler::HashUpdateEntry {
     UpdateList* list = nullptr;
-    std::unique_ptr<ListEntry> entry;
+    ListEntry entry;
     Ref<VXObject> target;
 };
 
@@ -189,11 +189,12 @@ void VXScheduler::appendIn(UpdateList& list, VXObject* target, VXSelector<double
 
 void VXScheduler::priorityIn(UpdateList& list, VXObject* target, VXSelector<double> update, int64_t priority,
                              bool paused) {
-    auto hashEntry = std::make_unique<HashUpdateEntry>();
+    std::unique_ptr<HashUpdateEntry>& hashEntry = spareUpdates.insert(hashForUpdates, target);
+    if (!hashEntry) hashEntry = std::make_unique<HashUpdateEntry>();
     hashEntry->list = &list;
-    hashEntry->entry = std::make_unique<ListEntry>();
     hashEntry->target = target;
-    ListEntry* entry = hashEntry->entry.get();
+    ListEntry* entry = &hashEntry->entry;
+    *entry = ListEntry{};
     entry->update = update;
     entry->target = target;
     entry->priority = priority;
@@ -208,14 +209,13 @@ void VXScheduler::priorityIn(UpdateList& list, VXObject* target, VXSelector<doub
     else list.head = entry;
     if (before) before->prev = entry;
     else list.tail = entry;
-    hashForUpdates.emplace(target, std::move(hashEntry));
 }
 
 void VXScheduler::scheduleUpdate(VXObject* target, VXSelector<double> update, int64_t priority, bool paused) {
     if (!target || !update) return;
     auto found = hashForUpdates.find(target);
     if (found != hashForUpdates.end()) {
-        found->second->entry->markedForDeletion = false;
+        found->second->entry.markedForDeletion = false;
         return;
     }
     if (priority == 0) appendIn(updates0, target, update, paused);
@@ -227,17 +227,17 @@ void VXScheduler::removeUpdateFromHash(ListEntry* entry) {
     auto found = hashForUpdates.find(entry->target);
     if (found == hashForUpdates.end()) return;
     unlink(*found->second->list, entry);
-    // The target goes last: the erase below may free it.
+    // The target goes last: releasing it may free it.
     Ref<VXObject> target = std::move(found->second->target);
-    hashForUpdates.erase(found);
+    spareUpdates.keep(hashForUpdates.extract(found));
 }
 
 void VXScheduler::unscheduleUpdateForTarget(VXObject* target) {
     if (!target) return;
     auto found = hashForUpdates.find(target);
     if (found == hashForUpdates.end()) return;
-    if (updateHashLocked) found->second->entry->markedForDeletion = true;
-    else removeUpdateFromHash(found->second->entry.get());
+    if (updateHashLocked) found->second->entry.markedForDeletion = true;
+    else removeUpdateFromHash(&found->second->entry);
 }
 
 // Everything.
@@ -286,19 +286,19 @@ void VXScheduler::unscheduleAllWithMinPriority(int64_t minPriority) {
 void VXScheduler::pauseTarget(VXObject* target) {
     if (HashSelectorEntry* entry = findTimers(target)) entry->paused = true;
     auto found = hashForUpdates.find(target);
-    if (found != hashForUpdates.end()) found->second->entry->paused = true;
+    if (found != hashForUpdates.end()) found->second->entry.paused = true;
 }
 
 void VXScheduler::resumeTarget(VXObject* target) {
     if (HashSelectorEntry* entry = findTimers(target)) entry->paused = false;
     auto found = hashForUpdates.find(target);
-    if (found != hashForUpdates.end()) found->second->entry->paused = false;
+    if (found != hashForUpdates.end()) found->second->entry.paused = false;
 }
 
 bool VXScheduler::isTargetPaused(VXObject* target) const {
     if (HashSelectorEntry* entry = findTimers(target)) return entry->paused;
     auto found = hashForUpdates.find(target);
-    return found != hashForUpdates.end() && found->second->entry->paused;
+    return found != hashForUpdates.end() && found->second->entry.paused;
 }
 
 std::vector<Ref<VXObject>> VXScheduler::pauseAllTargets() { return pauseAllTargetsWithMinPriority(kVXPrioritySystem); }

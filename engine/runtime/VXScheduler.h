@@ -9,7 +9,8 @@
 // Both kinds keep their target alive while they are scheduled.
 //
 // Re-entry is the designed case: callbacks may schedule, unschedule and pause anything
-// during a tick. Update entries removed during a tick are dropped at its end; the timer
+// during a tick. Update entries removed during a tick are dropped at its end (and kept for
+// reuse, so scheduling an update again allocates nothing); the timer
 // being run stays alive until its step ends; the walk of a target's timers neither
 // skips nor repeats one. The tick allocates nothing. Main thread only.
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXSpareNodes.h"
 #include "engine/runtime/VXTimer.h"
 
 class VXArray;
@@ -136,6 +138,8 @@ private:
     UpdateList updates0;
     UpdateList updatesPos;
     std::unordered_map<VXObject*, std::unique_ptr<HashUpdateEntry>> hashForUpdates;
+    // Entries of targets unscheduled, kept for the next: particle systems come and go every removal.
+    VXSpareNodes<decltype(hashForUpdates)> spareUpdates;
     // Keyed by target; the entries also form a list in creation order, walked by the tick.
     std::unordered_map<VXObject*, std::unique_ptr<HashSelectorEntry>> hashForTimers;
     HashSelectorEntry* _firstTimers = nullptr;

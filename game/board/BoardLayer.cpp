@@ -27,6 +27,7 @@
 #include "game/board/FlyingScore.h"
 #include "game/board/GameControl.h"
 #include "game/board/GameStatus.h"
+#include "game/board/ParticlePool.h"
 #include "game/board/SoundEffect.h"
 #include "game/board/StarPosition.h"
 
@@ -61,6 +62,9 @@ bool BoardLayer::init() {
     if (_displayLayer) addChild(_displayLayer.get());
     _effectLayer = VXLayer::node();
     addChild(_effectLayer.get());
+    _explosions = ParticlePool::poolWithFile("destoryEffect.plist");
+    _fireworkHeads = Firework::headPool();
+    _fireworkBursts = Firework::burstPool();
     return true;
 }
 
@@ -83,6 +87,7 @@ void BoardLayer::createGame() {
     _undoGroup.clear();
     _movingGroup.clear();
     _scoreGroup.clear();
+    _scoresShown = 0;
     _fireworkGroup.clear();
     // A removal touches at most every cell once: no list grows during play.
     const size_t cells = size_t(_boardSize) * size_t(_boardSize);
@@ -178,9 +183,9 @@ void BoardLayer::selectGroupAt(Location cell) {
 
 void BoardLayer::destoryStar() {
     if (_destoryCount == 0) {
-        for (const Ref<FlyingScore>& flying : _scoreGroup)
-            if (flying->image()) removeChild(flying->image(), true);
-        _scoreGroup.clear();
+        for (size_t k = 0; k < _scoresShown; ++k)
+            if (VXLabelTTF* image = _scoreGroup[k]->image()) removeChild(image, true);
+        _scoresShown = 0;
         _addedScore = _status->calculuateScore(int(_selectedGroup.size()));
         _status->addScore(_addedScore);
         if (_earnedScore) {
@@ -197,12 +202,7 @@ void BoardLayer::destoryStar() {
     const int32_t i = ++_destoryCount;
     const Location cell = star->position();
 
-    if (i >= 5) {
-        if (i == 5) _fireworkGroup.clear();
-        Ref<Firework> firework = Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get());
-        firework->startAt(star->getPosition());
-        _fireworkGroup.push_back(firework);
-    }
+    if (i >= 5) launchFirework(star->getPosition());
     star->saveColor();
     star->savePosition();
     star->updateColor(0);
@@ -219,20 +219,34 @@ void BoardLayer::destoryStar() {
     }
 }
 
+void BoardLayer::launchFirework(CGPoint from) {
+    // Only the board holds a firework that has burst: its pending burst held it until then.
+    Firework* firework = nullptr;
+    for (const Ref<Firework>& kept : _fireworkGroup) {
+        if (kept->retainCount() == 1) {
+            firework = kept.get();
+            break;
+        }
+    }
+    if (!firework) {
+        _fireworkGroup.push_back(
+            Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get(), _fireworkHeads.get(), _fireworkBursts.get()));
+        firework = _fireworkGroup.back().get();
+    }
+    firework->startAt(from);
+}
+
 void BoardLayer::starExplosionAt(Location cell) {
-    VXParticleSystemQuad* explosion = VXParticleSystemQuad::particleWithFile("destoryEffect.plist");
-    if (!explosion) return;
-    explosion->setAutoRemoveOnFinish(true);
-    explosion->setPosition(_board->getPosition(cell));
-    _effectLayer->addChild(explosion);
+    if (VXParticleSystemQuad* explosion = _explosions->systemOn(_effectLayer.get(), _board->getPosition(cell)))
+        explosion->setAutoRemoveOnFinish(true);
 }
 
 void BoardLayer::score(int points, Location cell) {
-    Ref<FlyingScore> flying = FlyingScore::flyingScore();
+    if (_scoresShown == _scoreGroup.size()) _scoreGroup.push_back(FlyingScore::flyingScore());
+    FlyingScore* flying = _scoreGroup[_scoresShown++].get();
     flying->setStart(_board->getPosition(cell));
     flying->setEnd(_scoreLabel ? _scoreLabel->position() : _centerPoint);
     if (VXLabelTTF* label = flying->createScore(points)) addChild(label);
-    _scoreGroup.push_back(flying);
 }
 
 void BoardLayer::parpareDropToEmptySpace() { _starBoard.parpareDropToEmptySpace(_movingGroup); }

@@ -32,6 +32,7 @@
 
 class Firework;
 class FlyingScore;
+class ParticlePool;
 class GameControl;
 class GameStatus;
 class SoundEffect;
@@ -92,6 +93,8 @@ public:
     /// Removes the next star of the selection (the first at confirmation, then from stage 1).
     void destoryStar();
     void starExplosionAt(Location cell);
+    /// A firework rising from point: one that has burst launched again, else a new one.
+    void launchFirework(CGPoint from);
     /// Flying points from cell to the score label (score:FlyFrom:).
     void score(int points, Location cell);
     void parpareDropToEmptySpace();
@@ -170,8 +173,15 @@ protected:
     StarList _selectedGroup;
     StarList _undoGroup;
     StarList _movingGroup;
+    // Flying points and fireworks are reused: the points of a removal's i-th star go on
+    // the i-th label again (the same text, so nothing is drawn again), and a firework
+    // launches again once it has burst.
     std::vector<Ref<FlyingScore>> _scoreGroup;
+    size_t _scoresShown = 0;  // the first labels of _scoreGroup, on the board
     std::vector<Ref<Firework>> _fireworkGroup;
+    Ref<ParticlePool> _explosions;
+    Ref<ParticlePool> _fireworkHeads;
+    Ref<ParticlePool> _fireworkBursts;
     Ref<VXSpriteBatchNode> _displayLayer;
     Ref<VXLayer> _effectLayer;
     GameControl* _control = nullptr;  // the singleton

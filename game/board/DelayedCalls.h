@@ -4,15 +4,17 @@
 // does not stop them. The board cancels the whole group when it is cleaned up or
 // destroyed, so no call runs on a freed board and no sound plays after the player
 // left. Reference-counted so stars and fireworks can share their board's group.
-// Main thread only.
+// Stars and fireworks call an operation of their own many times per removal: that form
+// keeps its records for the next calls, so once warm it allocates nothing here (the run
+// loop's own queue is its own). Main thread only.
 
 // STD
 #include <functional>
-#include <memory>
 #include <vector>
 
 // Vexel
 #include "engine/runtime/VXObject.h"
+#include "engine/runtime/VXSelector.h"
 
 // Platform
 #include "platform/RunLoop.h"
@@ -27,6 +29,9 @@ public:
     /// Runs task once after delay seconds on the main run loop, unless cancelled first.
     /// The task's captures live until it runs or is cancelled.
     void perform(double delay, std::function<void()> task);
+    /// Calls operation on target once after delay seconds, unless cancelled first; target
+    /// is kept alive until then.
+    void perform(double delay, VXObject* target, VXSelector<> operation);
     /// Drops every call that has not run yet.
     void cancelAll();
     /// Calls still waiting.
@@ -37,5 +42,16 @@ protected:
     ~DelayedCalls() override { cancelAll(); }
 
 private:
-    std::vector<platform::RunLoop::Id> pending_;
+    struct Call {
+        platform::RunLoop::Id id = 0;
+        uint64_t key = 0;  // ours, known before the run loop's id
+        Ref<VXObject> target;
+        VXSelector<> operation;
+        std::function<void()> task;  // when there is no operation
+    };
+    void schedule(double delay, VXObject* target, VXSelector<> operation, std::function<void()> task);
+    void run(uint64_t key);
+
+    std::vector<Call> pending_;
+    uint64_t lastKey_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/runtime/VXLayer.h"
 
 // Glintor
+#include "game/board/ParticlePool.h"
 #include "game/board/SoundEffect.h"
 
 namespace {
@@ -20,12 +21,18 @@ namespace {
 float unitRandom() { return float(random()) / 2147483648.0f; }
 }  // namespace
 
-Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls) {
+Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads, ParticlePool* bursts) {
     Ref<Firework> firework = vxNew<Firework>();
     firework->_layer = layer;
     firework->_delayedCalls = calls;
+    firework->_heads = heads ? Ref<ParticlePool>(heads) : headPool();
+    firework->_bursts = bursts ? Ref<ParticlePool>(bursts) : burstPool();
     return firework;
 }
+
+Ref<ParticlePool> Firework::headPool() { return ParticlePool::poolWithFile("fireworkHead.plist"); }
+
+Ref<ParticlePool> Firework::burstPool() { return ParticlePool::poolWithFile("fireworkEffect.plist"); }
 
 Firework::Firework() = default;
 Firework::~Firework() = default;
@@ -44,26 +51,23 @@ void Firework::startAt(CGPoint point) {
     const float height = d + e * r2;
     _endPoint = {c + e * (2 * r1 - 1), std::max(double(float(point.y) + f), double(height))};
 
-    _effect = VXParticleSystemQuad::particleWithFile("fireworkHead.plist");
+    _effect = _heads->systemOn(_layer, point);
     if (_effect && _layer) {
-        _effect->setPosition(point);
-        _layer->addChild(_effect.get());
-        _effect->runAction(VXMoveTo::actionWithDuration(1.0, _endPoint));
+        if (_rise)
+            _rise->initWithDuration(1.0, _endPoint);
+        else
+            _rise = VXMoveTo::actionWithDuration(1.0, _endPoint);
+        _effect->runAction(_rise.get());
     }
     _sound->playSound(106);
     // The pending call keeps the firework alive until it bursts.
-    Ref<Firework> self(this);
-    if (_delayedCalls) _delayedCalls->perform(1.0, [self] { self->explosion(); });
+    if (_delayedCalls) _delayedCalls->perform(1.0, this, vx_selector(Firework, explosion));
 }
 
 void Firework::explosion() {
     _sound->playSound(107);
-    VXParticleSystemQuad* burst = VXParticleSystemQuad::particleWithFile("fireworkEffect.plist");
-    if (burst && _layer) {
+    if (VXParticleSystemQuad* burst = _layer ? _bursts->systemOn(_layer, _endPoint) : nullptr)
         burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(_endPoint);
-        _layer->addChild(burst);
-    }
     if (_effect) {
         _effect->removeFromParentAndCleanup(true);
         _effect = nullptr;

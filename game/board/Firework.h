@@ -1,7 +1,8 @@
 #pragma once
 // A rocket that rises from a removed star for 1.0 s and bursts (from the fifth star of
 // a removal on). The burst is a delayed call of the board's group, so it is cancelled
-// with the board; until it runs it keeps the firework alive.
+// with the board; until it runs it keeps the firework alive. A firework may be launched
+// again once it has burst: it keeps its particle systems and its rise for the next launch.
 
 // Vexel
 #include "engine/runtime/VXObject.h"
@@ -10,16 +11,23 @@
 // Glintor
 #include "game/board/DelayedCalls.h"
 
+class ParticlePool;
 class SoundEffect;
 class VXLayer;
+class VXMoveTo;
 class VXParticleSystemQuad;
 
 class Firework : public VXObject {
     VX_CLASS(Firework)
 
 public:
-    /// A firework drawing on layer, its burst scheduled in calls.
-    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls);
+    /// A firework drawing on layer, its burst scheduled in calls, its head and burst taken
+    /// from the pools (pools of its own when null).
+    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads = nullptr,
+                                    ParticlePool* bursts = nullptr);
+    /// The pools of a board's fireworks: "fireworkHead.plist" and "fireworkEffect.plist".
+    static Ref<ParticlePool> headPool();
+    static Ref<ParticlePool> burstPool();
     /// sound = the sound singleton.
     bool init();
 
@@ -44,4 +52,7 @@ private:
     SoundEffect* _sound = nullptr;  // the singleton
     Ref<VXParticleSystemQuad> _effect;
     Ref<DelayedCalls> _delayedCalls;
+    Ref<ParticlePool> _heads;
+    Ref<ParticlePool> _bursts;
+    Ref<VXMoveTo> _rise;  // made at the first launch, set again at each
 };

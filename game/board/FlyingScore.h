@@ -1,12 +1,15 @@
 #pragma once
 // The points of one removed star, flying from its cell to the score label while they
-// fade and shrink. The board adds the label and removes it at the next removal.
+// fade and shrink. The board adds the label and removes it at the next removal; a
+// flying score may be shown again, with its label and its actions reused.
 
 // Vexel
 #include "engine/runtime/VXObject.h"
 #include "platform/CGGeometry.h"
 
+class VXAction;
 class VXLabelTTF;
+class VXMoveTo;
 
 class FlyingScore : public VXObject {
     VX_CLASS(FlyingScore)
@@ -16,7 +19,8 @@ public:
     bool init() { return true; }
 
     /// A "%i" label of points at start, moving to end in 1.0 s, fading out over 1.3 s and
-    /// scaling to 0.5 in 1.0 s; null when no label could be made.
+    /// scaling to 0.5 in 1.0 s; null when no label could be made. Called again, it answers
+    /// the same label, shown from the start with the new points (drawn again only when they differ).
     VXLabelTTF* createScore(int points);
 
     CGPoint start() const { return _start; }
@@ -32,6 +36,8 @@ protected:
 
 private:
     Ref<VXLabelTTF> _image;
+    Ref<VXMoveTo> _move;     // set to the end again at each showing
+    Ref<VXAction> _flight;   // the move, fade and shrink together
     CGPoint _start;
     CGPoint _end;
 };

@@ -1,5 +1,8 @@
 #include "game/board/SoundEffect.h"
 
+// STD
+#include <vector>
+
 // Platform
 #include "platform/UserDefaults.h"
 
@@ -30,18 +33,25 @@ bool SoundEffect::init() {
     return true;
 }
 
-std::string SoundEffect::fileOfSound(int n) {
-    if (n >= 1 && n <= 12) return "sound" + std::to_string(n) + ".wav";
-    static const char* const kTable[] = {"click.wav",  "select.wav",        "count.wav",       "undo.wav",     "option.wav",
+const std::string& SoundEffect::fileOfSound(int n) {
+    // Made once: a sound plays many times a second while the score counts.
+    static const std::vector<std::string> kNumbered = [] {
+        std::vector<std::string> files;
+        for (int i = 1; i <= 12; ++i) files.push_back("sound" + std::to_string(i) + ".wav");
+        return files;
+    }();
+    static const std::string kTable[] = {"click.wav",  "select.wav",        "count.wav",       "undo.wav",     "option.wav",
                                          "drop.wav",   "fireworkStart.wav", "fireworkEnd.wav", "complete.mp3", "highest.mp3"};
+    static const std::string kNone;
+    if (n >= 1 && n <= 12) return kNumbered[size_t(n - 1)];
     if (n >= 100 && n <= 109) return kTable[n - 100];
-    return {};
+    return kNone;
 }
 
 void SoundEffect::playSound(int n) {
     if (_playObserver) _playObserver(n);
     if (_isSoundEffectOff) return;
-    const std::string file = fileOfSound(n);
+    const std::string& file = fileOfSound(n);
     if (file.empty()) return;
     if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->playEffect(file);
 }

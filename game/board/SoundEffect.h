@@ -28,7 +28,7 @@ public:
     bool init();
 
     /// The file of sound number n, or empty when n names no sound.
-    static std::string fileOfSound(int n);
+    static const std::string& fileOfSound(int n);
 
     void playSound(int n);
     void playMusic(int song);

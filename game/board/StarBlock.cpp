@@ -24,6 +24,8 @@ Ref<StarBlock> StarBlock::starAt(Location cell, StarPosition* board, VXSpriteBat
     star->_position = cell;
     star->savePosition();
     star->_parentLayer = batch;
+    // Made with the star, so selecting it later makes nothing.
+    if (batch && board) star->_spareLight = makeLight(board);
     return star;
 }
 
@@ -35,6 +37,12 @@ VXSprite* StarBlock::makeSprite(int32_t c) const {
     if (!_parentLayer || !_board) return nullptr;
     char frame[32];
     std::snprintf(frame, sizeof frame, "star-%d-%d.png", _board->boardSize(), c);
+    return VXSprite::spriteWithSpriteFrameName(frame);
+}
+
+VXSprite* StarBlock::makeLight(StarPosition* board) {
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "star-%d-0.png", board->boardSize());
     return VXSprite::spriteWithSpriteFrameName(frame);
 }
 
@@ -74,9 +82,7 @@ void StarBlock::updateColor(int32_t c) {
 
 void StarBlock::highLight() {
     if (_light || !_image) return;
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "star-%d-0.png", _board->boardSize());
-    VXSprite* light = VXSprite::spriteWithSpriteFrameName(frame);
+    VXSprite* light = _spareLight ? _spareLight.get() : makeLight(_board);
     if (!light) return;
     light->setPosition(getPosition());
     _parentLayer->addChild(light);
@@ -87,7 +93,7 @@ void StarBlock::highLight() {
 void StarBlock::unHightLight() {
     if (!_light) return;
     _light->removeFromParentAndCleanup(true);
-    _light = nullptr;
+    _spareLight = std::move(_light);
 }
 
 void StarBlock::moveSprites(CGPoint by) {
@@ -98,9 +104,7 @@ void StarBlock::moveSprites(CGPoint by) {
 void StarBlock::highLightActionup() {
     const double hop = _board ? _board->offset() / 10.0 : 0;
     moveSprites({0, hop});
-    Ref<StarBlock> self(this);
-    if (_delayedCalls)
-        _delayedCalls->perform(0.1, [self] { self->highLightActionDown(); });
+    if (_delayedCalls) _delayedCalls->perform(0.1, this, vx_selector(StarBlock, highLightActionDown));
 }
 
 void StarBlock::highLightActionDown() {

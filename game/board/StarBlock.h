@@ -93,6 +93,8 @@ protected:
 private:
     /// The sprite of colour c's frame, or null without a batch or frame.
     VXSprite* makeSprite(int32_t c) const;
+    /// The highlight sprite of board's star size, or null.
+    static VXSprite* makeLight(StarPosition* board);
     void moveSprites(CGPoint by);
 
     Location _position{};
@@ -106,6 +108,7 @@ private:
     float _movingOffset = 0;     ///< half a cell
     int32_t _movingCount = 0;    ///< frames of the current move still to run
     Ref<VXSprite> _light;
+    Ref<VXSprite> _spareLight;  // the highlight while not shown, made with the star
     Ref<VXSprite> _image;
     VXSpriteBatchNode* _parentLayer = nullptr;  // not owned
     StarPosition* _board = nullptr;             // not owned

@@ -3,9 +3,13 @@
 setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
 cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
+heap OUT FIRST PLAY         allocations per play frame, all and our own, from OUT/heaptrack-{idle,play}.zst;
+                            writes our allocation sites with play to OUT/heap-play-sites.txt
 """
+import collections
 import os
 import plistlib
+import re
 import shutil
 import subprocess
 import sys
@@ -78,6 +82,74 @@ def cpu(out, first, play, glintor):
     print(f'main-thread CPU per play frame: {main:.3f} ms (whole program: {whole:.3f} ms)')
 
 
+# Modules whose frames are skipped when deciding who asked for an allocation: the C and C++
+# runtimes allocate on behalf of their caller. Unresolved frames ('??') are skipped too.
+RUNTIMES = ('/libc.so', '/libstdc++.so', '/libgcc_s.so', '/libm.so')
+
+
+def backtraces(zst):
+    """Yields (calls, frames) of each allocation backtrace; frames innermost first, (function, module)."""
+    command = ['heaptrack_print', '-f', zst, '-p', '0', '-a', '1', '-T', '0', '-l', '0', '-s', '0', '-m', '0',
+               '-n', '100000000']
+    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                          errors='replace') as printer:
+        calls, frames = 0, []
+        for line in printer.stdout:
+            head = re.match(r'(\d+) calls to allocation functions', line)
+            if head:
+                if calls: yield calls, frames
+                calls, frames = int(head.group(1)), []
+            elif calls and line.startswith('  ') and not line.startswith('    '):
+                frames.append([line.strip(), ''])
+            elif calls and frames and line.startswith('    in '):
+                frames[-1][1] = line.strip()[3:]
+        if calls: yield calls, frames
+
+
+def own_site(frames, program):
+    """The function of ours that asked for the allocation, or None when a library did.
+
+    Walking out from the allocator past the runtimes, the first frame decides: in our
+    program (its code is all of engine/, audio/, game/ and platform/, with the standard
+    templates they instantiate) it is ours; in any other library (the GL driver, fontconfig,
+    SDL, libpng…) it is not, even when our code called that library.
+    """
+    for function, module in frames:
+        if not module or module == '??' or any(runtime in module for runtime in RUNTIMES):
+            continue
+        return function if module == program else None
+    return None
+
+
+def heap_sites(zst, program):
+    """(all calls, our calls, Counter of our calls by site, an example backtrace per site)."""
+    total, ours, sites, examples = 0, 0, collections.Counter(), {}
+    for calls, frames in backtraces(zst):
+        total += calls
+        site = own_site(frames, program)
+        if site:
+            ours += calls
+            sites[site] += calls
+            examples.setdefault(site, [f for f, m in frames if m == program][:8])
+    return total, ours, sites, examples
+
+
+def heap(out, first, play, program):
+    idle_total, idle_ours, idle_sites, _ = heap_sites(f'{out}/heaptrack-idle.zst', program)
+    play_total, play_ours, play_sites, examples = heap_sites(f'{out}/heaptrack-play.zst', program)
+    print(f'allocations per play frame: {(play_total - idle_total) / play:.1f}, of them from our code: '
+          f'{(play_ours - idle_ours) / play:.2f}  (start and idle: {idle_total}, with play: {play_total})')
+    grown = {site: play_sites[site] - idle_sites.get(site, 0) for site in play_sites}
+    with open(f'{out}/heap-play-sites.txt', 'w') as f:
+        f.write(f'Allocations from our code added by {play} frames of play, by the function that asked\n'
+                f'(calls with play minus calls of the start and idle), with one backtrace through our code.\n\n')
+        for site, calls in sorted(grown.items(), key=lambda item: -item[1]):
+            if calls <= 0: continue
+            f.write(f'{calls:6d} {site}\n')
+            for frame in examples[site][1:]:
+                f.write(f'         {frame}\n')
+
+
 def replay(out, first, play, glintor):
     runs = 3
     game = min(timed(program(glintor, out, 'cpu-play', first + play))[1] for _ in range(runs))
@@ -93,5 +165,7 @@ if __name__ == '__main__':
         setup(out, first, play)
     elif action == 'cpu':
         cpu(out, first, play, sys.argv[5])
+    elif action == 'heap':
+        heap(out, first, play, sys.argv[5])
     else:
         replay(out, first, play, sys.argv[5])

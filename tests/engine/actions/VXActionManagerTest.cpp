@@ -233,6 +233,21 @@ TEST_F(VXActionManagerTest, FindsAndRemovesByTag) {
     manager->removeAllActions();
 }
 
+TEST_F(VXActionManagerTest, ARecordMadeAgainForAnotherTargetStartsFromItsOwnState) {
+    Ref<VXActionManager> manager = vxNew<VXActionManager>();
+    Ref<Probe> a = Probe::probe("A"), b = Probe::probe("B");
+    // A paused record whose actions are all removed is kept and given to the next target.
+    manager->addAction(StepAction::named("x", 5), a, true);
+    manager->removeAllActionsFromTarget(a);
+    manager->addAction(StepAction::named("y", 1), b, false);
+    manager->addAction(StepAction::named("z", 1), a, false);
+    manager->update(1);
+    EXPECT_EQ(actionLog(),
+              (Lines{"x.start", "y.start", "z.start", "y.step", "y.done?", "y.stop", "z.step", "z.done?", "z.stop"}));
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 0u);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 0u);
+}
+
 TEST_F(VXActionManagerTest, PauseAllAnswersWhatItPausedAndResumeContinues) {
     Ref<VXActionManager> manager = vxNew<VXActionManager>();
     Ref<Probe> a = Probe::probe("A"), b = Probe::probe("B");

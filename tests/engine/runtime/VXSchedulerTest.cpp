@@ -223,6 +223,19 @@ TEST_F(SchedulerTest, UnscheduledThenRescheduledDuringATickKeepsItsPriority) {
     EXPECT_EQ(tick(0.1), "a.update b.update ");
 }
 
+TEST_F(SchedulerTest, AnEntryUnscheduledAndTakenByAnotherTargetKeepsNothingOfTheFirst) {
+    Recorder *a = recorder("a"), *b = recorder("b"), *c = recorder("c");
+    scheduler->scheduleUpdateForTarget(a, 5, true);
+    scheduler->scheduleUpdateForTarget(b, 1, false);
+    scheduler->unscheduleUpdateForTarget(a);
+    scheduler->scheduleUpdateForTarget(c, -3, false);
+    EXPECT_EQ(tick(0.1), "c.update b.update ");
+    scheduler->unscheduleUpdateForTarget(c);
+    scheduler->scheduleUpdateForTarget(a, 0, false);
+    EXPECT_EQ(tick(0.1), "a.update b.update ");
+    EXPECT_FALSE(scheduler->isTargetPaused(c));
+}
+
 TEST_F(SchedulerTest, PausingTargets) {
     Recorder *a = recorder("a"), *neg = recorder("neg");
     scheduler->scheduleSelector(kTick, a, 0, false);

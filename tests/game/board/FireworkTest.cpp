@@ -36,6 +36,30 @@ TEST_F(LaunchedGameTest, AFireworkRisesAtLeastSeventyPointsThenBurstsAfterOneSec
     EXPECT_EQ(layer->childrenCount(), 20u) << "each head replaced by its burst";
 }
 
+TEST_F(LaunchedGameTest, AFireworkThatHasBurstLaunchesAgainWithItsOwnRiseAndBurst) {
+    VXLayer* layer = VXLayer::node();
+    scene->addChild(layer);
+    Ref<DelayedCalls> calls = DelayedCalls::group();
+    Ref<Firework> firework = Firework::fireworkOn(layer, calls.get());
+    firework->startAt({100, 300});
+    frames(61);
+    ASSERT_EQ(std::count(sounds.begin(), sounds.end(), 107), 1);
+    EXPECT_EQ(firework->retainCount(), 1u) << "nothing pending holds it once burst";
+    firework->startAt({50, 100});
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 106), 2);
+    EXPECT_EQ(calls->pendingCount(), 1u);
+    frames(59);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 107), 1);
+    frames(2);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 107), 2);
+    // Only bursts are left: the second head reached its end and went with its burst.
+    for (VXObject* child : *layer->children()) {
+        auto* system = dynamic_cast<VXParticleSystemQuad*>(child);
+        ASSERT_NE(system, nullptr);
+        EXPECT_TRUE(system->autoRemoveOnFinish());
+    }
+}
+
 TEST_F(LaunchedGameTest, CancelledBurstsNeverSound) {
     VXLayer* layer = VXLayer::node();
     scene->addChild(layer);
