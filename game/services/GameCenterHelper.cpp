@@ -17,12 +17,11 @@ constexpr int kEndless = 1;
 }  // namespace
 
 GameCenterHelper* GameCenterHelper::sharedGameCenterHelper() {
-    // Made before the instance's slot, the service outlives it: the helper, dying with the
-    // slot at exit, can still take its sign-in handler back from the service. The
-    // notification centre and the main run loop are never destroyed.
-    platform::LeaderboardService& service = platform::LeaderboardService::shared();
+    // The first init makes the service before the instance's slot, so the service outlives
+    // the helper at exit, where the helper still takes its sign-in handler back from it.
+    // The notification centre and the main run loop are never destroyed.
     return VXSharedInstance<GameCenterHelper>::get(
-        [&service](GameCenterHelper& helper) { return helper.initWithService(&service); });
+        [](GameCenterHelper& helper) { return helper.initWithService(&platform::LeaderboardService::shared()); });
 }
 
 void GameCenterHelper::purgeSharedGameCenterHelper() {

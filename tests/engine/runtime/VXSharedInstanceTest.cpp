@@ -1,3 +1,6 @@
+// STD
+#include <cstdlib>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -60,6 +63,39 @@ TEST_F(VXSharedInstanceTest, PurgeFreesTheInstanceAndTheNextUseMakesANewOne) {
     EXPECT_NE(SharedCounted::get([](Counted& counted) { return counted.init(); }), nullptr);
     EXPECT_EQ(Counted::made, 2);
     EXPECT_EQ(Counted::alive, 1);
+}
+
+/// A static the instance's init makes, as a singleton's init makes the services it uses.
+struct Service {
+    static inline bool gone = false;
+    ~Service() { gone = true; }
+};
+
+class ServiceUser : public VXObject {
+    VX_CLASS(ServiceUser)
+    bool init() {
+        static Service service;
+        return true;
+    }
+
+protected:
+    ServiceUser() = default;
+    // Detaching from a service that is gone would be a use after its end.
+    ~ServiceUser() override {
+        if (Service::gone) std::_Exit(3);
+    }
+};
+
+TEST(VXSharedInstanceExitTest, WhatTheFirstInitMakesOutlivesTheInstanceAtExit) {
+    EXPECT_EXIT(
+        {
+            VXSharedInstance<ServiceUser>::current();
+            VXSharedInstance<ServiceUser>::purge();
+            VXSharedInstance<ServiceUser>::get();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "looking and purging first makes no slot that would die after the service";
 }
 
 }  // namespace
