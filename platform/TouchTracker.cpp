@@ -12,7 +12,14 @@ void TouchTracker::report(uint64_t contact, TouchPhase phase, CGPoint location, 
     if (phase == TouchPhase::Began) {
         // A second down for a contact still down (a lost up event) ends the old touch first.
         if (touch) report(contact, TouchPhase::Cancelled, touch->location_, timestamp);
-        auto created = std::make_unique<Touch>();
+        std::unique_ptr<Touch> created;
+        if (ended_.empty()) {
+            created = std::make_unique<Touch>();
+        } else {
+            created = std::move(ended_.back());
+            ended_.pop_back();
+            *created = Touch();
+        }
         created->contact_ = contact;
         created->location_ = created->previousLocation_ = location;
         touch = created.get();
@@ -39,9 +46,15 @@ void TouchTracker::deliver(TouchPhase phase, Touch* touch, double timestamp) {
     all_.clear();
     for (const auto& active : active_) all_.push_back(active.get());
     if (sink_) sink_(phase, changed_, TouchEvent{timestamp, &all_});
-    // An ended contact's Touch lives until its delivery has returned.
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
-        std::erase_if(active_, [touch](const std::unique_ptr<Touch>& active) { return active.get() == touch; });
+    // An ended contact's Touch lives until its delivery has returned, then waits for the next contact.
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        const auto found = std::find_if(active_.begin(), active_.end(),
+                                        [touch](const std::unique_ptr<Touch>& active) { return active.get() == touch; });
+        if (found != active_.end()) {
+            ended_.push_back(std::move(*found));
+            active_.erase(found);
+        }
+    }
 }
 
 }  // namespace platform

@@ -34,6 +34,7 @@ private:
 
     Sink sink_;
     std::vector<std::unique_ptr<Touch>> active_;
+    std::vector<std::unique_ptr<Touch>> ended_;  // kept for the next contacts: a tap is two reports
     TouchSet changed_;  // reused for each delivery
     TouchSet all_;
 };

@@ -174,10 +174,11 @@ void BoardLayer::selectGroupAt(Location cell) {
     if (_selectedScoreLabel) {
         char text[64];
         std::snprintf(text, sizeof text, "%i stars = %i points", k, _status->calculuateScore(k));
-        _selectedScoreLabel->setString(text);
+        _selectedText.assign(text);
+        _selectedScoreLabel->setString(_selectedText);
         _selectedScoreLabel->setOpacity(255);
         _selectedScoreLabel->stopAllActions();
-        _selectedScoreLabel->runAction(VXFadeOut::actionWithDuration(5.0));
+        _selectedScoreLabel->runAction(_selectedFade.get());
     }
 }
 
@@ -193,8 +194,8 @@ void BoardLayer::destoryStar() {
             _earnedScore->setOpacity(0);
             _earnedScore->setPosition(_selectedGroup.front()->getPosition());
             _earnedScore->setString(stringOf(_addedScore));
-            _earnedScore->runAction(VXFadeOut::actionWithDuration(2.0));
-            _earnedScore->runAction(VXMoveBy::actionWithDuration(2.0, {0, 30}));
+            _earnedScore->runAction(_earnedFade.get());
+            _earnedScore->runAction(_earnedRise.get());
         }
     }
     if (size_t(_destoryCount) >= _selectedGroup.size()) return;
@@ -363,6 +364,9 @@ void BoardLayer::createCommonLabels() {
     _scoreImage = frameSprite("score.png");
     if (_scoreImage) _scoreImage->setPosition({cx, cy + (tablet ? 400 : 175)});
     _earnedScore = VXLabelTTF::labelWithString("", "Helvetica", tablet ? 50 : 35);
+    _selectedFade = VXFadeOut::actionWithDuration(5.0);
+    _earnedFade = VXFadeOut::actionWithDuration(2.0);
+    _earnedRise = VXMoveBy::actionWithDuration(2.0, {0, 30});
 }
 
 void BoardLayer::showStartupMessage(const std::vector<VXNode*>& children, double fadeSeconds) {

@@ -33,6 +33,7 @@
 class Firework;
 class FlyingScore;
 class ParticlePool;
+class VXAction;
 class GameControl;
 class GameStatus;
 class SoundEffect;
@@ -198,6 +199,11 @@ protected:
     int32_t _destoryCount = 0;
     int32_t _gameoverDelay = 0;
     Ref<VXLabelTTF> _earnedScore;
+    // Run again at each selection and removal (the labels' actions are stopped first).
+    Ref<VXAction> _selectedFade;
+    Ref<VXAction> _earnedFade;
+    Ref<VXAction> _earnedRise;
+    std::string _selectedText;  // its storage serves every selection's text
     Ref<VXLabelBMFont> _selectedScoreLabel;
     Ref<VXLabelBMFont> _scoreLabel;
     Ref<VXSprite> _scoreImage;

@@ -45,6 +45,24 @@ TEST_F(TouchTrackerTest, OneTouchObjectPerContactForItsWholeLife) {
     EXPECT_EQ(tracker.activeCount(), 0u);
 }
 
+TEST_F(TouchTrackerTest, ATouchGivenToALaterContactStartsAfresh) {
+    tracker.report(7, TouchPhase::Began, {10, 20}, 1.0);
+    tracker.report(7, TouchPhase::Moved, {12, 25}, 1.1);
+    tracker.report(7, TouchPhase::Ended, {13, 26}, 1.2);
+    tracker.report(8, TouchPhase::Began, {40, 50}, 2.0);
+    ASSERT_EQ(deliveries.size(), 4u);
+    const Touch* touch = deliveries[3].touch;
+    EXPECT_EQ(touch->phase(), TouchPhase::Began);
+    EXPECT_EQ(touch->locationInView(), (CGPoint{40, 50}));
+    EXPECT_EQ(touch->previousLocationInView(), (CGPoint{40, 50}));
+    EXPECT_EQ(touch->timestamp(), 2.0);
+    EXPECT_EQ(deliveries[3].allTouches, 1u);
+    // Contact 7 has ended: its moves no longer reach the new touch.
+    tracker.report(7, TouchPhase::Moved, {0, 0}, 2.1);
+    EXPECT_EQ(deliveries.size(), 4u);
+    EXPECT_EQ(touch->locationInView(), (CGPoint{40, 50}));
+}
+
 TEST_F(TouchTrackerTest, TwoContactsAreTwoTouchesAndEventsCarryAllDown) {
     tracker.report(1, TouchPhase::Began, {1, 1}, 0);
     tracker.report(2, TouchPhase::Began, {2, 2}, 0);
