@@ -18,14 +18,17 @@ selection without making one, and is "Main Menu" on the phone's option panel). A
 lands on the board thus only selects, a round never removes stars, and on the title it
 taps nothing. A game that still cannot be left is left by the
 next cycle's rounds; the program logs each scene that takes the stage (--log-scenes), and
-the soak fails when a game lasts longer than GAME_LIMIT_CYCLES.
+the soak fails when a game, or the title between two games, lasts longer than
+GAME_LIMIT_CYCLES (the title would, were a screen to swallow its taps).
 
 RSS (VmRSS of /proc/PID/status) is sampled every second, and the curve is the highest
 sample of each cycle: within a cycle RSS swings by some 10 MiB as scenes are built and
 dropped, which says nothing. The first two cycles (both modes loaded once) are warm-up; of
 the cycles after them, the highest of the later half may not exceed the highest before
 (warm-up and earlier half) by more than the tolerance. A leak grows without bound, while
-the allocator's high-water mark settles once every screen has been shown.
+the allocator's high-water mark settles once every screen has been shown. The tolerance
+grows with the screen: what swings is mostly screen-sized (the cross-fades' render
+textures, the backgrounds), some 25 MiB at times on the tablet against 5 on the phone.
 """
 import os
 import random
@@ -42,7 +45,7 @@ CYCLE = 15 * FPS
 CYCLE_SECONDS = CYCLE / FPS
 WARM_UP_CYCLES = 2
 SAMPLE_SECONDS = 1
-TOLERANCE_KB = 8 * 1024
+TOLERANCE_KB = 8 * 1024   # on the phone; scaled by the screen's points (Device.tolerance_kb)
 # A Classic level end with many stars left runs some 13 s and its next level's option button
 # flies 5 s more, so a game may spill into the next cycle, never beyond the one after.
 GAME_LIMIT_CYCLES = 3
@@ -80,6 +83,10 @@ class Device:
         cx, cy = self.centre
         return (abs(at[0] - cx) <= self.menu_half_width and cy - self.menu_below <= at[1] <= cy + self.menu_above) \
             or at[1] < self.bottom_row
+
+    @property
+    def tolerance_kb(self):
+        return TOLERANCE_KB * self.width * self.height / (DEVICES['phone'].width * DEVICES['phone'].height)
 
     def play_cells(self):
         return [(x, y) for x in range(10) for y in range(10) if not self.on_title_menus(self.cell_centre((x, y)))]
@@ -124,22 +131,22 @@ def script(frames, seed, device):
     return '\n'.join(lines) + '\n'
 
 
-def long_games(scenes, frames, limit):
-    """(start frame, last frame seen) of each game on stage for more than limit frames.
+def long_stays(scenes, frames, limit):
+    """(scene, first frame, last frame seen) of each scene on stage for more than limit frames.
 
     scenes: "glintor: frame N: CLASS" lines, one per scene that took the stage."""
-    games, started = [], None
+    stays, current = [], None
     for line in scenes:
         found = re.match(r'glintor: frame (\d+): (\w+)$', line.strip())
         if not found:
             continue
         frame, name = int(found.group(1)), found.group(2)
-        if started is not None and frame - started > limit:
-            games.append((started, frame))
-        started = frame if name == 'GameScene' else None
-    if started is not None and frames - started > limit:
-        games.append((started, frames))
-    return games
+        if current and frame - current[1] > limit:
+            stays.append((*current, frame))
+        current = (name, frame)
+    if current and frames - current[1] > limit:
+        stays.append((*current, frames))
+    return stays
 
 
 def rss_kb(pid):
@@ -156,6 +163,7 @@ def main():
     device_name = sys.argv[5] if len(sys.argv) > 5 else 'phone'
     if device_name not in DEVICES:
         sys.exit(f'soak: unknown device {device_name!r} (one of {", ".join(DEVICES)})')
+    device = DEVICES[device_name]
     frames = int(minutes * 60 * FPS)
     if frames < (WARM_UP_CYCLES + 2) * CYCLE:
         sys.exit(f'soak: {minutes} minutes is too short (the warm-up alone is {WARM_UP_CYCLES * CYCLE_SECONDS:.0f} s)')
@@ -163,7 +171,7 @@ def main():
     write_signed_in(f'{out}/data')
     write_ad_prompts_answered(f'{out}/data')
     with open(f'{out}/taps.txt', 'w') as f:
-        f.write(script(frames, seed, DEVICES[device_name]))
+        f.write(script(frames, seed, device))
     env = dict(os.environ, SDL_VIDEODRIVER='offscreen', ALSOFT_DRIVERS='null')
     with open(f'{out}/stderr.txt', 'w') as stderr, open(f'{out}/scenes.txt', 'w') as scenes:
         process = subprocess.Popen([glintor, '--headless', '--device', device_name, '--frames', str(frames),
@@ -196,14 +204,16 @@ def main():
         sys.exit(f'soak: glintor exited with {process.returncode} (stderr: {out}/stderr.txt)')
     # Deals are random (seeded by the clock), so a seed replays the taps, not the boards.
     with open(f'{out}/scenes.txt') as f:
-        stuck = long_games(f, frames, GAME_LIMIT_CYCLES * CYCLE)
-    for first, last in stuck:
+        stuck = long_stays(f, frames, GAME_LIMIT_CYCLES * CYCLE)
+    for scene, first, last in stuck:
         cycle = first // CYCLE
-        print(f'soak: the {MODES[cycle % 2]} game entered in cycle {cycle} (frame {first}) was still on at frame {last}, '
-              f'{(last - first) / FPS:.0f} s later, although every cycle taps "Main Menu" (seed {seed}, {device_name}; '
+        what = (f'the {MODES[cycle % 2]} game entered in cycle {cycle} (frame {first}) was on until frame {last}, '
+                f'although every cycle taps "Main Menu"' if scene == 'GameScene' else
+                f'{scene}, on from cycle {cycle} (frame {first}) to frame {last}, started no game')
+        print(f'soak: {what}: {(last - first) / FPS:.0f} s of play (seed {seed}, {device_name}; '
               f'taps {out}/taps.txt, scenes {out}/scenes.txt)', file=sys.stderr)
     if stuck:
-        sys.exit(f'soak: {len(stuck)} game(s) not left within {GAME_LIMIT_CYCLES} cycles')
+        sys.exit(f'soak: {len(stuck)} scene(s) on stage longer than {GAME_LIMIT_CYCLES} cycles')
     # Each mode keeps a saved game once it has been played and left.
     for mode, name in ((0, 'Classic'), (1, 'Endless')):
         if not os.path.exists(f'{out}/data/SavedGame-{mode}-10-5.plist'):
@@ -215,8 +225,8 @@ def main():
     half = len(measured) // 2
     growth = max(measured[half:]) - max(peaks[:WARM_UP_CYCLES + half])
     print(f'soak: {len(measured)} cycles after {WARM_UP_CYCLES} of warm-up; '
-          f'growth {growth / 1024:+.1f} MiB (tolerance {TOLERANCE_KB / 1024:.1f} MiB)')
-    if growth > TOLERANCE_KB:
+          f'growth {growth / 1024:+.1f} MiB (tolerance {device.tolerance_kb / 1024:.1f} MiB)')
+    if growth > device.tolerance_kb:
         sys.exit('soak: RSS grows after the warm-up')
 
 
