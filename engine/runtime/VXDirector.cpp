@@ -192,6 +192,7 @@ void VXDirector::end() {
     VXTextureCache::purgeSharedTextureCache();
     VXShaderCache::purgeSharedShaderCache();
     VXFileUtils::sharedFileUtils()->purgeCachedEntries();
+    glStateDeleteRecycledTextures();
     glStateInvalidate();
     if (contextHolder) {
         const GLenum error = glGetError();

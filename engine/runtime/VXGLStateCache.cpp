@@ -164,6 +164,12 @@ GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, 
     return 0;
 }
 
+void glStateDeleteRecycledTextures() {
+    sendPendingDraws();
+    for (size_t i = 0; i < recycler.count; ++i) glStateDeleteTexture(recycler.kept[i].name);
+    recycler.count = 0;
+}
+
 void glStateBindVAO(GLuint vao) {
     sendPendingDraws();
     if (cache.vao == vao) return;

@@ -69,6 +69,8 @@ void glStateDeleteTexture(GLuint texture);
 void glStateRecycleTexture(GLuint texture, GLsizei width, GLsizei height, GLenum format, GLenum type);
 /// A kept texture with exactly this storage, bound to unit 0 (its pixels are stale); 0 when none.
 GLuint glStateTakeRecycledTexture(GLsizei width, GLsizei height, GLenum format, GLenum type);
+/// Deletes the kept textures, with their context current: the director's end, before it invalidates.
+void glStateDeleteRecycledTextures();
 void glStateBindVAO(GLuint vao);
 /// Enables exactly the attributes whose flag bits are set, after unbinding any vertex array object.
 void glStateEnableVertexAttribs(uint32_t flags);

@@ -30,6 +30,16 @@ bool attribEnabled(GLuint index) {
     return enabled != 0;
 }
 
+/// Makes count 4 × 4 RGBA textures and hands them to the recycler in order.
+void recycleNewTextures(GLuint* textures, GLsizei count) {
+    glGenTextures(count, textures);
+    for (GLsizei i = 0; i < count; ++i) {
+        glStateBindTexture2D(textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glStateRecycleTexture(textures[i], 4, 4, GL_RGBA, GL_UNSIGNED_BYTE);
+    }
+}
+
 class VXGLStateCacheTest : public GLTest {
 protected:
     void TearDown() override { VXShaderCache::purgeSharedShaderCache(); }
@@ -106,12 +116,7 @@ TEST_F(VXGLStateCacheTest, TheActiveUnitChangesOnlyForAnotherUnit) {
 
 TEST_F(VXGLStateCacheTest, RecycledTexturesServeOnlyTheSameStorageAndTheOldestGoesFirst) {
     GLuint textures[5];
-    glGenTextures(5, textures);
-    for (GLuint texture : textures) {
-        glStateBindTexture2D(texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glStateRecycleTexture(texture, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE);
-    }
+    recycleNewTextures(textures, 5);
     EXPECT_FALSE(glIsTexture(textures[0])) << "four are kept; the fifth deletes the oldest";
     EXPECT_EQ(glStateTakeRecycledTexture(8, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u);
     EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE), 0u);
@@ -120,6 +125,14 @@ TEST_F(VXGLStateCacheTest, RecycledTexturesServeOnlyTheSameStorageAndTheOldestGo
     glStateInvalidate();
     EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u) << "invalidation forgets them";
     glDeleteTextures(5, textures);
+}
+
+TEST_F(VXGLStateCacheTest, KeptTexturesAreDeletedOnRequest) {
+    GLuint textures[2];
+    recycleNewTextures(textures, 2);
+    glStateDeleteRecycledTextures();
+    for (GLuint texture : textures) EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(glStateTakeRecycledTexture(4, 4, GL_RGBA, GL_UNSIGNED_BYTE), 0u);
 }
 
 TEST_F(VXGLStateCacheTest, BindTextureCachesPerUnitAndLeavesTheUnitActive) {
