@@ -347,7 +347,7 @@ bool VXLabelTTF::renderImage(const std::string& font, float scale, VXTextImage& 
 }
 
 void VXLabelTTF::show(const VXTextPlacement& placement) {
-    if (&placement != &_placement) _placement = placement;
+    _placement = placement;
     setTexture(_placement.texture());
     const CGRect pixels = _placement.rect();
     const double f = vxContentScaleFactor();

@@ -81,13 +81,17 @@ bool VXTextPage::initWithFormat(VXTexture2DPixelFormat format, bool premultiplie
 }
 
 uint32_t VXTextPage::takeSlot(uint32_t width, uint32_t height) {
+    const auto holds = [width](const Span& span) { return span.width >= width; };
     // The lowest shelf that holds the image without wasting more than a step of height.
     Shelf* best = nullptr;
+    std::vector<Span>::iterator span;
     for (Shelf& shelf : _shelves) {
         if (shelf.height < height || shelf.height > height + kShelfHeightStep) continue;
         if (best && best->height <= shelf.height) continue;
-        if (std::any_of(shelf.free.begin(), shelf.free.end(), [&](const Span& s) { return s.width >= width; }))
+        if (const auto found = std::find_if(shelf.free.begin(), shelf.free.end(), holds); found != shelf.free.end()) {
             best = &shelf;
+            span = found;
+        }
     }
     if (!best) {
         const uint32_t shelfHeight = roundUp(height, kShelfHeightStep);
@@ -95,8 +99,8 @@ uint32_t VXTextPage::takeSlot(uint32_t width, uint32_t height) {
         _shelves.push_back({_shelvesTop, shelfHeight, {{0, uint32_t(kSide)}}});
         _shelvesTop += shelfHeight;
         best = &_shelves.back();
+        span = best->free.begin();
     }
-    auto span = std::find_if(best->free.begin(), best->free.end(), [&](const Span& s) { return s.width >= width; });
     const uint32_t x = span->x;
     span->x += width;
     span->width -= width;

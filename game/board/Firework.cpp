@@ -25,8 +25,8 @@ Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls, Particle
     Ref<Firework> firework = vxNew<Firework>();
     firework->_layer = layer;
     firework->_delayedCalls = calls;
-    firework->_heads = heads ? Ref<ParticlePool>(heads) : headPool();
-    firework->_bursts = bursts ? Ref<ParticlePool>(bursts) : burstPool();
+    firework->_heads = heads;
+    firework->_bursts = bursts;
     return firework;
 }
 

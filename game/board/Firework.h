@@ -22,9 +22,8 @@ class Firework : public VXObject {
 
 public:
     /// A firework drawing on layer, its burst scheduled in calls, its head and burst taken
-    /// from the pools (pools of its own when null).
-    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads = nullptr,
-                                    ParticlePool* bursts = nullptr);
+    /// from the pools (headPool(), burstPool()).
+    static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads, ParticlePool* bursts);
     /// The pools of a board's fireworks: "fireworkHead.plist" and "fireworkEffect.plist".
     static Ref<ParticlePool> headPool();
     static Ref<ParticlePool> burstPool();

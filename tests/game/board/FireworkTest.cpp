@@ -12,6 +12,7 @@
 // Glintor
 #include "game/board/Firework.h"
 #include "game/board/FlyingScore.h"
+#include "game/board/ParticlePool.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {
@@ -20,8 +21,9 @@ TEST_F(LaunchedGameTest, AFireworkRisesAtLeastSeventyPointsThenBurstsAfterOneSec
     VXLayer* layer = VXLayer::node();
     scene->addChild(layer);
     Ref<DelayedCalls> calls = DelayedCalls::group();
+    Ref<ParticlePool> heads = Firework::headPool(), bursts = Firework::burstPool();
     for (int i = 0; i < 20; ++i) {
-        Ref<Firework> firework = Firework::fireworkOn(layer, calls.get());
+        Ref<Firework> firework = Firework::fireworkOn(layer, calls.get(), heads.get(), bursts.get());
         firework->startAt({100, 300});
         EXPECT_GE(firework->endPoint().y, 370);
         EXPECT_GE(firework->endPoint().x, 60);
@@ -40,7 +42,8 @@ TEST_F(LaunchedGameTest, AFireworkThatHasBurstLaunchesAgainWithItsOwnRiseAndBurs
     VXLayer* layer = VXLayer::node();
     scene->addChild(layer);
     Ref<DelayedCalls> calls = DelayedCalls::group();
-    Ref<Firework> firework = Firework::fireworkOn(layer, calls.get());
+    Ref<ParticlePool> heads = Firework::headPool(), bursts = Firework::burstPool();
+    Ref<Firework> firework = Firework::fireworkOn(layer, calls.get(), heads.get(), bursts.get());
     firework->startAt({100, 300});
     frames(61);
     ASSERT_EQ(std::count(sounds.begin(), sounds.end(), 107), 1);
@@ -64,7 +67,8 @@ TEST_F(LaunchedGameTest, CancelledBurstsNeverSound) {
     VXLayer* layer = VXLayer::node();
     scene->addChild(layer);
     Ref<DelayedCalls> calls = DelayedCalls::group();
-    Firework::fireworkOn(layer, calls.get())->startAt({160, 100});
+    Ref<ParticlePool> heads = Firework::headPool(), bursts = Firework::burstPool();
+    Firework::fireworkOn(layer, calls.get(), heads.get(), bursts.get())->startAt({160, 100});
     calls->cancelAll();
     frames(120);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 107), 0);
