@@ -136,6 +136,13 @@ void RunLoop::run() {
         std::unique_lock lock(mutex_);
         if (stopRequested_) return;
         if (!posted_.empty()) continue;
+        if (manualClock_ && nextDueTime() != kNever) {
+            // Nothing is waited for: the clock jumps to the next due time.
+            lock.unlock();
+            if (wait_) wait_(0);
+            manualNow_ = std::max(manualNow_, nextDueTime());
+            continue;
+        }
         const double wait = std::max(0.0, nextDueTime() - now());
         if (wait_) {
             lock.unlock();

@@ -7,7 +7,9 @@
 // Time comes from a clock that is either the steady wall clock or, for tests, a
 // manual clock moved by advanceTo(): then every delayed call due by that time runs in
 // due order, and each due frame source fires once with the new time as its timestamp
-// (a late display link skips the frames it missed, it never bunches them).
+// (a late display link skips the frames it missed, it never bunches them). run() on a
+// manual clock waits for nothing: it jumps the clock to the next due time, so each
+// frame is exactly one interval after the last however long the work took.
 //
 // post() may be called from any thread; everything else belongs to the loop's thread.
 
@@ -61,7 +63,8 @@ public:
 
     /// One pass at the current time.
     void runPass();
-    /// Passes until stop(); between passes waits for the next due time or a post.
+    /// Passes until stop(); between passes waits for the next due time (a manual clock
+    /// jumps to it) or a post.
     void run();
     /// Any thread: makes run() return after the current pass.
     void stop();

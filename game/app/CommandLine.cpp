@@ -9,7 +9,7 @@
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
-           "[--stats] [--log-scenes] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+           "[--stats] [--log-scenes] [--fixed-step] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
@@ -30,6 +30,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         }
         if (option == "--log-scenes") {
             result.logScenes = true;
+            continue;
+        }
+        if (option == "--fixed-step") {
+            result.fixedStep = true;
             continue;
         }
         const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||
@@ -67,6 +71,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         } else {
             result.dataDir = value;
         }
+    }
+    if (result.fixedStep && !result.headless) {
+        error = "glintor: --fixed-step needs --headless";
+        return std::nullopt;
     }
     return result;
 }

@@ -6,6 +6,9 @@
 //   --stats             the director's statistics display (frame rate, frame time, draws)
 //   --log-scenes        a line on standard output each time a scene takes the stage:
 //                       "glintor: frame N: CLASS", CLASS its layer's (scripted runs follow the play)
+//   --fixed-step        headless only: each frame is exactly 1/60 s of game time after the
+//                       last and starts as soon as it ends, and chance starts from a fixed
+//                       seed, so a scripted run does the same work on any machine (measurements)
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
@@ -29,6 +32,7 @@ struct CommandLine {
     bool headless = false;
     bool stats = false;
     bool logScenes = false;
+    bool fixedStep = false;
     std::optional<uint64_t> frames;
     std::string screenshotPath;  ///< empty: none
     std::string scriptPath;      ///< empty: none

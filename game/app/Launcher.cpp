@@ -2,6 +2,7 @@
 
 // STD
 #include <cstdio>
+#include <cstdlib>
 
 // Platform
 #include "platform/ImageEncoder.h"
@@ -26,6 +27,8 @@ Launcher::Launcher(platform::Application& host, const CommandLine& options,
 bool Launcher::didFinishLaunching() {
     if (!app_->didFinishLaunching()) return false;
     if (options_.stats) app_->director()->setDisplayStats(true);
+    // A measured run repeats itself: chance too starts from the same place every time.
+    if (options_.fixedStep) srandom(1);
     platform::RunLoop::main().addAfterPassObserver([this] { afterPass(); });
     return true;
 }

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         platform::setDocumentsDirectory(options->dataDir);
     }
 
+    if (options->fixedStep) platform::RunLoop::main().useManualClock(0);
     // The run loop drains this pool after every pass.
     VXAutoreleasePool pool;
     platform::RunLoop::main().addAfterPassObserver([&pool] { pool.drain(); });

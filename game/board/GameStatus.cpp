@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -31,6 +32,20 @@ int32_t saturated(int64_t value) {
 }  // namespace
 
 bool GameStatus::init() { return true; }
+
+void GameStatus::copyFrom(const GameStatus& other) {
+    _isResume = other._isResume;
+    _time = other._time;
+    _highestScore = other._highestScore;
+    _targetScore = other._targetScore;
+    _level = other._level;
+    _score = other._score;
+    _boardSize = other._boardSize;
+    _numberOfColor = other._numberOfColor;
+    std::copy(std::begin(other._color), std::end(other._color), _color);
+    std::copy(std::begin(other._starList), std::end(other._starList), _starList);
+    _mode = other._mode;
+}
 
 void GameStatus::reset() {
     _level = 0;

@@ -45,6 +45,8 @@ public:
     /// longer than its field (not one this program wrote).
     bool initWithCoder(const platform::KeyedUnarchiver& coder);
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    /// Takes every field of other, the ones not archived too.
+    void copyFrom(const GameStatus& other);
 
     /// level 0, score 0, time 1800; nothing else changes.
     void reset();

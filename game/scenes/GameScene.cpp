@@ -1,12 +1,5 @@
 #include "game/scenes/GameScene.h"
 
-// STD
-#include <optional>
-#include <vector>
-
-// Platform
-#include "platform/KeyedArchive.h"
-
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXParticleSystemQuad.h"
@@ -42,22 +35,6 @@ constexpr const char* kSavedGame = GameSaveFile::kBaseName;
 
 GameScene* onStage = nullptr;
 
-/// A copy of status through its archive (which holds neither mode, board size nor colour count).
-Ref<GameStatus> copyOf(const GameStatus& status) {
-    platform::KeyedArchiver archiver;
-    archiver.encodeObject(&status, kSavedGame);
-    const std::vector<uint8_t> data = archiver.encodedData();
-    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(data, "settled game");
-    if (!top) return nullptr;
-    const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(kSavedGame, "GameStatus");
-    if (!fields) return nullptr;
-    Ref<GameStatus> copy = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
-    if (!copy) return nullptr;
-    copy->setMode(status.mode());
-    copy->setBoardSize(status.boardSize());
-    copy->setNumberOfColor(status.numberOfColor());
-    return copy;
-}
 }  // namespace
 
 VXScene* GameScene::scene() { return sceneHolding<GameScene>(); }
@@ -81,6 +58,7 @@ bool GameScene::init() {
     delayedCalls_ = DelayedCalls::group();
 
     status_ = vxNew<GameStatus>();
+    settled_ = vxNew<GameStatus>();
     const bool loaded = loadFile(kSavedGame);
     // The shifts matter only on long screens; a tablet keeps the title scene's top shift.
     if (control->device() != 0) {
@@ -135,7 +113,7 @@ void GameScene::replaceBoard() {
         removeChild(currentGame_.get(), true);
     }
     currentGame_ = boardOfMode(status_->mode());
-    settled_ = nullptr;
+    hasSettled_ = false;
     wasSettled_ = false;
     gameLost_ = false;
     levelEnding_ = false;
@@ -172,8 +150,9 @@ void GameScene::update(double) {
         // Each completed move (an undo too) is written at once, so a killed process loses
         // at most the move in flight. The board's first settling is its deal or resume,
         // which is on disk already.
-        if (settled_) saveInitGame();
-        settled_ = copyOf(*status_);
+        if (hasSettled_) saveInitGame();
+        settled_->copyFrom(*status_);
+        hasSettled_ = true;
     }
     wasSettled_ = settled;
 }
@@ -196,15 +175,14 @@ void GameScene::saveGame() {
     } else if (gameLost_) {
         status_->setIsResume(false);
         saveInitGame();
-    } else if (settled_ && status_->isResume()) {
+    } else if (hasSettled_ && status_->isResume()) {
         GameSaveFile::saveFile(*settled_, kSavedGame);
     } else if (levelEnding_) {
         // The board ended as it was resumed: it has no earlier state to offer, and a
         // finished board must never be resumed.
-        if (Ref<GameStatus> over = copyOf(*status_)) {
-            over->setIsResume(false);
-            GameSaveFile::saveFile(*over, kSavedGame);
-        }
+        settled_->copyFrom(*status_);
+        settled_->setIsResume(false);
+        GameSaveFile::saveFile(*settled_, kSavedGame);
     } else {
         // Not dealt yet, or over: the status has not been touched by a move.
         saveInitGame();

@@ -133,8 +133,9 @@ private:
     Ref<GameStatus> status_;
     OptionButton* optionButton_ = nullptr;  // a child
     Ref<DelayedCalls> delayedCalls_;
-    /// The status as the board last settled; null until the current board first settles.
+    /// The status as the board last settled, valid once the current board has settled.
     Ref<GameStatus> settled_;
+    bool hasSettled_ = false;
     bool wasSettled_ = false;
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;

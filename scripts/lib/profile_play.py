@@ -1,9 +1,10 @@
 """Helpers of scripts/profile-frames: the striped save and taps, and CPU time of runs.
 
-setup OUT FIRST PLAY        writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
+warm-up                     prints the frames played before measuring starts (FIRST below)
+setup OUT FIRST PLAY GLINTOR  writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
 cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
-heap OUT FIRST PLAY         allocations per play frame, all and our own, from OUT/heaptrack-{idle,play}.zst;
+heap OUT FIRST PLAY         allocations per play frame, all and our own, from OUT/heaptrack-{warm,play}.zst;
                             writes our allocation sites with play to OUT/heap-play-sites.txt
 """
 import collections
@@ -18,9 +19,58 @@ import time
 from signed_in import write_ad_prompts_answered, write_signed_in
 
 
-def setup(out, first, play):
+# Frames of the scripted play (with --fixed-step each is 1/60 s of game time).
+BOARD = 240                 # the first board takes taps
+FIRST_BOARD_CLEARED = 900   # its five stripes are gone; the level-end panel follows
+NEXT_LEVEL = 1000           # the panel's Okay deals the next board
+SECOND_BOARD = 1200         # which takes taps, a move every MOVE frames
+MOVE = 120
+WARM_UP = SECOND_BOARD + MOVE  # measuring starts: every file has been read and every pool used
+SIZE = 10
+
+
+def cell(column, row):
+    """A board cell's centre on the phone's screen, in view points from the top left."""
+    return 16 + 32 * column, 480 - (40 + 16) - 32 * row
+
+
+def group_at(board, x, y):
+    """The cells of the same colour joined to (x, y) through its sides."""
+    colour, group, todo = board[x][y], set(), [(x, y)]
+    while todo:
+        cx, cy = todo.pop()
+        if (cx, cy) in group or not (0 <= cx < len(board) and 0 <= cy < len(board[cx])) or board[cx][cy] != colour:
+            continue
+        group.add((cx, cy))
+        todo += [(cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)]
+    return group
+
+
+def best_moves(saved_map):
+    """The cells to tap on a board, largest group first, with the game's collapse: stars fall,
+    then emptied columns close up to the left."""
+    board = [[saved_map[y * SIZE + x] for y in range(SIZE) if saved_map[y * SIZE + x]] for x in range(SIZE)]
+    while True:
+        groups = [group_at(board, x, y) for x in range(len(board)) for y in range(len(board[x]))]
+        group = max(groups, key=len, default=set())
+        if len(group) < 2:
+            return
+        yield min(group)
+        board = [[c for y, c in enumerate(column) if (x, y) not in group] for x, column in enumerate(board)]
+        board = [column for column in board if column]
+
+
+def dealt_map(out, glintor):
+    """The second board, dealt the same in every --fixed-step run, read from the save."""
+    subprocess.run(program(glintor, out, 'deal', SECOND_BOARD), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=True)
+    with open(f'{out}/deal/SavedGame-0-10-5.plist', 'rb') as f:
+        return plistlib.load(f)['$top']['SavedGame']['$fields']['SavedMap']
+
+
+def setup(out, first, play, glintor):
     # Colours 1..5 in two-row stripes, row by row from the bottom: each stripe is one group of twenty.
-    stripes = bytes((y // 2) % 5 + 1 for y in range(10) for x in range(10))
+    stripes = bytes((y // 2) % 5 + 1 for y in range(SIZE) for x in range(SIZE))
     fields = {'SavedMap': stripes, 'ColorMap': bytes([5, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 2] + [0] * 19),
               'Time': 1800.0, 'CurrentLevel': 0, 'CurrentScore': 0, 'HighestScore': 0, 'Resume': True}
     save = {'$archiver': 'GlintorKeyedArchive', '$version': 1,
@@ -30,16 +80,21 @@ def setup(out, first, play):
     write_signed_in(out)
     write_ad_prompts_answered(out)
     # The title's Start, then Classic Game, both at the middle of the phone's screen; the
-    # cross-fade to the game takes half a second and the board takes taps 2 s later.
-    # Then the bottom-left cell of the board, in view points from the top left, tapped
-    # twice (select, remove) every second.
-    x, y = 16, 480 - (40 + 16)
+    # cross-fade to the game takes half a second and the board takes taps 2 s later. Each
+    # move is two taps (select, remove). The striped board: its bottom-left cell every
+    # second until it is cleared; the level-end panel's Okay; the next board's largest group
+    # every MOVE frames.
+    taps = [(at, 160, 240) for at in (20, 50)]
+    taps += [(at, *cell(0, 0)) for frame in range(BOARD, FIRST_BOARD_CLEARED, 60) for at in (frame, frame + 10)]
+    taps.append((NEXT_LEVEL, 160, 260))
     with open(f'{out}/taps.txt', 'w') as f:
-        for at in (20, 50):
-            f.write(f'{at} down 160 240\n{at + 1} up 160 240\n')
-        for frame in range(first, first + play - 20, 60):
-            for at in (frame, frame + 10):
+        def write(taps):
+            for at, x, y in taps:
                 f.write(f'{at} down {x} {y}\n{at + 1} up {x} {y}\n')
+        write(taps)
+        f.flush()
+        moves = zip(range(SECOND_BOARD, first + play, MOVE), best_moves(dealt_map(out, glintor)))
+        write((at, *cell(x, y)) for frame, (x, y) in moves for at in (frame, frame + 10))
 
 
 def timed(command):
@@ -68,18 +123,23 @@ def program(glintor, out, name, frames):
     os.makedirs(directory)
     for name in ('SavedGame-0-10-5.plist', 'Leaderboards.plist', 'UserDefaults.plist'):
         shutil.copy(f'{out}/{name}', directory)
-    return [glintor, '--headless', '--device', 'phone', '--frames', str(frames), '--data-dir', directory,
+    return [glintor, '--headless', '--fixed-step', '--device', 'phone', '--frames', str(frames), '--data-dir', directory,
             '--script', f'{out}/taps.txt']
 
 
-def cpu(out, first, play, glintor):
+def cpu_per_frame(glintor, out, start, frames):
+    """(main thread, whole program) CPU ms per frame of frames played after start."""
     runs = 3
-    idle = [timed(program(glintor, out, 'cpu-idle', first)) for _ in range(runs)]
-    played = [timed(program(glintor, out, 'cpu-play', first + play)) for _ in range(runs)]
     # The least of several runs: the noise of a shared machine only adds.
-    main = (min(p[0] for p in played) - min(i[0] for i in idle)) / play * 1000
-    whole = (min(p[1] for p in played) - min(i[1] for i in idle)) / play * 1000
-    print(f'main-thread CPU per play frame: {main:.3f} ms (whole program: {whole:.3f} ms)')
+    before = [min(t) for t in zip(*(timed(program(glintor, out, 'cpu-warm', start)) for _ in range(runs)))]
+    after = [min(t) for t in zip(*(timed(program(glintor, out, 'cpu-play', start + frames)) for _ in range(runs)))]
+    return [(a - b) / frames * 1000 for a, b in zip(after, before)]
+
+
+def cpu(out, first, play, glintor):
+    for name, start in (('the striped board, twenty stars a move', BOARD), ('steady play on the next board', first)):
+        main, whole = cpu_per_frame(glintor, out, start, play)
+        print(f'main-thread CPU per play frame, {name}: {main:.3f} ms (whole program: {whole:.3f} ms)')
 
 
 # Modules whose frames are skipped when deciding who asked for an allocation: the C and C++
@@ -135,14 +195,14 @@ def heap_sites(zst, program):
 
 
 def heap(out, first, play, program):
-    idle_total, idle_ours, idle_sites, _ = heap_sites(f'{out}/heaptrack-idle.zst', program)
+    warm_total, warm_ours, warm_sites, _ = heap_sites(f'{out}/heaptrack-warm.zst', program)
     play_total, play_ours, play_sites, examples = heap_sites(f'{out}/heaptrack-play.zst', program)
-    print(f'allocations per play frame: {(play_total - idle_total) / play:.1f}, of them from our code: '
-          f'{(play_ours - idle_ours) / play:.2f}  (start and idle: {idle_total}, with play: {play_total})')
-    grown = {site: play_sites[site] - idle_sites.get(site, 0) for site in play_sites}
+    print(f'allocations per play frame: {(play_total - warm_total) / play:.1f}, of them from our code: '
+          f'{(play_ours - warm_ours) / play:.2f}  (warm-up: {warm_total}, with play: {play_total})')
+    grown = {site: play_sites[site] - warm_sites.get(site, 0) for site in play_sites}
     with open(f'{out}/heap-play-sites.txt', 'w') as f:
         f.write(f'Allocations from our code added by {play} frames of play, by the function that asked\n'
-                f'(calls with play minus calls of the start and idle), with one backtrace through our code.\n\n')
+                f'(calls with play minus calls of the warm-up run), with one backtrace through our code.\n\n')
         for site, calls in sorted(grown.items(), key=lambda item: -item[1]):
             if calls <= 0: continue
             f.write(f'{calls:6d} {site}\n')
@@ -160,9 +220,12 @@ def replay(out, first, play, glintor):
 
 
 if __name__ == '__main__':
+    if sys.argv[1] == 'warm-up':
+        print(WARM_UP)
+        sys.exit()
     action, out, first, play = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     if action == 'setup':
-        setup(out, first, play)
+        setup(out, first, play, sys.argv[5])
     elif action == 'cpu':
         cpu(out, first, play, sys.argv[5])
     elif action == 'heap':

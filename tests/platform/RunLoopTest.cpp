@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,23 @@ TEST_F(RunLoopTest, DisplayLinkDestroyedFromItsOwnCallbackIsSafe) {
     loop.advanceTo(102);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(link, nullptr);
+}
+
+TEST_F(RunLoopTest, RunOnTheManualClockStepsFramesAndDelayedCallsWithoutWaiting) {
+    std::vector<double> stamps;
+    platform::DisplayLink link([&](double t) {
+        stamps.push_back(t);
+        // Slow work in a frame does not move the next frame's time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(stamps.size() == 2 ? 30 : 0));
+    });
+    link.setFrameInterval(15);
+    link.addToRunLoop(loop);
+    loop.performAfterDelay(0.6, [&] { log.push_back("0.6 at " + std::to_string(stamps.size())); });
+    loop.performAfterDelay(1.1, [&] { loop.stop(); });
+    loop.run();
+    EXPECT_EQ(stamps, (std::vector<double>{100.25, 100.5, 100.75, 101.0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"0.6 at 2"}));
+    EXPECT_DOUBLE_EQ(loop.now(), 100 + 1.1);
 }
 
 TEST(RunLoopRealClock, RunReturnsAfterStopFromAnotherThreadAndRunsPostedTasks) {

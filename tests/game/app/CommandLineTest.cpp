@@ -31,6 +31,7 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
     EXPECT_TRUE(line->screenshotPath.empty());
     EXPECT_FALSE(line->stats);
     EXPECT_FALSE(line->logScenes);
+    EXPECT_FALSE(line->fixedStep);
     EXPECT_FALSE(line->help);
 }
 
@@ -46,7 +47,7 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     std::string error;
     const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
                              "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats",
-                             "--log-scenes"},
+                             "--log-scenes", "--fixed-step"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->device.name, "tablet-retina");
@@ -58,6 +59,7 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(line->dataDir, "/tmp/data");
     EXPECT_TRUE(line->stats);
     EXPECT_TRUE(line->logScenes);
+    EXPECT_TRUE(line->fixedStep);
 }
 
 struct BadCase {
@@ -74,6 +76,7 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         {{"--frames", "12x"}, "glintor: --frames needs a positive whole number, not '12x'"},
         {{"--frames", "-3"}, "glintor: --frames needs a positive whole number, not '-3'"},
         {{"--screenshot", ""}, "glintor: option --screenshot needs a value"},
+        {{"--fixed-step"}, "glintor: --fixed-step needs --headless"},
     };
     for (const BadCase& bad : cases) {
         std::string error;

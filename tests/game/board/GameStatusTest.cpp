@@ -289,6 +289,34 @@ TEST(GameStatusTest, AnArchiveRoundTripRestoresTheSavedFields) {
     EXPECT_EQ(back->mode(), 0);
 }
 
+TEST(GameStatusTest, ACopyTakesEveryFieldArchivedOrNot) {
+    srandom(5);
+    Ref<GameStatus> status = statusFor(15, 9);
+    status->generateBoardMapWithRandomColor(true);
+    status->setLevel(7);
+    status->calculateTargetScore();
+    status->setScore(812);
+    status->setHighestScore(9000);
+    status->setTime(17.5f);
+    status->setIsResume(true);
+    status->setMode(1);
+    Ref<GameStatus> copy = statusFor(10, 5);
+    copy->generateBoardMapWithRandomColor(true);
+
+    copy->copyFrom(*status);
+
+    const auto archived = [](const GameStatus& s) {
+        KeyedArchiver archiver;
+        archiver.encodeObject(&s, "SavedGame");
+        return archiver.encodedData();
+    };
+    EXPECT_EQ(archived(*copy), archived(*status));
+    EXPECT_EQ(copy->boardSize(), 15);
+    EXPECT_EQ(copy->numberOfColor(), 9);
+    EXPECT_EQ(copy->mode(), 1);
+    EXPECT_EQ(copy->targetScore(), status->targetScore());
+}
+
 TEST(GameStatusTest, ThePaletteIsArchivedAsThirtySixLittleEndianBytes) {
     Ref<GameStatus> status = statusFor(10, 5);
     status->generateBoardMapWithRandomColor(false);
