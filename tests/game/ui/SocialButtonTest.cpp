@@ -23,6 +23,7 @@
 #include "game/ui/ModalLayer.h"
 #include "game/ui/SocialButton.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -30,8 +31,9 @@ using platform::SocialServiceType;
 
 class SocialButtonTest : public ButtonTest {
 protected:
+    const ScopedEnvironment language{"LANGUAGE"};
+
     void TearDown() override {
-        unsetenv("LANGUAGE");
         SocialShare::purgeShared();
         ButtonTest::TearDown();
     }
