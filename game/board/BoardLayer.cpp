@@ -68,6 +68,12 @@ bool BoardLayer::init() {
     return true;
 }
 
+void BoardLayer::shareEffectsOf(const BoardLayer& previous) {
+    _explosions = previous._explosions;
+    _fireworkHeads = previous._fireworkHeads;
+    _fireworkBursts = previous._fireworkBursts;
+}
+
 void BoardLayer::cleanup() {
     _delayedCalls->cancelAll();
     VXLayer::cleanup();

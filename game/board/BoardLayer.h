@@ -83,6 +83,9 @@ public:
     void setStatus(GameStatus* status) { _status = status; }
     BoardLayerDelegate* delegate() const { return _delegate; }
     void setDelegate(BoardLayerDelegate* delegate) { _delegate = delegate; }
+    /// Takes the particle systems of the board this one replaces (the next level), so its
+    /// explosions and fireworks reuse them instead of making new ones from the files.
+    void shareEffectsOf(const BoardLayer& previous);
 
     // The shared family.
     static std::string getKey(Location cell) { return StarBoard::getKey(cell); }

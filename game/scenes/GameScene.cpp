@@ -114,7 +114,9 @@ void GameScene::replaceBoard() {
         currentGame_->setDelegate(nullptr);
         removeChild(currentGame_.get(), true);
     }
-    currentGame_ = boardOfMode(status_->mode());
+    Ref<BoardLayer> next = boardOfMode(status_->mode());
+    if (next && currentGame_) next->shareEffectsOf(*currentGame_);
+    currentGame_ = next;
     hasSettled_ = false;
     wasSettled_ = false;
     gameLost_ = false;

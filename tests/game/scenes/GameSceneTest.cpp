@@ -1,14 +1,16 @@
 // The game scene on the real director: its option panel, the new-game confirmation, the
 // game-over and next-level panels, and what each writes to the save file; the option
 // button ignored mid-move, a game left mid-move saved as before the move, every settled
-// move written at once, and a resumed board with no move left ending by itself (never
-// saved as resumable while it ends).
+// move written at once, a resumed board with no move left ending by itself (never
+// saved as resumable while it ends), and the next level's board reusing the particle systems.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
+#include "engine/graphics/VXParticleSystem.h"
 #include "engine/runtime/VXArray.h"
+#include "engine/runtime/VXAutoreleasePool.h"
 
 // Glintor
 #include "game/scenes/GameScene.h"
@@ -64,6 +68,24 @@ bool holdsLabel(VXNode* node, const std::string& text) {
 }
 
 Map mapOf(const GameStatus& status) { return {status.starList(), status.starList() + kSide * kSide}; }
+
+/// The particle systems anywhere below node.
+std::set<VXParticleSystem*> particleSystemsBelow(VXNode* node) {
+    std::set<VXParticleSystem*> systems;
+    if (auto* system = dynamic_cast<VXParticleSystem*>(node)) systems.insert(system);
+    if (VXArray* children = node->children())
+        for (uint64_t i = 0; i < children->count(); ++i)
+            systems.merge(particleSystemsBelow(static_cast<VXNode*>(children->objectAtIndex(i))));
+    return systems;
+}
+
+/// A cell whose right neighbour has its colour.
+std::optional<Location> pairOn(const GameStatus& status) {
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x + 1 < kSide; ++x)
+            if (status.colorOf({x, y}) && status.colorOf({x, y}) == status.colorOf({x + 1, y})) return Location{x, y};
+    return std::nullopt;
+}
 
 class GameSceneTest : public LaunchedGameTest {
 protected:
@@ -238,6 +260,30 @@ TEST_F(GameSceneTest, TheLastMoveEndsInTheGameOverOrTheNextLevelPanel) {
             EXPECT_EQ(game->status()->level(), 1);
         }
     }
+}
+
+TEST_F(GameSceneTest, TheNextLevelsBoardReusesTheParticleSystemsOfTheLastOne) {
+    resumeSettled(kClassic, noMove(true), 5000);
+    std::set<VXParticleSystem*> lastBoard;
+    {
+        VXAutoreleasePool made;  // as the run loop's pass would: then only their owners hold them
+        removeGroupAt(game->currentGame(), {0, 0});
+        frame();
+        lastBoard = particleSystemsBelow(game->currentGame());
+    }
+    ASSERT_FALSE(lastBoard.empty());
+    ASSERT_GT(framesUntil([&] { return holdsLabel(game->panel(), "Okay"); }, 3000), 0);
+    pressAt(0, -20);  // Okay: the next level
+    ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
+    const std::optional<Location> pair = pairOn(*game->status());
+    ASSERT_TRUE(pair);
+
+    removeGroupAt(game->currentGame(), *pair);
+    frame();
+    std::set<VXParticleSystem*> reused;
+    for (VXParticleSystem* system : particleSystemsBelow(game->currentGame()))
+        if (lastBoard.contains(system)) reused.insert(system);
+    EXPECT_FALSE(reused.empty());
 }
 
 TEST_F(GameSceneTest, TheOptionButtonIsIgnoredWhileTheBoardMoves) {
