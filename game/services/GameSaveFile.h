@@ -7,8 +7,9 @@
 //
 // Writes are atomic (temporary file, flush, rename): a failed write is logged and
 // leaves the previous file as it was. A kept GameSaveFile saves again without heap
-// allocation (the game saves after every move): its path, archive tree and bytes are kept. The platform's backup-exclusion flag has no
-// equivalent here, so nothing is set on the file.
+// allocation (the game saves after every move): its path, archive tree and bytes are
+// kept. The platform's backup-exclusion flag has no equivalent here, so nothing is set
+// on the file.
 //
 // A loaded file is not trusted: only the status keys are read, each must have its kind,
 // "SavedMap" must be exactly n·n bytes of 0 … 9 and "ColorMap" nine 32-bit slots each 0
