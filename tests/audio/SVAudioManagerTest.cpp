@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         SVAudioManager::end();
+        SVAudioManager::configure(SVAudioManager::ModeDefault);  // a test may have chosen another
         SVAudioManager::setRetrySleeper(nullptr);
     }
 
