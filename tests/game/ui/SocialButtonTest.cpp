@@ -33,11 +33,6 @@ class SocialButtonTest : public ButtonTest {
 protected:
     const ScopedEnvironment language{"LANGUAGE"};
 
-    void TearDown() override {
-        SocialShare::purgeShared();
-        ButtonTest::TearDown();
-    }
-
     /// The device set up for exactly the services listed, on system version.
     static void setUp(const std::vector<SocialServiceType>& available, const char* version = "17.0") {
         platform::LocalSocialService& service = platform::LocalSocialService::shared();
