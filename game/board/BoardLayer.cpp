@@ -228,13 +228,7 @@ void BoardLayer::destoryStar() {
 
 void BoardLayer::launchFirework(CGPoint from) {
     // Only the board holds a firework that has burst: its pending burst held it until then.
-    Firework* firework = nullptr;
-    for (const Ref<Firework>& kept : _fireworkGroup) {
-        if (kept->retainCount() == 1) {
-            firework = kept.get();
-            break;
-        }
-    }
+    Firework* firework = vxFirstUnshared(_fireworkGroup);
     if (!firework) {
         _fireworkGroup.push_back(
             Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get(), _fireworkHeads.get(), _fireworkBursts.get()));

@@ -16,15 +16,10 @@ bool ParticlePool::initWithFile(const std::string& file) {
 }
 
 VXParticleSystemQuad* ParticlePool::systemOn(VXNode* parent, CGPoint position) {
-    VXParticleSystemQuad* system = nullptr;
-    for (const Ref<VXParticleSystemQuad>& kept : _systems) {
-        if (!kept->parent() && kept->retainCount() == 1) {
-            system = kept.get();
-            system->restartSystem();
-            break;
-        }
-    }
-    if (!system) {
+    VXParticleSystemQuad* system = vxFirstUnshared(_systems);
+    if (system) {
+        system->restartSystem();
+    } else {
         system = VXParticleSystemQuad::particleWithFile(_file);
         if (!system) return nullptr;
         _systems.emplace_back(system);
