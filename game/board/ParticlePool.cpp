@@ -3,15 +3,16 @@
 // Vexel
 #include "engine/graphics/VXParticleSystemQuad.h"
 
-Ref<ParticlePool> ParticlePool::poolWithFile(const std::string& file) {
-    return vxNew<ParticlePool>([&](ParticlePool& pool) { return pool.initWithFile(file); });
+Ref<ParticlePool> ParticlePool::poolWithFile(const std::string& file, int64_t z) {
+    return vxNew<ParticlePool>([&](ParticlePool& pool) { return pool.initWithFile(file, z); });
 }
 
 ParticlePool::ParticlePool() = default;
 ParticlePool::~ParticlePool() = default;
 
-bool ParticlePool::initWithFile(const std::string& file) {
+bool ParticlePool::initWithFile(const std::string& file, int64_t z) {
     _file = file;
+    _z = z;
     return true;
 }
 
@@ -25,6 +26,6 @@ VXParticleSystemQuad* ParticlePool::systemOn(VXNode* parent, CGPoint position) {
         _systems.emplace_back(system);
     }
     system->setPosition(position);
-    if (parent) parent->addChild(system);
+    if (parent) parent->addChild(system, _z);
     return system;
 }
