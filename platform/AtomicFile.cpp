@@ -10,6 +10,7 @@
 
 // POSIX
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 // Glintor
@@ -30,17 +31,29 @@ bool isTemporaryName(const std::string& name) {
 }
 
 // Closes the descriptor and removes the temporary file unless the write got as far as the rename.
+// Its name lives in a fixed buffer: a save on every move makes no heap allocation.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string pathTemplate) : _path(std::move(pathTemplate)) { _fd = mkstemp(_path.data()); }
+    explicit TemporaryFile(const std::string& target) : _target(target) {}
     ~TemporaryFile() {
         if (_fd >= 0) close(_fd);
-        if (!_renamed && _fd != -1) unlink(_path.c_str());
+        if (!_renamed && _fd != -1) unlink(_path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool isOpen() const { return _fd >= 0; }
+    /// Creates "<target>.XXXXXX"; false with errno set when it cannot.
+    bool open() {
+        if (_target.size() + kTemporarySuffix >= sizeof _path) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        // mkstemp rewrites the template even when it fails: build it afresh for each try.
+        std::memcpy(_path, _target.data(), _target.size());
+        std::memcpy(_path + _target.size(), ".XXXXXX", kTemporarySuffix + 1);
+        _fd = mkstemp(_path);
+        return _fd >= 0;
+    }
     bool writeAll(const void* bytes, size_t length) {
         const auto* cursor = static_cast<const char*>(bytes);
         while (length > 0) {
@@ -58,13 +71,14 @@ public:
         _fd = -2;  // closed, file still to remove on failure
         return ok;
     }
-    bool renameTo(const std::string& path) {
-        _renamed = rename(_path.c_str(), path.c_str()) == 0;
+    bool renameToTarget() {
+        _renamed = rename(_path, _target.c_str()) == 0;
         return _renamed;
     }
 
 private:
-    std::string _path;
+    const std::string& _target;
+    char _path[PATH_MAX];
     int _fd = -1;
     bool _renamed = false;
 };
@@ -72,17 +86,23 @@ private:
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length) {
-    std::filesystem::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    TemporaryFile temporary(path + ".XXXXXX");
-    if (!temporary.isOpen()) {
+    TemporaryFile temporary(path);
+    bool opened = temporary.open();
+    if (!opened && errno == ENOENT) {
+        // A missing directory is made on the first write; later ones find it.
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code error;
+        if (!parent.empty()) std::filesystem::create_directories(parent, error);
+        if (error) errno = error.value();
+        opened = !parent.empty() && !error && temporary.open();
+    }
+    if (!opened) {
         logLine("AtomicFile: cannot create a temporary file beside '%s': %s", path.c_str(), strerror(errno));
         return false;
     }
     bool written = temporary.writeAll(bytes, length);
     bool flushed = temporary.flushAndClose();
-    if (!written || !flushed || !temporary.renameTo(path)) {
+    if (!written || !flushed || !temporary.renameToTarget()) {
         logLine("AtomicFile: cannot write '%s': %s", path.c_str(), strerror(errno));
         return false;
     }

@@ -23,50 +23,65 @@ constexpr const char* kFieldsKey = "$fields";
 
 // Archiver.
 
-KeyedArchiver::KeyedArchiver() : _fields(PropertyList::newDictionary()) {}
-
-void KeyedArchiver::encodeBytes(const void* bytes, size_t length, const std::string& key) {
-    const auto* begin = static_cast<const uint8_t*>(bytes);
-    _fields.set(key, PropertyList::ofData(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>()));
+KeyedArchiver::KeyedArchiver() {
+    size_t written = 0;
+    _archive.entryForRewrite(kArchiverKey, written).assignString(kArchiverName);
+    _archive.entryForRewrite(kVersionKey, written) = PropertyList::ofInteger(kVersion);
+    _fields = &_archive.entryForRewrite(kTopKey, written);
+    *_fields = PropertyList::newDictionary();
 }
 
-void KeyedArchiver::encodeFloat(float value, const std::string& key) { _fields.set(key, PropertyList::ofReal(value)); }
-void KeyedArchiver::encodeDouble(double value, const std::string& key) { _fields.set(key, PropertyList::ofReal(value)); }
-void KeyedArchiver::encodeInt(int32_t value, const std::string& key) { _fields.set(key, PropertyList::ofInteger(value)); }
-void KeyedArchiver::encodeInt64(int64_t value, const std::string& key) { _fields.set(key, PropertyList::ofInteger(value)); }
-void KeyedArchiver::encodeBool(bool value, const std::string& key) { _fields.set(key, PropertyList::ofBoolean(value)); }
-void KeyedArchiver::encodeString(const std::string& value, const std::string& key) {
-    _fields.set(key, PropertyList::ofString(value));
+void KeyedArchiver::encodeBytes(const void* bytes, size_t length, std::string_view key) {
+    entry(key).assignData(bytes, length);
 }
 
-void KeyedArchiver::encodeValue(const PropertyList& value, const std::string& key) { _fields.set(key, value); }
+void KeyedArchiver::encodeFloat(float value, std::string_view key) { entry(key) = PropertyList::ofReal(value); }
+void KeyedArchiver::encodeDouble(double value, std::string_view key) { entry(key) = PropertyList::ofReal(value); }
+void KeyedArchiver::encodeInt(int32_t value, std::string_view key) { entry(key) = PropertyList::ofInteger(value); }
+void KeyedArchiver::encodeInt64(int64_t value, std::string_view key) { entry(key) = PropertyList::ofInteger(value); }
+void KeyedArchiver::encodeBool(bool value, std::string_view key) { entry(key) = PropertyList::ofBoolean(value); }
+void KeyedArchiver::encodeString(std::string_view value, std::string_view key) { entry(key).assignString(value); }
+void KeyedArchiver::encodeValue(const PropertyList& value, std::string_view key) { entry(key) = value; }
 
-PropertyList KeyedArchiver::encodedObject(const KeyedCoding& object) {
-    KeyedArchiver fields;
-    object.encodeWithCoder(fields);
-    PropertyList encoded = PropertyList::newDictionary();
-    encoded.set(kClassKey, PropertyList::ofString(object.className()));
-    encoded.set(kFieldsKey, std::move(fields._fields));
-    return encoded;
+void KeyedArchiver::encodeObjectInto(PropertyList& slot, const KeyedCoding& object) {
+    size_t written = 0;
+    slot.entryForRewrite(kClassKey, written).assignString(object.className());
+    PropertyList& fields = slot.entryForRewrite(kFieldsKey, written);
+    slot.truncate(written);
+    // An object without fields still has its (empty) dictionary.
+    if (!fields.isDictionary()) fields = PropertyList::newDictionary();
+    KeyedArchiver coder(fields);
+    object.encodeWithCoder(coder);
+    coder.finish();
 }
 
-void KeyedArchiver::encodeObject(const KeyedCoding* object, const std::string& key) {
-    if (object) _fields.set(key, encodedObject(*object));
+void KeyedArchiver::encodeObject(const KeyedCoding* object, std::string_view key) {
+    if (object) encodeObjectInto(entry(key), *object);
 }
 
-void KeyedArchiver::encodeObjects(std::span<const KeyedCoding* const> objects, const std::string& key) {
+void KeyedArchiver::encodeObjects(std::span<const KeyedCoding* const> objects, std::string_view key) {
+    // Built afresh each time: no per-frame path archives lists of objects.
     PropertyList array = PropertyList::newArray();
-    for (const KeyedCoding* object : objects)
-        if (object) array.append(encodedObject(*object));
-    _fields.set(key, std::move(array));
+    for (const KeyedCoding* object : objects) {
+        if (!object) continue;
+        PropertyList element;
+        encodeObjectInto(element, *object);
+        array.append(std::move(element));
+    }
+    entry(key) = std::move(array);
 }
 
-std::vector<uint8_t> KeyedArchiver::encodedData() const {
-    PropertyList archive = PropertyList::newDictionary();
-    archive.set(kArchiverKey, PropertyList::ofString(kArchiverName));
-    archive.set(kVersionKey, PropertyList::ofInteger(kVersion));
-    archive.set(kTopKey, _fields);
-    return archive.toBinary();
+void KeyedArchiver::restart() { _written = 0; }
+
+std::vector<uint8_t> KeyedArchiver::encodedData() {
+    std::vector<uint8_t> bytes;
+    encodedData(bytes);
+    return bytes;
+}
+
+bool KeyedArchiver::encodedData(std::vector<uint8_t>& out) {
+    finish();
+    return _archive.toBinary(out);
 }
 
 // Unarchiver.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Platform
@@ -36,31 +37,50 @@ public:
     virtual void encodeWithCoder(KeyedArchiver& coder) const = 0;
 };
 
+/// Writes an archive. A kept archiver writes the same object again without allocating:
+/// restart() keeps the last archive's tree, and the keys set again in the same order
+/// overwrite their entries in place (what the new archive does not set is dropped).
+/// Neither copied nor moved: an object's field coder points into its parent's tree.
 class KeyedArchiver {
 public:
     KeyedArchiver();
+    KeyedArchiver(const KeyedArchiver&) = delete;
+    KeyedArchiver& operator=(const KeyedArchiver&) = delete;
 
-    void encodeBytes(const void* bytes, size_t length, const std::string& key);
-    void encodeFloat(float value, const std::string& key);
-    void encodeDouble(double value, const std::string& key);
-    void encodeInt(int32_t value, const std::string& key);
-    void encodeInt64(int64_t value, const std::string& key);
-    void encodeBool(bool value, const std::string& key);
-    void encodeString(const std::string& value, const std::string& key);
+    void encodeBytes(const void* bytes, size_t length, std::string_view key);
+    void encodeFloat(float value, std::string_view key);
+    void encodeDouble(double value, std::string_view key);
+    void encodeInt(int32_t value, std::string_view key);
+    void encodeInt64(int64_t value, std::string_view key);
+    void encodeBool(bool value, std::string_view key);
+    void encodeString(std::string_view value, std::string_view key);
     /// Encodes any property-list value as it is (lists of strings, numbers, nested dictionaries).
-    void encodeValue(const PropertyList& value, const std::string& key);
+    void encodeValue(const PropertyList& value, std::string_view key);
     /// Encodes the object's fields under key; a null object encodes nothing.
-    void encodeObject(const KeyedCoding* object, const std::string& key);
+    void encodeObject(const KeyedCoding* object, std::string_view key);
     /// Encodes the objects in order; null entries are left out.
-    void encodeObjects(std::span<const KeyedCoding* const> objects, const std::string& key);
+    void encodeObjects(std::span<const KeyedCoding* const> objects, std::string_view key);
 
+    /// Starts a new archive in place of the last one, keeping its storage for reuse.
+    void restart();
     /// The finished archive as a binary property list; the archiver stays usable.
-    std::vector<uint8_t> encodedData() const;
+    std::vector<uint8_t> encodedData();
+    /// The same into out, reusing its storage; false (out empty, one log line) when it could not be written.
+    bool encodedData(std::vector<uint8_t>& out);
 
 private:
-    static PropertyList encodedObject(const KeyedCoding& object);
+    /// The coder of one object's fields, a dictionary inside the parent archiver's tree.
+    explicit KeyedArchiver(PropertyList& fields) : _fields(&fields) {}
+    /// The entry the next value under key overwrites.
+    PropertyList& entry(std::string_view key) { return _fields->entryForRewrite(key, _written); }
+    /// Drops the entries the last archive had beyond this one's.
+    void finish() { _fields->truncate(_written); }
+    /// Turns slot into { "$class": …, "$fields": … } of object.
+    static void encodeObjectInto(PropertyList& slot, const KeyedCoding& object);
 
-    PropertyList _fields;  // the dictionary this archiver writes into
+    PropertyList _archive;  // { "$archiver", "$version", "$top" }; none in an object's field coder
+    PropertyList* _fields;  // "$top" of _archive, or an object's "$fields" in the parent's tree
+    size_t _written = 0;    // entries of *_fields set since the archive (re)started
 };
 
 class KeyedUnarchiver {

@@ -447,10 +447,17 @@ PropertyList PropertyList::fromFile(const std::string& path) {
 }
 
 std::vector<uint8_t> PropertyList::toBinary() const {
+    std::vector<uint8_t> bytes;
+    toBinary(bytes);
+    return bytes;
+}
+
+bool PropertyList::toBinary(std::vector<uint8_t>& out) const {
+    out.clear();
     PlistOwner root(PropertyListCodec::toNode(*this));
     if (!root) {
         logLine("PropertyList: cannot write a none value");
-        return {};
+        return false;
     }
     char* raw = nullptr;
     uint32_t length = 0;
@@ -458,10 +465,11 @@ std::vector<uint8_t> PropertyList::toBinary() const {
     CharsOwner bytes(raw);
     if (!bytes) {
         logLine("PropertyList: binary encoding failed");
-        return {};
+        return false;
     }
     const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
-    return std::vector<uint8_t>(begin, begin + length);
+    out.assign(begin, begin + length);
+    return true;
 }
 
 PropertyList::Kind PropertyList::kind() const {
@@ -585,6 +593,50 @@ bool PropertyList::remove(const std::string& key) {
 const std::vector<std::string>& PropertyList::keys() const {
     const auto* dictionary = std::get_if<Dictionary>(&_value);
     return dictionary ? dictionary->keys : kNoKeys;
+}
+
+PropertyList& PropertyList::entryForRewrite(std::string_view key, size_t& written) {
+    if (!isDictionary()) _value.emplace<Dictionary>();
+    auto& dictionary = std::get<Dictionary>(_value);
+    assert(written <= dictionary.keys.size() && "PropertyList::entryForRewrite past the entries");
+    written = std::min(written, dictionary.keys.size());
+    if (written < dictionary.keys.size() && dictionary.keys[written] == key) return dictionary.values[written++];
+    // Set twice in one pass: replaced in its place, as set() does.
+    auto found = dictionary.index.find(key);
+    if (found != dictionary.index.end() && found->second < written) return dictionary.values[found->second];
+    // A key that differs from the last pass's: what that pass wrote from here on is stale.
+    truncate(written);
+    dictionary.index.emplace(std::string(key), written);
+    dictionary.keys.emplace_back(key);
+    dictionary.values.emplace_back();
+    return dictionary.values[written++];
+}
+
+void PropertyList::truncate(size_t count) {
+    if (auto* array = std::get_if<Array>(&_value)) {
+        if (count < array->values.size()) array->values.resize(count);
+    } else if (auto* dictionary = std::get_if<Dictionary>(&_value)) {
+        if (count >= dictionary->keys.size()) return;
+        for (size_t i = count; i < dictionary->keys.size(); ++i) dictionary->index.erase(dictionary->keys[i]);
+        dictionary->keys.resize(count);
+        dictionary->values.resize(count);
+    }
+}
+
+void PropertyList::assignData(const void* bytes, size_t length) {
+    auto* data = std::get_if<std::vector<uint8_t>>(&_value);
+    if (!data) data = &_value.emplace<std::vector<uint8_t>>();
+    const auto* begin = static_cast<const uint8_t*>(bytes);
+    if (begin)
+        data->assign(begin, begin + length);
+    else
+        data->clear();
+}
+
+void PropertyList::assignString(std::string_view text) {
+    auto* string = std::get_if<std::string>(&_value);
+    if (!string) string = &_value.emplace<std::string>();
+    string->assign(text);
 }
 
 const std::vector<PropertyList>* PropertyList::elements() const {

@@ -49,6 +49,8 @@ public:
     static PropertyList fromFile(const std::string& path);
     /// The binary form ("bplist00"); empty (and one log line) for a none value.
     std::vector<uint8_t> toBinary() const;
+    /// The binary form into out, reusing its storage; false (out empty, one log line) for a none value.
+    bool toBinary(std::vector<uint8_t>& out) const;
 
     Kind kind() const;
     bool isNone() const { return kind() == Kind::None; }
@@ -82,6 +84,20 @@ public:
     bool remove(const std::string& key);
     /// Keys in file (or insertion) order.
     const std::vector<std::string>& keys() const;
+
+    // Rewriting a tree in place, for writers that set the same keys in the same order again
+    // and again: what they set again keeps its storage, so a warm rewrite allocates nothing.
+    /// The value to overwrite for key, the written-th entry of this dictionary: the entry there
+    /// when it has key, else key's earlier entry when written already, else a new none value
+    /// at that place once the entries from there on are dropped. Advances written when the
+    /// entry is at that place. Turns any other kind into an empty dictionary first.
+    PropertyList& entryForRewrite(std::string_view key, size_t& written);
+    /// Drops the entries (of a dictionary) or elements (of an array) from position count on.
+    void truncate(size_t count);
+    /// Turns this value into data holding the bytes, reusing its storage when it was data.
+    void assignData(const void* bytes, size_t length);
+    /// Turns this value into a string holding text, reusing its storage when it was a string.
+    void assignString(std::string_view text);
 
     // Arrays (other kinds act as an empty array); dictionaries answer their values in key order.
     /// Number of elements of an array or entries of a dictionary; 0 otherwise.

@@ -60,6 +60,8 @@ bool GameScene::init() {
     status_ = vxNew<GameStatus>();
     settled_ = vxNew<GameStatus>();
     const bool loaded = loadFile(kSavedGame);
+    // The settings' slot stays as it is while this scene lives: the title sets it before making one.
+    savedGame_ = std::make_unique<GameSaveFile>(kSavedGame);
     // The shifts matter only on long screens; a tablet keeps the title scene's top shift.
     if (control->device() != 0) {
         ScreenInfo::configBottomShift(38.0f);
@@ -168,7 +170,7 @@ bool GameScene::loadFile(const std::string& baseName) {
 
 void GameScene::saveFile(const std::string& baseName) { GameSaveFile::saveFile(*status_, baseName); }
 
-void GameScene::saveInitGame() { saveFile(kSavedGame); }
+void GameScene::saveInitGame() { savedGame_->save(*status_); }
 
 void GameScene::saveGame() {
     if (isBoardSettled()) {
@@ -178,13 +180,13 @@ void GameScene::saveGame() {
         status_->setIsResume(false);
         saveInitGame();
     } else if (hasSettled_ && status_->isResume()) {
-        GameSaveFile::saveFile(*settled_, kSavedGame);
+        savedGame_->save(*settled_);
     } else if (levelEnding_) {
         // The board ended as it was resumed: it has no earlier state to offer, and a
         // finished board must never be resumed.
         settled_->copyFrom(*status_);
         settled_->setIsResume(false);
-        GameSaveFile::saveFile(*settled_, kSavedGame);
+        savedGame_->save(*settled_);
     } else {
         // Not dealt yet, or over: the status has not been touched by a move.
         saveInitGame();

@@ -28,6 +28,7 @@
 
 // STD
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Platform
@@ -44,6 +45,7 @@
 class BoardLayer;
 class DelayedCalls;
 class GameControl;
+class GameSaveFile;
 class GameStatus;
 class SoundEffect;
 class VXScene;
@@ -131,6 +133,8 @@ private:
     Ref<BoardLayer> currentGame_;
     CGPoint centerPoint;
     Ref<GameStatus> status_;
+    /// The save file of the slot this scene loaded from, kept so a save allocates nothing.
+    std::unique_ptr<GameSaveFile> savedGame_;
     OptionButton* optionButton_ = nullptr;  // a child
     Ref<DelayedCalls> delayedCalls_;
     /// The status as the board last settled, valid once the current board has settled.

@@ -96,12 +96,19 @@ std::string GameSaveFile::dataFilePath(const std::string& baseName, const SaveSl
     return platform::documentsDirectory() + "/" + filename(baseName, slot);
 }
 
-bool GameSaveFile::saveFile(const GameStatus& status, const std::string& baseName, const SaveSlot& slot) {
-    platform::KeyedArchiver archiver;
-    archiver.encodeObject(&status, baseName);
-    const std::vector<uint8_t> data = archiver.encodedData();
+GameSaveFile::GameSaveFile(const std::string& baseName, const SaveSlot& slot)
+    : _baseName(baseName), _path(dataFilePath(baseName, slot) + ".plist") {}
+
+bool GameSaveFile::save(const GameStatus& status) {
+    _archiver.restart();
+    _archiver.encodeObject(&status, _baseName);
+    if (!_archiver.encodedData(_bytes)) return false;  // logged by the property list
     // writeFileAtomically logs a failure and leaves the previous file in place.
-    return platform::writeFileAtomically(dataFilePath(baseName, slot) + ".plist", data.data(), data.size());
+    return platform::writeFileAtomically(_path, _bytes.data(), _bytes.size());
+}
+
+bool GameSaveFile::saveFile(const GameStatus& status, const std::string& baseName, const SaveSlot& slot) {
+    return GameSaveFile(baseName, slot).save(status);
 }
 
 Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSlot& slot) {

@@ -6,8 +6,10 @@
 // GameStatus with its own keys; mode, size and colour count live only in the name.
 //
 // Writes are atomic (temporary file, flush, rename): a failed write is logged and
-// leaves the previous file as it was. The platform's backup-exclusion flag has no
-// equivalent here, so nothing is set on the file.
+// leaves the previous file as it was. A kept GameSaveFile saves again without heap
+// allocation (the game saves after every move): its path, archive tree and bytes are
+// kept. The platform's backup-exclusion flag has no equivalent here, so nothing is set
+// on the file.
 //
 // A loaded file is not trusted: only the status keys are read, each must have its kind,
 // "SavedMap" must be exactly n·n bytes of 0 … 9 and "ColorMap" nine 32-bit slots each 0
@@ -21,13 +23,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// Platform
+#include "platform/KeyedArchive.h"
 
 // Vexel
 #include "engine/runtime/VXObject.h"
 
 class GameStatus;
-
-namespace platform { class KeyedUnarchiver; }
 
 /// Which game a file holds: the settings' mode, board size and colour count.
 struct SaveSlot {
@@ -53,8 +57,16 @@ public:
     /// The documents directory + "/" + filename, without the ".plist" the file adds.
     static std::string dataFilePath(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
 
-    /// Archives status under baseName and writes it atomically; false (and one log line)
-    /// when the write failed, the old file kept.
+    /// The slot's file under baseName; its path is taken from the documents directory now.
+    explicit GameSaveFile(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
+
+    /// Archives status under the base name and writes it atomically; false (and one log
+    /// line) when the write failed, the old file kept. Allocates nothing once warm.
+    bool save(const GameStatus& status);
+    /// The file's full path, ".plist" included.
+    const std::string& path() const { return _path; }
+
+    /// A one-off save: GameSaveFile(baseName, slot).save(status).
     static bool saveFile(const GameStatus& status, const std::string& baseName,
                          const SaveSlot& slot = SaveSlot::current());
     /// The saved status with the slot's mode, size and colour count set; null when there
@@ -67,4 +79,10 @@ public:
 
     /// Empty when fields hold a well-formed status for a board of side boardSize, else what is wrong.
     static std::string problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize);
+
+private:
+    std::string _baseName;
+    std::string _path;
+    platform::KeyedArchiver _archiver;
+    std::vector<uint8_t> _bytes;  // the last save's archive, its storage kept for the next
 };

@@ -53,3 +53,15 @@ TEST(AtomicFileTest, AFailedWriteLeavesTheOldFileAndLogs) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path())) ++files;
     EXPECT_EQ(files, 2u);  // save.plist and taken: the temporary file is gone
 }
+
+TEST(AtomicFileTest, APathTooLongForATemporaryNameFailsWithALogLine) {
+    TemporaryDirectory directory;
+    const std::string path = directory.file(std::string(5000, 'a'));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::writeFileAtomically(path, "new", 3));
+    std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(log.find("AtomicFile: cannot create a temporary file"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}

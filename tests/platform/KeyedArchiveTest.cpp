@@ -3,7 +3,9 @@
 
 // STD
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // GoogleTest
@@ -50,6 +52,39 @@ struct Fields : KeyedCoding {
         for (const std::string& key : values.keys()) coder.encodeValue(values[key], key);
     }
 };
+
+// Encodes a dictionary's values through the typed encoders, dictionaries as objects of
+// this class, so a kept archiver rewrites each kind of entry in place.
+struct Rewritten : KeyedCoding {
+    explicit Rewritten(const PropertyList& values) : values(values) {}
+    const PropertyList& values;
+    const char* className() const override { return "Rewritten"; }
+    void encodeWithCoder(KeyedArchiver& coder) const override { encodeEach(coder, values); }
+    static void encodeEach(KeyedArchiver& coder, const PropertyList& values) {
+        for (const std::string& key : values.keys()) {
+            const PropertyList& value = values[key];
+            switch (value.kind()) {
+            case PropertyList::Kind::Data: coder.encodeBytes(value.asData().data(), value.asData().size(), key); break;
+            case PropertyList::Kind::String: coder.encodeString(value.asString(), key); break;
+            case PropertyList::Kind::Integer: coder.encodeInt64(value.asInteger(), key); break;
+            case PropertyList::Kind::Real: coder.encodeDouble(value.asReal(), key); break;
+            case PropertyList::Kind::Boolean: coder.encodeBool(value.asBool(), key); break;
+            case PropertyList::Kind::Dictionary: {
+                const Rewritten object(value);
+                coder.encodeObject(&object, key);
+                break;
+            }
+            default: coder.encodeValue(value, key); break;
+            }
+        }
+    }
+};
+
+PropertyList dictionary(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
+    PropertyList list = PropertyList::newDictionary();
+    for (const auto& [key, value] : entries) list.set(key, value);
+    return list;
+}
 
 std::optional<KeyedUnarchiver> archivedFields(const Fields& fields) {
     KeyedArchiver archiver;
@@ -147,5 +182,53 @@ TEST(KeyedArchiveTest, DataThatIsNotOurArchiveIsRefusedWithALogLine) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(KeyedUnarchiver::forReadingWithData(c.data, c.name));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.name), std::string::npos);
+    }
+}
+
+TEST(KeyedArchiveTest, AKeptArchiverWritesEachArchiveAsAFreshOneWould) {
+    using Pass = std::function<void(KeyedArchiver&)>;
+    const auto values = [](PropertyList list) {
+        return Pass([list = std::move(list)](KeyedArchiver& coder) { Rewritten::encodeEach(coder, list); });
+    };
+    const PropertyList longBytes = PropertyList::ofData(std::vector<uint8_t>(300, 7));
+    const PropertyList shortBytes = PropertyList::ofData({1, 2, 3});
+    const PropertyList one = PropertyList::ofInteger(1), two = PropertyList::ofInteger(2);
+    struct Case {
+        const char* name;
+        std::vector<Pass> passes;
+    };
+    const Case cases[] = {
+        {"the same again", {values(dictionary({{"map", shortBytes}, {"root", dictionary({{"x", one}})}})),
+                            values(dictionary({{"map", shortBytes}, {"root", dictionary({{"x", one}})}}))}},
+        {"shorter bytes", {values(dictionary({{"map", longBytes}})), values(dictionary({{"map", shortBytes}}))}},
+        {"a shorter string", {values(dictionary({{"s", PropertyList::ofString(std::string(100, 'a'))}})),
+                              values(dictionary({{"s", PropertyList::ofString("b")}}))}},
+        {"a key left out", {values(dictionary({{"a", one}, {"b", two}, {"c", one}})),
+                            values(dictionary({{"a", one}, {"c", one}}))}},
+        {"the last key left out", {values(dictionary({{"a", one}, {"b", two}})), values(dictionary({{"a", one}}))}},
+        {"keys reordered", {values(dictionary({{"a", one}, {"b", two}})), values(dictionary({{"b", two}, {"a", one}}))}},
+        {"an object's field left out", {values(dictionary({{"root", dictionary({{"x", one}, {"y", two}})}})),
+                                        values(dictionary({{"root", dictionary({{"x", one}})}}))}},
+        {"an object, a number, an object", {values(dictionary({{"root", dictionary({{"x", one}})}})),
+                                            values(dictionary({{"root", two}})),
+                                            values(dictionary({{"root", dictionary({{"x", one}})}}))}},
+        {"a key set twice", {values(dictionary({{"a", one}, {"b", two}})), [](KeyedArchiver& coder) {
+                                 coder.encodeInt(1, "a");
+                                 coder.encodeInt(2, "b");
+                                 coder.encodeInt(3, "a");
+                             }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyedArchiver kept;
+        std::vector<uint8_t> bytes;
+        for (const Pass& pass : c.passes) {
+            kept.restart();
+            pass(kept);
+            ASSERT_TRUE(kept.encodedData(bytes));
+            KeyedArchiver fresh;
+            pass(fresh);
+            EXPECT_EQ(bytes, fresh.encodedData());
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -93,6 +94,34 @@ TEST_F(GameSaveFileTest, EachModeAndSizeRoundTripsThroughItsOwnFile) {
         EXPECT_EQ(loaded->time(), 612.5f);
         EXPECT_TRUE(loaded->isResume());
     }
+}
+
+TEST_F(GameSaveFileTest, AKeptFileWritesEachSaveAsAOneOffSaveWould) {
+    // The largest scores take the widest integers: the second save is the shorter file.
+    const Ref<GameStatus> large = gameInPlay(kClassic);
+    large->setScore(GameSaveFile::kMaxScore);
+    large->setHighestScore(GameSaveFile::kMaxScore - 1);
+    const Ref<GameStatus> small = gameInPlay(kClassic);
+    small->setScore(7);
+    small->setHighestScore(7);
+    small->setIsResume(false);
+    GameSaveFile kept(GameSaveFile::kBaseName, kClassic);
+    EXPECT_EQ(kept.path(), savePath(kClassic));
+
+    ASSERT_TRUE(kept.save(*large));
+    const uintmax_t longer = std::filesystem::file_size(savePath(kClassic));
+    ASSERT_TRUE(kept.save(*small));
+
+    std::ifstream file(savePath(kClassic), std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    platform::KeyedArchiver fresh;
+    fresh.encodeObject(small.get(), GameSaveFile::kBaseName);
+    EXPECT_EQ(written, fresh.encodedData());
+    EXPECT_LT(written.size(), longer);
+    const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->score(), 7);
+    EXPECT_FALSE(loaded->isResume());
 }
 
 TEST_F(GameSaveFileTest, NoFileIsNoSaveWithoutALogLine) {

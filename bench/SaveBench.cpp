@@ -1,0 +1,79 @@
+// The save after each move: archiving the game (a kept archiver rewriting its tree in place
+// against a new archiver each time) and the whole save with its atomic write. A kept
+// GameSaveFile allocates nothing of its own once warm; libplist's binary writer still
+// allocates inside the library.
+//
+// Last figures (Release; 8-core Xeon VM shared with other builds; mean of 3 repetitions,
+// wall / CPU):
+//   archive, kept archiver      6.8 us / 6.7 us
+//   archive, new archiver       8.6 us / 8.6 us
+//   whole save (fsync, rename)  4.5 ms / 0.28 ms
+
+// STD
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Google Benchmark
+#include <benchmark/benchmark.h>
+
+// Platform
+#include "platform/Documents.h"
+#include "platform/KeyedArchive.h"
+
+// Glintor
+#include "game/board/GameStatus.h"
+#include "game/services/GameSaveFile.h"
+
+namespace {
+
+constexpr SaveSlot kClassic{0, 10, 5};
+
+Ref<GameStatus> gameInPlay() {
+    srandom(11);
+    Ref<GameStatus> status = vxNew<GameStatus>();
+    status->setBoardSize(kClassic.boardSize);
+    status->setNumberOfColor(kClassic.numberOfColor);
+    status->reset();
+    status->generateBoardMapWithRandomColor(true);
+    status->setScore(4210);
+    status->setIsResume(true);
+    return status;
+}
+
+/// Argument: 1 a kept archiver and buffer, 0 a new archiver and buffer for each archive.
+void BM_SaveArchive(benchmark::State& state) {
+    const Ref<GameStatus> status = gameInPlay();
+    const bool kept = state.range(0) != 0;
+    platform::KeyedArchiver archiver;
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        if (kept) {
+            archiver.restart();
+            archiver.encodeObject(status.get(), GameSaveFile::kBaseName);
+            archiver.encodedData(bytes);
+        } else {
+            platform::KeyedArchiver fresh;
+            fresh.encodeObject(status.get(), GameSaveFile::kBaseName);
+            bytes = fresh.encodedData();
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_SaveArchive)->Arg(1)->Arg(0);
+
+/// A kept save file's whole save, fsync and rename included, into a directory under /tmp.
+void BM_SaveFile(benchmark::State& state) {
+    const std::string directory = std::filesystem::temp_directory_path() / "glintor-save-bench";
+    std::filesystem::create_directories(directory);
+    platform::setDocumentsDirectory(directory);
+    const Ref<GameStatus> status = gameInPlay();
+    GameSaveFile file(GameSaveFile::kBaseName, kClassic);
+    for (auto _ : state) benchmark::DoNotOptimize(file.save(*status));
+    platform::setDocumentsDirectory("");
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
