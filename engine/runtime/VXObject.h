@@ -98,6 +98,15 @@ private:
     T* _object = nullptr;
 };
 
+/// The first of the Refs in objects that nothing else holds (a parent holds its children),
+/// free to be used again; nullptr when every one is in use.
+template <class Refs>
+auto vxFirstUnshared(const Refs& objects) -> decltype(objects.begin()->get()) {
+    for (const auto& object : objects)
+        if (object->retainCount() == 1) return object.get();
+    return nullptr;
+}
+
 /// The only place that allocates engine objects.
 struct VXAllocator {
     template <class T>

@@ -43,6 +43,8 @@ constexpr double kStartupMessageSeconds = 4.0;
 constexpr int32_t kRemovalFrameGap = 1;
 /// The counter waits until its frame count stood above this before climbing.
 constexpr int32_t kCounterWaitFrames = 29;
+/// The explosions' z on the effect layer, below the fireworks (Firework::kHeadZ, kBurstZ).
+constexpr int64_t kExplosionZ = 1;
 }  // namespace
 
 BoardLayer::BoardLayer() = default;
@@ -62,7 +64,7 @@ bool BoardLayer::init() {
     if (_displayLayer) addChild(_displayLayer.get());
     _effectLayer = VXLayer::node();
     addChild(_effectLayer.get());
-    _explosions = ParticlePool::poolWithFile("destoryEffect.plist");
+    _explosions = ParticlePool::poolWithFile("destoryEffect.plist", kExplosionZ);
     _fireworkHeads = Firework::headPool();
     _fireworkBursts = Firework::burstPool();
     return true;
@@ -228,13 +230,7 @@ void BoardLayer::destoryStar() {
 
 void BoardLayer::launchFirework(CGPoint from) {
     // Only the board holds a firework that has burst: its pending burst held it until then.
-    Firework* firework = nullptr;
-    for (const Ref<Firework>& kept : _fireworkGroup) {
-        if (kept->retainCount() == 1) {
-            firework = kept.get();
-            break;
-        }
-    }
+    Firework* firework = vxFirstUnshared(_fireworkGroup);
     if (!firework) {
         _fireworkGroup.push_back(
             Firework::fireworkOn(_effectLayer.get(), _delayedCalls.get(), _fireworkHeads.get(), _fireworkBursts.get()));

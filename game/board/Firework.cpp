@@ -30,9 +30,9 @@ Ref<Firework> Firework::fireworkOn(VXLayer* layer, DelayedCalls* calls, Particle
     return firework;
 }
 
-Ref<ParticlePool> Firework::headPool() { return ParticlePool::poolWithFile("fireworkHead.plist"); }
+Ref<ParticlePool> Firework::headPool() { return ParticlePool::poolWithFile("fireworkHead.plist", kHeadZ); }
 
-Ref<ParticlePool> Firework::burstPool() { return ParticlePool::poolWithFile("fireworkEffect.plist"); }
+Ref<ParticlePool> Firework::burstPool() { return ParticlePool::poolWithFile("fireworkEffect.plist", kBurstZ); }
 
 Firework::Firework() = default;
 Firework::~Firework() = default;

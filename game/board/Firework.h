@@ -4,6 +4,9 @@
 // with the board; until it runs it keeps the firework alive. A firework may be launched
 // again once it has burst: it keeps its particle systems and its rise for the next launch.
 
+// STD
+#include <cstdint>
+
 // Vexel
 #include "engine/runtime/VXObject.h"
 #include "platform/CGGeometry.h"
@@ -24,7 +27,9 @@ public:
     /// A firework drawing on layer, its burst scheduled in calls, its head and burst taken
     /// from the pools (headPool(), burstPool()).
     static Ref<Firework> fireworkOn(VXLayer* layer, DelayedCalls* calls, ParticlePool* heads, ParticlePool* bursts);
-    /// The pools of a board's fireworks: "fireworkHead.plist" and "fireworkEffect.plist".
+    /// The pools of a board's fireworks: "fireworkHead.plist" and "fireworkEffect.plist",
+    /// at these z on the layer, above the board's explosions.
+    static constexpr int64_t kHeadZ = 2, kBurstZ = 3;
     static Ref<ParticlePool> headPool();
     static Ref<ParticlePool> burstPool();
     /// sound = the sound singleton.

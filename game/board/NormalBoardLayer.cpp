@@ -72,10 +72,11 @@ void NormalBoardLayer::createLabel() {
     for (VXNode* node : common)
         if (node) addChild(node);
     _bottomBannerLayer = VXLayer::node();
-    for (int i = 0; i < 3; ++i) {
-        if (bannerImages[i]) _bottomBannerLayer->addChild(bannerImages[i]);
-        if (bannerLabels[i]) _bottomBannerLayer->addChild(bannerLabels[i]);
-    }
+    // Images, then the labels under them (they do not overlap): two draws, not six.
+    for (VXSprite* image : bannerImages)
+        if (image) _bottomBannerLayer->addChild(image);
+    for (VXLabelTTF* label : bannerLabels)
+        if (label) _bottomBannerLayer->addChild(label);
     addChild(_bottomBannerLayer.get());
     _targetCompletedSprite = VXSprite::spriteWithFile("completed.png");
     if (_targetCompletedSprite) {

@@ -3,10 +3,15 @@
 
 // STD
 #include <algorithm>
+#include <set>
 
 // Vexel
+#include "engine/graphics/VXParticleSystem.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTextureAtlas.h"
+#include "engine/runtime/VXArray.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 
 // Glintor
 #include "game/board/GameStatus.h"
@@ -239,6 +244,30 @@ TEST_F(NormalBoardLayerTest, FireworksStartWithTheFifthStar) {
     const std::vector<int> heard = soundsOtherThanTheCounter();
     EXPECT_EQ(heard, (std::vector<int>{101, 101, 1, 2, 3, 4, 106, 5, 106, 6}));
     EXPECT_EQ(status->score(), 180);
+}
+
+TEST_F(NormalBoardLayerTest, ExplosionsAndFireworksDrawInOneCallPerParticleTexture) {
+    startBoard({"1111111111", "1111111111"});
+    removeGroupAt({0, 0});
+    // Late stars still explode, late fireworks still rise, early ones have burst.
+    frames(90);
+    VXNode* effects = nullptr;
+    std::set<VXTexture2D*> textures;
+    for (VXObject* child : *board->children())
+        if (VXArray* systems = static_cast<VXNode*>(child)->children())
+            for (VXObject* node : *systems)
+                if (auto* system = dynamic_cast<VXParticleSystem*>(node)) {
+                    effects = static_cast<VXNode*>(child);
+                    textures.insert(system->texture());
+                }
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(textures.size(), 3u) << "explosions, rising heads and bursts";
+
+    glStateFlush();
+    __vxNumberOfDraws = 0;
+    effects->visit();
+    glStateFlush();
+    EXPECT_EQ(__vxNumberOfDraws, textures.size());
 }
 
 TEST_F(NormalBoardLayerTest, PauseStopsTheStageMachineButNotTheDelayedCalls) {

@@ -27,7 +27,7 @@ protected:
     }
 
     VXLayer* layer = nullptr;
-    Ref<ParticlePool> pool = ParticlePool::poolWithFile("fireworkHead.plist");
+    Ref<ParticlePool> pool = ParticlePool::poolWithFile("fireworkHead.plist", 0);
 };
 
 TEST_F(ParticlePoolTest, AFinishedSystemIsRestartedCleanAndRunsAsANewOne) {
@@ -66,7 +66,7 @@ TEST_F(ParticlePoolTest, AFinishedSystemIsRestartedCleanAndRunsAsANewOne) {
 }
 
 TEST_F(ParticlePoolTest, AFileThatMakesNoSystemAnswersNull) {
-    EXPECT_EQ(ParticlePool::poolWithFile("noSuchEffect.plist")->systemOn(scene, {0, 0}), nullptr);
+    EXPECT_EQ(ParticlePool::poolWithFile("noSuchEffect.plist", 0)->systemOn(scene, {0, 0}), nullptr);
 }
 
 }  // namespace
