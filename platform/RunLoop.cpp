@@ -165,6 +165,20 @@ void RunLoop::stop() {
     if (wake_) wake_();
 }
 
+void RunLoop::resetForTesting() {
+    std::vector<Task> posted;
+    {
+        std::lock_guard lock(mutex_);
+        posted.swap(posted_);
+    }
+    std::vector<DelayedCall> delayed;
+    delayed.swap(delayed_);
+    posted_.reserve(posted.capacity());
+    delayed_.reserve(delayed.capacity());
+    manualClock_ = false;
+    manualNow_ = 0;
+}  // the dropped tasks go here, outside the lock: what they hold may post while it goes
+
 void RunLoop::setWaiter(std::function<void(double)> wait, std::function<void()> wake) {
     wait_ = std::move(wait);
     wake_ = std::move(wake);

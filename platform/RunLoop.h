@@ -68,6 +68,9 @@ public:
     void run();
     /// Any thread: makes run() return after the current pass.
     void stop();
+    /// Tests only: drops the posted tasks and the delayed calls not yet run and goes back to
+    /// the steady clock, as a new process starts; frame sources and observers stay with their owners.
+    void resetForTesting();
     /// Replaces the wait between passes (the SDL host waits on its event queue and pumps it).
     /// wait(seconds) may return early; wake() is called from any thread by post() and stop().
     void setWaiter(std::function<void(double seconds)> wait, std::function<void()> wake);

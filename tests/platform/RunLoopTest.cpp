@@ -52,6 +52,18 @@ TEST_F(RunLoopTest, DelayedCallsRunOnceInDueOrderAndCanBeCancelled) {
     EXPECT_EQ(log, (std::vector<std::string>{"0.1", "0.5", "1.0"}));
 }
 
+TEST_F(RunLoopTest, ResetForTestingDropsWhatIsPendingAndLeavesTheManualClock) {
+    loop.post([this] { log.push_back("posted"); });
+    loop.performAfterDelay(0.5, [this] { log.push_back("delayed"); });
+    loop.addFrameSource(0.25, [this](double) { log.push_back("frame"); });
+
+    loop.resetForTesting();
+    EXPECT_FALSE(loop.hasManualClock());
+    loop.useManualClock(200);
+    loop.advanceTo(200.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame"})) << "the frame source stays with its owner";
+}
+
 TEST_F(RunLoopTest, CallsDueAtTheSameTimeRunInPostingOrder) {
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) loop.performAfterDelay(0.25, [this, name] { log.push_back(name); });
     loop.advanceTo(101);

@@ -1,4 +1,5 @@
-// Test entry: every test runs inside its own autorelease pool, as the run loop's pass would.
+// Test entry: every test runs inside its own autorelease pool, as the run loop's pass would,
+// and leaves the main run loop empty and on the steady clock, as a new process has it.
 
 // STD
 #include <cstdlib>
@@ -7,6 +8,9 @@
 // GoogleTest
 #include <gtest/gtest.h>
 
+// Platform
+#include "platform/RunLoop.h"
+
 // Vexel
 #include "engine/runtime/VXAutoreleasePool.h"
 #include "engine/runtime/VXFileUtils.h"
@@ -14,9 +18,13 @@
 
 namespace {
 
-class AutoreleasePoolPerTest : public ::testing::EmptyTestEventListener {
+class PerTestScope : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { pool_ = std::make_unique<VXAutoreleasePool>(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { pool_.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // What the test left on the main run loop would run in the next test of the same process.
+        platform::RunLoop::main().resetForTesting();
+        pool_.reset();
+    }
     std::unique_ptr<VXAutoreleasePool> pool_;
 };
 
@@ -29,6 +37,6 @@ int main(int argc, char** argv) {
     // The engine has no built-in resource root; tests find the game's files where the program does.
     VXFileUtils::setResourceRoot(glintorResourceDir());
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new AutoreleasePoolPerTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestScope);
     return RUN_ALL_TESTS();
 }
