@@ -26,7 +26,8 @@ public:
     /// The process-wide settings, loaded from the settings directory on first use.
     static UserDefaults& shared();
     /// Where the settings live: the launcher's --data-dir, or tests' temporary
-    /// directory. Call before first use; a later call reloads from the new place.
+    /// directory. Call before first use; a later call reloads from the new place, and an
+    /// empty directory goes back to the default one below.
     static void setDirectory(const std::string& directory);
     /// The settings directory: the one set, else $XDG_CONFIG_HOME/glintor, else ~/.config/glintor.
     static std::string directory();

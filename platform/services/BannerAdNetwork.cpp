@@ -2,6 +2,7 @@
 
 // Platform
 #include "platform/Log.h"
+#include "platform/services/DataDirectoryInstance.h"
 
 namespace platform {
 
@@ -55,8 +56,8 @@ void InterstitialAd::presentFromRootViewController(const ModalScreenPresenter& p
 }
 
 BannerAdNetwork& BannerAdNetwork::shared() {
-    static BannerAdNetwork network;
-    return network;
+    static DataDirectoryInstance<BannerAdNetwork> network;
+    return network.get([](const std::string&) { return BannerAdNetwork(); });
 }
 
 CGSize BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(double width) {

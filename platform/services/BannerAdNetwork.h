@@ -107,7 +107,7 @@ public:
     using InterstitialCompletion =
         std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<ServiceError> error)>;
 
-    /// The process's network.
+    /// The network of this launch (DataDirectoryInstance.h).
     static BannerAdNetwork& shared();
 
     /// Starts the network; requests before it fail.

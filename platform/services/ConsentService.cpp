@@ -3,6 +3,7 @@
 // Platform
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace platform {
@@ -14,11 +15,11 @@ constexpr const char* kRefusedConsents = "0";
 }  // namespace
 
 ConsentService& ConsentService::shared() {
-    static ConsentService service([] {
+    static DataDirectoryInstance<ConsentService> service;
+    return service.get([](const std::string&) {
         const PropertyList& region = ServiceSettings::shared().value(kRegionSetting);
-        return region.kind() == PropertyList::Kind::Boolean && region.asBool();
-    }());
-    return service;
+        return ConsentService(region.kind() == PropertyList::Kind::Boolean && region.asBool());
+    });
 }
 
 ConsentService::ConsentService(bool inConsentRegion) : _inConsentRegion(inConsentRegion) {}

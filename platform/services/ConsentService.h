@@ -58,7 +58,7 @@ public:
     enum class Operation { Update, LoadForm };
     using Completion = std::function<void(std::optional<ServiceError> error)>;
 
-    /// The service of the player's region as the settings give it.
+    /// The service of the player's region as the settings of the current data directory give it.
     static ConsentService& shared();
     explicit ConsentService(bool inConsentRegion);
 

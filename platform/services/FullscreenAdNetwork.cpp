@@ -2,6 +2,7 @@
 
 // Platform
 #include "platform/Log.h"
+#include "platform/services/DataDirectoryInstance.h"
 
 namespace platform {
 
@@ -41,8 +42,8 @@ void FullscreenInterstitial::show(const ModalScreenPresenter& present) {
 }
 
 FullscreenAdNetwork& FullscreenAdNetwork::shared() {
-    static FullscreenAdNetwork network;
-    return network;
+    static DataDirectoryInstance<FullscreenAdNetwork> network;
+    return network.get([](const std::string&) { return FullscreenAdNetwork(); });
 }
 
 bool FullscreenAdNetwork::isAppIdentity(const std::string& appID, const std::string& appSignature) {

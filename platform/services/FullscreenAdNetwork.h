@@ -62,6 +62,7 @@ class FullscreenAdNetwork : public AdNetworkScript {
 public:
     using StartCompletion = std::function<void(std::optional<ServiceError> error)>;
 
+    /// The network of this launch (DataDirectoryInstance.h).
     static FullscreenAdNetwork& shared();
 
     /// Starts with the application's identity; completion goes through the deliverer.

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/DataDirectoryInstance.h"
 
 namespace platform {
 
@@ -21,8 +22,8 @@ constexpr const char* kScoresKey = "Scores";
 }  // namespace
 
 LeaderboardService& LeaderboardService::shared() {
-    static LeaderboardService service(UserDefaults::directory());
-    return service;
+    static DataDirectoryInstance<LeaderboardService> service;
+    return service.get([](const std::string& directory) { return LeaderboardService(directory); });
 }
 
 LeaderboardService::LeaderboardService(std::string directory)

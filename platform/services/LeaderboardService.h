@@ -48,7 +48,7 @@ public:
     using ReportCompletion = std::function<void(std::optional<ServiceError> error)>;
     using Deliverer = ServiceDeliverer;
 
-    /// The service of the data directory, read on first use.
+    /// The service of the current data directory, made afresh for another (DataDirectoryInstance.h).
     static LeaderboardService& shared();
     /// A service whose file lives in directory.
     explicit LeaderboardService(std::string directory);

@@ -5,6 +5,7 @@
 
 // Platform
 #include "platform/Log.h"
+#include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace platform {
@@ -18,8 +19,8 @@ constexpr std::array<std::string_view, LocalSocialService::kServiceCount> kSetti
 }  // namespace
 
 LocalSocialService& LocalSocialService::shared() {
-    static LocalSocialService service(ServiceSettings::shared().value(kSettingsKey));
-    return service;
+    static DataDirectoryInstance<LocalSocialService> service;
+    return service.get([](const std::string&) { return LocalSocialService(ServiceSettings::shared().value(kSettingsKey)); });
 }
 
 LocalSocialService::LocalSocialService(const PropertyList& settings)

@@ -35,7 +35,7 @@ public:
     /// Runs a completion somewhere.
     using Deliverer = std::function<void(std::function<void()> completion)>;
 
-    /// The stand-in of the shared service settings, read on first use.
+    /// The stand-in of the shared service settings, read again for each data directory.
     static LocalSocialService& shared();
     /// The stand-in of a "SocialServices" dictionary (none: no service, the default version).
     explicit LocalSocialService(const PropertyList& settings);

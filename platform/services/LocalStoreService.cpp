@@ -15,6 +15,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace platform {
@@ -105,8 +106,8 @@ std::optional<StoreTransaction> decode(const PropertyList& entry) {
 StoreService& StoreService::shared() { return LocalStoreService::shared(); }
 
 LocalStoreService& LocalStoreService::shared() {
-    static LocalStoreService store(UserDefaults::directory());
-    return store;
+    static DataDirectoryInstance<LocalStoreService> store;
+    return store.get([](const std::string& directory) { return LocalStoreService(directory); });
 }
 
 LocalStoreService::LocalStoreService(std::string directory)

@@ -52,7 +52,7 @@ public:
     /// Runs an answer somewhere: by default posted to the main run loop.
     using Deliverer = std::function<void(std::function<void()> answer)>;
 
-    /// The store of the data directory, made on first use.
+    /// The store of the current data directory, made afresh for another (DataDirectoryInstance.h).
     static LocalStoreService& shared();
     /// A store whose file lives in directory, with the catalogue of the shared settings.
     explicit LocalStoreService(std::string directory);

@@ -6,12 +6,13 @@
 // Platform
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/DataDirectoryInstance.h"
 
 namespace platform {
 
 TrackingPermissionService& TrackingPermissionService::shared() {
-    static TrackingPermissionService service;
-    return service;
+    static DataDirectoryInstance<TrackingPermissionService> service;
+    return service.get([](const std::string&) { return TrackingPermissionService(); });
 }
 
 TrackingAuthorizationStatus TrackingPermissionService::trackingAuthorizationStatus() const {

@@ -27,6 +27,7 @@ public:
 
     using Completion = std::function<void(TrackingAuthorizationStatus status)>;
 
+    /// The service of this launch (DataDirectoryInstance.h).
     static TrackingPermissionService& shared();
 
     /// The stored answer; not determined before the player has answered.

@@ -1,15 +1,17 @@
 #pragma once
 // Sound data for the audio tests: tones as PCM bytes and as files in any format
 // libsndfile writes, so each test makes exactly the input it needs; and openal-soft's
-// wave-file output, to check what reached the speakers.
+// wave-file output, the program's only one, to check what reached the speakers.
 
 // STD
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // libsndfile
@@ -53,19 +55,22 @@ inline bool writeTone(const std::string& path, int format, int channels, int rat
     return true;
 }
 
-/// Sends openal-soft's output to a wave file in directory, at rate frames per second.
-/// Make it before the process opens its first device: the configuration is read once.
-class WaveCapture {
+/// openal-soft's output of the whole test program: its wave-file writer, at kRate frames
+/// per second. openal-soft reads its configuration and picks its backend once per process,
+/// when the first device opens, so the program chooses them before main runs and every test
+/// in it, run alone or with the others, plays to this output.
+class WaveOutput {
 public:
-    WaveCapture(const TemporaryDirectory& directory, int rate) : _path(directory.file("capture.wav")) {
-        const std::string config = directory.file("alsoft.conf");
-        std::ofstream(config) << "[general]\nfrequency = " << rate << "\n[wave]\nfile = " << _path << "\n";
-        setenv("ALSOFT_CONF", config.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
+    static constexpr int kRate = 22050;
+
+    /// The program's output (made before main by kWaveOutputChosen).
+    static WaveOutput& process() {
+        static WaveOutput output;
+        return output;
     }
 
-    /// The first channel of what was written, empty when nothing was. Read it after closing
-    /// the device, which finishes the file.
+    /// The first channel of what the last device opened wrote, empty when nothing was.
+    /// Read it after closing the device, which finishes the file.
     std::vector<float> firstChannel() const {
         SF_INFO info{};
         SNDFILE* file = sf_open(_path.c_str(), SFM_READ, &info);
@@ -78,8 +83,36 @@ public:
         return first;
     }
 
+    const std::string& path() const { return _path; }
+
 private:
+    WaveOutput() : _path(_directory.file("capture.wav")) {
+        const std::string config = _directory.file("alsoft.conf");
+        std::ofstream(config) << "[general]\nfrequency = " << kRate << "\n[wave]\nfile = " << _path << "\n";
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+
+    TemporaryDirectory _directory;
     std::string _path;
+};
+
+inline const bool kWaveOutputChosen = (WaveOutput::process(), true);
+
+/// While it lives, opening a device fails, as on a machine without a sound card: a folder
+/// stands where the wave writer would create its file.
+class NoOutputDevice {
+public:
+    NoOutputDevice() {
+        std::filesystem::remove(WaveOutput::process().path());  // an earlier test's capture
+        std::filesystem::create_directory(WaveOutput::process().path());
+    }
+    ~NoOutputDevice() {
+        std::error_code ignored;
+        std::filesystem::remove(WaveOutput::process().path(), ignored);
+    }
+    NoOutputDevice(const NoOutputDevice&) = delete;
+    NoOutputDevice& operator=(const NoOutputDevice&) = delete;
 };
 
 /// A stretch of sound in a capture, between silences.

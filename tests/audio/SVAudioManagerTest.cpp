@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         SVAudioManager::end();
+        SVAudioManager::configure(SVAudioManager::ModeDefault);  // a test may have chosen another
         SVAudioManager::setRetrySleeper(nullptr);
     }
 
@@ -265,7 +266,7 @@ TEST_F(SVAudioManagerTest, FinishedMusicCallsTheCompletionListenerOnTheMainLoop)
     manager->setBackgroundMusicCompletionListener(listener, vx_selector(CompletionListener, musicFinished));
     manager->playBackgroundMusic("complete.mp3", false);
     ASSERT_TRUE(manager->isBackgroundMusicPlaying());
-    // The null output plays the 1.6 s jingle in real time; the loop sleeps until the end is posted.
+    // The output plays the 1.6 s jingle in real time; the loop sleeps until the end is posted.
     platform::RunLoop::main().run();
     EXPECT_EQ(listener->calls, 1);
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());

@@ -127,7 +127,9 @@ TEST_F(SVBufferManagerTest, AsynchronousProgressStepsByAQuarterPerRequestFailedO
     EXPECT_EQ(seen.back(), 1.0f);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i] * 4, std::floor(seen[i] * 4)) << seen[i];
-        if (i > 0) EXPECT_GT(seen[i], seen[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(seen[i], seen[i - 1]);
+        }
     }
     EXPECT_TRUE(engine->validateBufferId(0));
     EXPECT_FALSE(engine->validateBufferId(1));

@@ -225,8 +225,7 @@ TEST_F(SVSoundEngineTest, PlayWithoutContextPostsBadContext) {
 }
 
 TEST(SVSoundEngineWithoutDevice, ReportsNotFunctioningAndRefusesEverything) {
-    // No backend at all: as on a machine without a sound card.
-    setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+    const audiotest::NoOutputDevice noDevice;
     Ref<SVSoundEngine> engine = vxNew<SVSoundEngine>();
     ASSERT_TRUE(engine);
     EXPECT_FALSE(engine->functioning());

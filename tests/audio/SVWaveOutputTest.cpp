@@ -14,7 +14,6 @@
 // Sonavel
 #include "audio/SVSoundEngine.h"
 #include "tests/audio/AudioTestSupport.h"
-#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -33,9 +32,8 @@ void playOut(SVSoundEngine& engine) {
 }
 
 TEST(SVWaveOutputTest, PlayedSoundReachesTheOutputWithItsGain) {
-    TemporaryDirectory directory;
-    const int rate = 22050;
-    const audiotest::WaveCapture capture(directory, rate);
+    const int rate = audiotest::WaveOutput::kRate;
+    const audiotest::WaveOutput& capture = audiotest::WaveOutput::process();
 
     {
         Ref<SVSoundEngine> engine = vxNew<SVSoundEngine>();

@@ -99,7 +99,7 @@ TEST_F(SimpleAudioTest, EffectsCanBePreloadedHeldStoppedAndUnloaded) {
 }
 
 TEST(SimpleAudioWithoutDevice, TheGameRunsSilent) {
-    setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+    const audiotest::NoOutputDevice noDevice;
     SimpleAudio* audio = SimpleAudio::sharedEngine();
     audio->setBackgroundMusicVolume(0.7f);
     audio->setEffectsVolume(0.9f);

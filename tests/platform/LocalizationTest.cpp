@@ -9,6 +9,9 @@
 // Glintor
 #include "platform/Localization.h"
 
+// Test support
+#include "tests/support/ScopedEnvironment.h"
+
 TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
     struct Case {
         const char* language;  // LANGUAGE, or nullptr to leave it unset
@@ -27,6 +30,7 @@ TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
         {nullptr, "C", "en"},
         {nullptr, nullptr, "en"},
     };
+    const ScopedEnvironment locale{"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"};
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
@@ -107,6 +108,8 @@ TEST_F(UserDefaultsTest, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
 }
 
 TEST(UserDefaultsDirectoryTest, DefaultsToTheXdgConfigDirectory) {
+    const ScopedEnvironment environment{"XDG_CONFIG_HOME", "HOME"};
+    UserDefaults::setDirectory("");  // none chosen, whatever the tests before chose
     setenv("XDG_CONFIG_HOME", "/tmp/xdg-config", 1);
     EXPECT_EQ(UserDefaults::directory(), "/tmp/xdg-config/glintor");
     unsetenv("XDG_CONFIG_HOME");
@@ -114,4 +117,5 @@ TEST(UserDefaultsDirectoryTest, DefaultsToTheXdgConfigDirectory) {
     EXPECT_EQ(UserDefaults::directory(), "/home/player/.config/glintor");
     UserDefaults::setDirectory("/data/dir");
     EXPECT_EQ(UserDefaults::directory(), "/data/dir");
+    UserDefaults::setDirectory("");
 }

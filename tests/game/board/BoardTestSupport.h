@@ -29,7 +29,12 @@
 #include "game/board/BoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
+#include "game/services/ATTManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/ChartboostAdapter.h"
+#include "game/services/ConsentManager.h"
 #include "game/services/GameCenterHelper.h"
+#include "game/services/SocialShare.h"
 #include "tests/support/SignedInPlayer.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -65,6 +70,12 @@ protected:
         GameCenterHelper::purgeSharedGameCenterHelper();
         VXDirector::purgeSharedDirector();
         GameControl::purgeSharedGameControl();
+        // After the scenes, which hold the ad facade; the title scene starts the privacy chain.
+        AdManager::purgeSharedAdManager();
+        ChartboostAdapter::purgeSharedAdapter();
+        ConsentManager::purgeSharedManager();
+        ATTManager::purgeSharedManager();
+        SocialShare::purgeShared();
         ScreenInfo::resetForTesting();
         app = nullptr;
         scene = nullptr;

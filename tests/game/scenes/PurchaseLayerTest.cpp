@@ -31,6 +31,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ protected:
     }
 
     LocalStoreService& store() { return LocalStoreService::shared(); }
+
+    const ScopedEnvironment language{"LANGUAGE"};
 
     /// The settings of a launch in language, ads on, nothing bought, the store as shipped.
     void relaunchSettings(int language) {

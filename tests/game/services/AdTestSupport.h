@@ -33,15 +33,6 @@ protected:
         platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
         GameControl::sharedGameControl()->setIsAdBannerOn(true);
     }
-    /// The scenes go first: a game scene holds the facade, which lives as long as the process in the game.
-    void shutDown() override {
-        LaunchedGameTest::shutDown();
-        AdManager::purgeSharedAdManager();
-        ChartboostAdapter::purgeSharedAdapter();
-        ConsentManager::purgeSharedManager();
-        ATTManager::purgeSharedManager();
-    }
-
     static AdManager* ads() { return AdManager::sharedAdManager(); }
     static platform::BannerAdNetwork& bannerNetwork() { return platform::BannerAdNetwork::shared(); }
     static platform::FullscreenAdNetwork& fullscreenNetwork() { return platform::FullscreenAdNetwork::shared(); }

@@ -37,11 +37,6 @@ protected:
         platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
         ConsentManager::sharedManager()->setDelegate(&facade);
     }
-    void shutDown() override {
-        ConsentManager::purgeSharedManager();
-        ATTManager::purgeSharedManager();
-        LaunchedGameTest::shutDown();
-    }
 
     static ConsentManager* manager() { return ConsentManager::sharedManager(); }
     static platform::ConsentService& consent() { return platform::ConsentService::shared(); }

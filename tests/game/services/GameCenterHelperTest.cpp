@@ -41,6 +41,10 @@ protected:
         platform::UserDefaults::setDirectory(data.path());
         platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
     }
+    void TearDown() override {
+        GameCenterHelper::purgeSharedGameCenterHelper();  // a test may have made one
+        DirectorViewTest::TearDown();
+    }
 
     /// Writes the stand-in's file: the signed-in flag and the stored bests.
     void store(bool signedIn, const Scores& scores) const {

@@ -27,6 +27,7 @@
 #include "tests/support/DirectorViewTest.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ struct RecordingDelegate : SocialShareDelegate {
 
 class SocialShareTest : public DirectorViewTest {
 protected:
+    const ScopedEnvironment language{"LANGUAGE"};
+
     void SetUp() override {
         DirectorViewTest::SetUp();
         platform::UserDefaults::setDirectory(data.path());
@@ -56,7 +59,6 @@ protected:
         modal = ModalLayer::sharedModalLayer();
     }
     void TearDown() override {
-        unsetenv("LANGUAGE");
         GameControl::purgeSharedGameControl();
         DirectorViewTest::TearDown();
     }

@@ -23,6 +23,7 @@
 #include "game/ui/ModalLayer.h"
 #include "game/ui/SocialButton.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ using platform::SocialServiceType;
 
 class SocialButtonTest : public ButtonTest {
 protected:
-    void TearDown() override {
-        unsetenv("LANGUAGE");
-        SocialShare::purgeShared();
-        ButtonTest::TearDown();
-    }
+    const ScopedEnvironment language{"LANGUAGE"};
 
     /// The device set up for exactly the services listed, on system version.
     static void setUp(const std::vector<SocialServiceType>& available, const char* version = "17.0") {

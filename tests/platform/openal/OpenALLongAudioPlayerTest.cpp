@@ -1,5 +1,5 @@
-// The long-audio player on openal-soft's null output (real time) and its wave output,
-// which lets the tests read back every sample that was played.
+// The long-audio player on openal-soft's wave output (AudioTestSupport.h), which plays in
+// real time and lets the tests read back every sample that was played.
 
 // STD
 #include <chrono>
@@ -8,6 +8,10 @@
 
 // GoogleTest
 #include <gtest/gtest.h>
+
+// OpenAL
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 // Platform
 #include "platform/LongAudioPlayer.h"
@@ -20,11 +24,11 @@ namespace {
 
 using platform::LongAudioPlayer;
 
-constexpr int kRate = 22050;
+constexpr int kRate = audiotest::WaveOutput::kRate;
 
 void sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-/// Runs the main loop until a finished handler ends the run: the null output plays in
+/// Runs the main loop until a finished handler ends the run: the output plays in
 /// real time on a thread a busy machine may hold back, so the wait has no fixed length
 /// (ctest's limit ends a hang).
 void runMainLoopUntilFinished() { platform::RunLoop::main().run(); }
@@ -72,7 +76,7 @@ TEST_F(OpenALLongAudioPlayerTest, PlaysEveryLoopWithoutAGapAndFinishesOnce) {
         {2200, 9},    // shorter than one buffer of the ring: seams inside buffers
         {26400, 1},   // longer than the whole ring: refills while it plays, one seam
     };
-    const audiotest::WaveCapture capture(directory, kRate);
+    const audiotest::WaveOutput& capture = audiotest::WaveOutput::process();
     {
         OpenALTestContext al;
         ASSERT_TRUE(al.isOpen());
@@ -192,9 +196,18 @@ TEST_F(OpenALLongAudioPlayerTest, KeepsStreamingWhileTheMainThreadHasNoContext) 
     std::unique_ptr<LongAudioPlayer> player = open(3 * kRate);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->play());
-    // As during an interruption, when the audio manager leaves no context current.
+    // As during an interruption, when the audio manager leaves no context current. The test
+    // reads the place through a context of its own thread, which the feeder's thread never sees.
     alcMakeContextCurrent(nullptr);
-    sleep(1500);   // longer than the ring
+    const auto setThreadContext =
+        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+    ASSERT_NE(setThreadContext, nullptr);
+    setThreadContext(al.context());
+    // Past the ring's second of sound: a feeder that needed the current context would have run
+    // dry there and stayed. The bound only ends such a broken build's wait.
+    const auto start = std::chrono::steady_clock::now();
+    while (player->currentTime() <= 1.2 && secondsSince(start) < 30) sleep(10);
+    setThreadContext(nullptr);
     alcMakeContextCurrent(al.context());
     EXPECT_TRUE(player->isPlaying());
     EXPECT_GT(player->currentTime(), 1.2);

@@ -1,4 +1,4 @@
-// The ring of buffers on openal-soft's null output, which plays in real time.
+// The ring of buffers on openal-soft's wave output (AudioTestSupport.h), which plays in real time.
 
 // STD
 #include <chrono>
@@ -18,7 +18,7 @@ namespace {
 
 using platform::OpenALStream;
 
-constexpr int kRate = 22050;
+constexpr int kRate = audiotest::WaveOutput::kRate;
 constexpr int64_t kBufferFrames = int64_t(kRate * OpenALStream::kBufferSeconds);
 
 class OpenALStreamTest : public ::testing::Test {
@@ -49,7 +49,7 @@ protected:
 
     static void sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-    /// Waits until done answers true. The null output mixes in real time on a thread of its own,
+    /// Waits until done answers true. The output mixes in real time on a thread of its own,
     /// which a busy machine may hold back, so waits have no fixed length; ctest's limit ends a hang.
     template <typename Done>
     static void waitUntil(Done done) {
