@@ -63,8 +63,9 @@ void BM_BitmapFontSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_BitmapFontSetString)->Arg(5)->Arg(50);
 
-/// A TTF label re-rendered with a new string each time. Last run: 121 µs CPU (Release,
-/// 8 × 2.6 GHz shared, llvmpipe), with the font resolved once and the texture's storage reused.
+/// A TTF label re-rendered with a new string each time. Last run: 9.2 µs CPU (Release,
+/// 8 × 2.6 GHz shared, llvmpipe), with the font resolved once, the texture's storage reused
+/// and the digits' glyphs kept by the text renderer.
 void BM_TTFLabelRender(benchmark::State& state) {
     withLabels(state, [&] {
         Ref<VXLabelTTF> label = VXLabelTTF::labelWithString("Level 1", "Helvetica", 20);

@@ -16,6 +16,7 @@
 #include FT_STROKER_H
 
 // Platform
+#include "platform/GlyphCache.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -48,6 +49,13 @@ FT_Library library() {
         return l;
     }();
     return lib;
+}
+
+// Glyphs drawn or measured before, so that a label drawn again asks FreeType for nothing.
+// A few hundred glyphs at label sizes fit well within the bound. Caller holds textMutex().
+GlyphCache& glyphCache() {
+    static GlyphCache cache(2 << 20);
+    return cache;
 }
 
 // Faces by file path; registration of a font file is its first load here. Caller holds textMutex().
@@ -209,11 +217,19 @@ public:
         return {primary_, 0};
     }
 
+    /// The key of c's glyph in layer, and its face.
+    std::pair<GlyphKey, FT_Face> key(char32_t c, GlyphLayer layer) const {
+        auto [face, index] = glyph(c);
+        return {{face, pixelSize_, index, layer}, face};
+    }
+
     double advance(char32_t c) const {
         if (c == U'\n') return 0;
-        auto [face, index] = glyph(c);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
-        return face->glyph->advance.x / 64.0;
+        const auto [key, face] = this->key(c, GlyphLayer::Advance);
+        if (const CachedGlyph* kept = glyphCache().find(key)) return kept->advance / 64.0;
+        const long advance = FT_Load_Glyph(face, key.index, FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x : 0;
+        glyphCache().add(key, true, advance);
+        return advance / 64.0;
     }
 
     double lineHeight() const { return std::ceil(primary_->size->metrics.height / 64.0); }
@@ -355,25 +371,75 @@ struct Coverage {
     uint8_t at(int x, int y) const {
         return x < 0 || y < 0 || x >= width || y >= height ? 0 : values[size_t(y) * width + x];
     }
-    void merge(const FT_Bitmap& bitmap, int left, int top) {
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const int y = top + int(row);
-            if (y < 0 || y >= height) continue;
-            for (unsigned col = 0; col < bitmap.width; ++col) {
-                const int x = left + int(col);
-                if (x < 0 || x >= width) continue;
-                uint8_t& v = values[size_t(y) * width + x];
-                v = std::max(v, bitmap.buffer[row * bitmap.pitch + col]);
-            }
+    /// Merges a glyph's coverage placed at the pen on the baseline; what falls outside is cut.
+    void merge(const GlyphImage& image, int penX, int baseline) {
+        const int left = penX + image.left, top = baseline - image.top;
+        const int firstCol = std::max(0, -left), endCol = std::min(image.width, width - left);
+        for (int row = std::max(0, -top); row < std::min(image.rows, height - top); ++row) {
+            const uint8_t* from = image.buffer + ptrdiff_t(row) * image.pitch;
+            uint8_t* to = values.data() + size_t(top + row) * width;
+            for (int col = firstCol; col < endCol; ++col) to[left + col] = std::max(to[left + col], from[col]);
         }
     }
 };
 
-void renderGlyph(FT_Glyph glyph, int penX, int baseline, Coverage& into) {
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return;
-    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    into.merge(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top);
+// The draw's stroker, made when a glyph's stroke is first rendered: kept strokes need none.
+class Stroker {
+public:
+    /// lineWidth in pixels, ≥ 0; bounded so that the radius stays within FreeType's range.
+    explicit Stroker(float lineWidth) : radius_(FT_Fixed(std::min(lineWidth, 65536.0f) / 2 * 64)) {}
+    ~Stroker() {
+        if (stroker_) FT_Stroker_Done(stroker_);
+    }
+    Stroker(const Stroker&) = delete;
+    Stroker& operator=(const Stroker&) = delete;
+
+    /// The stroke's radius in 26.6 pixels.
+    FT_Fixed radius() const { return radius_; }
+    /// nullptr when FreeType cannot make one.
+    FT_Stroker get() {
+        if (!stroker_ && library() && FT_Stroker_New(library(), &stroker_) == 0)
+            FT_Stroker_Set(stroker_, radius_, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        return stroker_;
+    }
+
+private:
+    FT_Fixed radius_;
+    FT_Stroker stroker_ = nullptr;
+};
+
+// Merges the fill or (with a stroker) the stroke of the glyph at key into a layer, from the
+// cache or rendered and then kept. Answers the advance in 26.6 pixels, or nothing for a glyph
+// FreeType cannot load, which is skipped.
+std::optional<long> drawGlyph(const GlyphKey& key, FT_Face face, Stroker* stroker, int penX, int baseline,
+                              Coverage& into) {
+    GlyphCache& cache = glyphCache();
+    if (const CachedGlyph* kept = cache.find(key)) {
+        if (!kept->loaded) return std::nullopt;
+        into.merge(GlyphCache::image(*kept), penX, baseline);
+        return kept->advance;
+    }
+    if (FT_Load_Glyph(face, key.index, FT_LOAD_NO_BITMAP) != 0) {
+        cache.add(key, false, 0);
+        return std::nullopt;
+    }
+    const long advance = face->glyph->advance.x;
+    const FT_Stroker outline = stroker ? stroker->get() : nullptr;
+    // Without a stroker (out of memory) this draw has no stroke, and none is kept.
+    if (stroker && !outline) return advance;
+    FT_Glyph glyph = nullptr;
+    GlyphImage image;
+    // Each step replaces glyph on success only, so whatever it holds is freed once below.
+    if (FT_Get_Glyph(face->glyph, &glyph) == 0 && (!outline || FT_Glyph_Stroke(&glyph, outline, 1) == 0) &&
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+        image = {bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch, bitmapGlyph->left, bitmapGlyph->top};
+        into.merge(image, penX, baseline);
+    }
+    cache.add(key, true, advance, image);
     FT_Done_Glyph(glyph);
+    return advance;
 }
 
 // Separable box blur, twice, close to the soft shadow of a bitmap context; scratch is work space.
@@ -431,6 +497,11 @@ std::shared_ptr<Font> Font::named(const std::string& name, double size) {
     return font;
 }
 
+void purgeTextCaches() {
+    std::lock_guard lock(textMutex());
+    glyphCache().purge();
+}
+
 double Font::lineHeight() const {
     std::lock_guard lock(textMutex());
     return Shaper(*this).lineHeight();
@@ -466,10 +537,7 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
     {
         std::lock_guard lock(textMutex());
         Shaper shaper(font);
-        FT_Stroker stroker = nullptr;
-        if (stroking && FT_Stroker_New(library(), &stroker) == 0)
-            FT_Stroker_Set(stroker, FT_Fixed(paint.strokeWidth / 2 * 64), FT_STROKER_LINECAP_ROUND,
-                           FT_STROKER_LINEJOIN_ROUND, 0);
+        Stroker stroker(stroking ? paint.strokeWidth : 0);
         for (size_t i = 0; i < lines.count; ++i) {
             const TextLine& line = lines.storage[i];
             double x = rect.origin.x;
@@ -477,22 +545,19 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
             else if (alignment == TextAlignment::Right) x += rect.size.width - line.width;
             const int baseline = int(std::lround(rect.origin.y + i * lineHeight + ascender));
             for (char32_t c : line.text) {
-                auto [face, index] = shaper.glyph(c);
-                if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) continue;
                 const int penX = int(std::lround(x));
-                FT_Glyph glyph = nullptr;
-                if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
-                    if (stroker) {
-                        FT_Glyph outline = nullptr;
-                        if (FT_Glyph_Copy(glyph, &outline) == 0 && FT_Glyph_Stroke(&outline, stroker, 1) == 0)
-                            renderGlyph(outline, penX, baseline, stroke);
-                    }
-                    renderGlyph(glyph, penX, baseline, fill);
+                const auto [key, face] = shaper.key(c, GlyphLayer::Fill);
+                const std::optional<long> advance = drawGlyph(key, face, nullptr, penX, baseline, fill);
+                if (!advance) continue;
+                if (stroking) {
+                    GlyphKey outline = key;
+                    outline.layer = GlyphLayer::Stroke;
+                    outline.strokeRadius = int32_t(stroker.radius());
+                    drawGlyph(outline, face, &stroker, penX, baseline, stroke);
                 }
-                x += face->glyph->advance.x / 64.0;
+                x += *advance / 64.0;
             }
         }
-        if (stroker) FT_Stroker_Done(stroker);
     }
     if (mode == LineBreakMode::Clip) {
         // Clipping cuts what passes the rectangle's sides.

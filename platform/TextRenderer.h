@@ -5,6 +5,9 @@
 // RGBA bitmap, optionally stroked and shadowed. Coordinates are in pixels, y down,
 // origin at the bitmap's top-left.
 //
+// Glyphs are kept once drawn or measured (platform/GlyphCache.h): drawing a text again asks
+// FreeType for nothing and allocates nothing.
+//
 // Characters missing from a face are taken from a fallback face with CJK coverage, so
 // the Chinese texts of the purchase and share panels render with a Latin font name.
 
@@ -92,5 +95,9 @@ struct TextBitmap {
 /// A grey bitmap takes the fill coverage only (no stroke colour, no shadow).
 void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakMode mode, TextAlignment alignment,
               const TextPaint& paint, TextBitmap& bitmap);
+
+/// Frees the glyphs kept from earlier draws (on a memory warning); later draws render them anew.
+/// Any thread.
+void purgeTextCaches();
 
 }  // namespace platform

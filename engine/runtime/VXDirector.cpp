@@ -8,6 +8,7 @@
 #include "platform/GL.h"
 #include "platform/GLWindow.h"
 #include "platform/Log.h"
+#include "platform/TextRenderer.h"
 
 // Vexel
 #include "engine/actions/VXActionManager.h"
@@ -294,6 +295,7 @@ void VXDirector::calculateMPF() {
 
 void VXDirector::purgeCachedData() {
     VXLabelBMFont::purgeCachedData();
+    platform::purgeTextCaches();
     if (sharedDirector()->view()) VXTextureCache::sharedTextureCache()->removeUnusedTextures();
     VXFileUtils::sharedFileUtils()->purgeCachedEntries();
 }

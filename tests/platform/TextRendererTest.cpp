@@ -1,6 +1,6 @@
 // Text layout and drawing with a fixed font file (DejaVu Sans from Debian): line
 // breaks, truncation within the width, alignment by ink box, stroke and shadow extents,
-// font lookup by family name and the CJK fallback.
+// font lookup by family name, the CJK fallback, and glyphs kept between draws.
 
 // STD
 #include <algorithm>
@@ -215,6 +215,56 @@ TEST(TextRenderer, ChineseFallsBackToAFaceWithTheGlyphs) {
                       TextAlignment::Left);  // 移除广告
     ASSERT_FALSE(drawn.ink.empty());
     EXPECT_GT(drawn.ink.maxX - drawn.ink.minX, 60);
+}
+
+TEST(TextRenderer, GlyphsKeptFromEarlierDrawsDrawTheSameBitmaps) {
+    platform::TextPaint filled;
+    filled.fill[1] = 0.8f, filled.fill[2] = 0.2f;
+    platform::TextPaint stroked = filled;
+    stroked.stroke = true;
+    stroked.strokeWidth = 3;
+    stroked.strokeColor[2] = 0.5f;
+    platform::TextPaint shadowed = filled;
+    shadowed.shadow = true;
+    shadowed.shadowOffset = {2, 3};
+    shadowed.shadowBlur = 4;
+    platform::TextPaint both = stroked;
+    both.shadow = true;
+    both.shadowOffset = {2, 3};
+    both.shadowBlur = 4;
+    struct Case {
+        const char* text;
+        const char* font;
+        double size;
+        LineBreakMode mode;
+        const platform::TextPaint& paint;
+        int bytesPerPixel;
+    };
+    const Case cases[] = {
+        {"Score 12345", kDejaVu, 20, LineBreakMode::WordWrap, filled, 1},
+        {"Best 987\nLevel 3", "Helvetica", 35, LineBreakMode::WordWrap, stroked, 4},
+        {"+120", "Helvetica", 50, LineBreakMode::WordWrap, both, 4},
+        {"\xE7\xA7\xBB\xE9\x99\xA4\xE5\xB9\xBF\xE5\x91\x8A ads", kDejaVu, 24, LineBreakMode::WordWrap, both, 4},
+        {"abcdefghijklmnopqrstuvwxyz truncated", kDejaVu, 18, LineBreakMode::TruncateTail, filled, 4},
+        {"abcdefghijklmnopqrstuvwxyz truncated", kDejaVu, 18, LineBreakMode::TruncateMiddle, shadowed, 4},
+        {"abcdefghijklmnopqrstuvwxyz clipped", kDejaVu, 18, LineBreakMode::Clip, stroked, 4},
+    };
+    const int width = 200, height = 100;
+    auto drawCase = [&](const Case& c) {
+        auto font = Font::named(c.font, c.size);
+        EXPECT_NE(font, nullptr) << c.font;
+        return draw(c.text, *font, width, height, CGRectMake(2, 3, 150, 90), TextAlignment::Center, c.paint,
+                    c.bytesPerPixel, c.mode)
+            .pixels;
+    };
+    // Each drawn from nothing kept, then again, after the others, from what they kept.
+    std::vector<std::vector<uint8_t>> fresh;
+    for (const Case& c : cases) {
+        platform::purgeTextCaches();
+        fresh.push_back(drawCase(c));
+        EXPECT_NE(std::count(fresh.back().begin(), fresh.back().end(), 0), ptrdiff_t(fresh.back().size())) << c.text;
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(drawCase(cases[i]), fresh[i]) << cases[i].text;
 }
 
 }  // namespace
