@@ -63,6 +63,14 @@ protected:
     }
 
     void removeGroupAt(Location cell) { LaunchedGameTest::removeGroupAt(board.get(), cell); }
+    /// The draw calls that node's visit sends.
+    static uint64_t drawsToVisit(VXNode* node) {
+        glStateFlush();
+        __vxNumberOfDraws = 0;
+        node->visit();
+        glStateFlush();
+        return __vxNumberOfDraws;
+    }
 
     Ref<GameStatus> status;
     Ref<NormalBoardLayer> board;
@@ -262,12 +270,17 @@ TEST_F(NormalBoardLayerTest, ExplosionsAndFireworksDrawInOneCallPerParticleTextu
                 }
     ASSERT_NE(effects, nullptr);
     ASSERT_EQ(textures.size(), 3u) << "explosions, rising heads and bursts";
+    EXPECT_EQ(drawsToVisit(effects), textures.size());
+}
 
-    glStateFlush();
-    __vxNumberOfDraws = 0;
-    effects->visit();
-    glStateFlush();
-    EXPECT_EQ(__vxNumberOfDraws, textures.size());
+TEST_F(NormalBoardLayerTest, TheLowerBannerDrawsItsImagesAndItsLabelsInOneCallEach) {
+    startBoard({"11"});
+    VXNode* banner = nullptr;
+    for (VXObject* child : *board->children())
+        if (VXArray* items = static_cast<VXNode*>(child)->children(); items && items->count() == 6)
+            banner = static_cast<VXNode*>(child);
+    ASSERT_NE(banner, nullptr) << "three images and their three labels";
+    EXPECT_EQ(drawsToVisit(banner), 2u);
 }
 
 TEST_F(NormalBoardLayerTest, PauseStopsTheStageMachineButNotTheDelayedCalls) {
