@@ -2,6 +2,7 @@
 // its byte bound and its purge.
 
 // STD
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
