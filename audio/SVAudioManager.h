@@ -38,7 +38,7 @@ public:
     static ManagerState sharedManagerState();
     /// Creates the singleton on a worker thread; acts only in state None.
     static void initAsynchronously(int mode);
-    /// The mode of the next creation.
+    /// The mode of the next creation, and of every later one until configured again.
     static void configure(int mode);
     /// Releases the singleton, after waiting for an asynchronous start still running.
     static void end();
