@@ -1,11 +1,29 @@
 #include "game/app/CommandLine.h"
 
 // STD
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+
+namespace {
+
+/// The options that take no value, and the field each sets.
+struct Flag {
+    std::string_view name;
+    bool CommandLine::*field;
+};
+constexpr Flag kFlags[] = {
+    {"--help", &CommandLine::help},
+    {"--headless", &CommandLine::headless},
+    {"--stats", &CommandLine::stats},
+    {"--log-scenes", &CommandLine::logScenes},
+    {"--fixed-step", &CommandLine::fixedStep},
+};
+
+}  // namespace
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
@@ -16,24 +34,8 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
     CommandLine result;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
-        if (option == "--help") {
-            result.help = true;
-            continue;
-        }
-        if (option == "--headless") {
-            result.headless = true;
-            continue;
-        }
-        if (option == "--stats") {
-            result.stats = true;
-            continue;
-        }
-        if (option == "--log-scenes") {
-            result.logScenes = true;
-            continue;
-        }
-        if (option == "--fixed-step") {
-            result.fixedStep = true;
+        if (const auto flag = std::ranges::find(kFlags, option, &Flag::name); flag != std::end(kFlags)) {
+            result.*(flag->field) = true;
             continue;
         }
         const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||

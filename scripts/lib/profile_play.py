@@ -4,6 +4,7 @@ warm-up                     prints the frames played before measuring starts (FI
 setup OUT FIRST PLAY GLINTOR  writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
 cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
+run OUT NAME FRAMES GLINTOR [WRAPPER…]  one run of FRAMES frames in OUT/NAME, under the wrapper (heaptrack, apitrace)
 heap OUT FIRST PLAY         allocations per play frame, all and our own, from OUT/heaptrack-{warm,play}.zst;
                             writes our allocation sites with play to OUT/heap-play-sites.txt
 """
@@ -222,6 +223,11 @@ def replay(out, first, play, glintor):
 if __name__ == '__main__':
     if sys.argv[1] == 'warm-up':
         print(WARM_UP)
+        sys.exit()
+    if sys.argv[1] == 'run':
+        out, name, frames, glintor, wrapper = sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5], sys.argv[6:]
+        subprocess.run(wrapper + program(glintor, out, name, frames), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         sys.exit()
     action, out, first, play = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     if action == 'setup':
