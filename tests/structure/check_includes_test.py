@@ -72,7 +72,10 @@ REJECTED = [
     ("platform/sdl/SDLApplication.cpp", "<sndfile.h>", "only platform/sndfile may use"),
     ("game/services/SoundEffects.cpp", "<AL/al.h>", "only audio, platform/openal may use"),
     ("platform/sdlx/Fake.cpp", "<SDL2/SDL.h>", "only platform/sdl may use"),
-    ("game/board/StarBoard.cpp", "<zlib.h>", "only engine may use"),
+    ("game/board/StarBoard.cpp", "<zlib.h>", "only engine/base may use"),
+    ("engine/graphics/VXTextureCache.cpp", "<zlib.h>", "only engine/base may use"),
+    ("engine/runtime/VXFileUtils.cpp", "<expat.h>", "only engine/tilemaps may use"),
+    ("game/board/StarBoard.cpp", "<uthash.h>", "only engine may use"),
 ]
 
 ACCEPTED = [
