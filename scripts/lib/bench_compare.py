@@ -34,9 +34,10 @@ REPETITIONS = 5
 # Long enough to get past the first frames' caches, short enough that a whole run takes a few
 # minutes; benchmarks with a fixed iteration count ignore it.
 MIN_TIME = 0.05
-# Interleaved repetitions spread a burst of load over many benchmarks instead of one.
+# In their written order: the particle benchmarks keep one context for the whole run and
+# expect it to stay current, which interleaved repetitions would break.
 RUN_OPTIONS = [f"--benchmark_repetitions={REPETITIONS}", f"--benchmark_min_time={MIN_TIME}",
-               "--benchmark_report_aggregates_only=true", "--benchmark_enable_random_interleaving=true"]
+               "--benchmark_report_aggregates_only=true"]
 FLOOR = 0.05
 SIGMAS = 2.0
 TIMES = ("cpu_time", "real_time")
