@@ -1,14 +1,14 @@
 #include "engine/runtime/VXGLView.h"
 
 // OpenGL ES 3 for reading the drawable back.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Platform
 #include "platform/GLWindow.h"
 #include "platform/Log.h"
 
 // Vexel
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 

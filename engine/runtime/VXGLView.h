@@ -15,7 +15,7 @@
 
 // Vexel
 #include "engine/runtime/VXES2Renderer.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "engine/runtime/VXTouchDelegate.h"
 
 /// The colour-format names of the drawable.

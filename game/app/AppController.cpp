@@ -13,7 +13,7 @@
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXDirectorIOS.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLView.h"
 
 // Sonavel

@@ -1,7 +1,7 @@
 #include "game/app/MyNavigationController.h"
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXScene.h"
 

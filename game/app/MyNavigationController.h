@@ -15,7 +15,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirectorDelegate.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 namespace platform {
 class BannerView;

@@ -5,7 +5,7 @@
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/ScreenInfo.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/transitions/VXTransitionCrossFade.h"

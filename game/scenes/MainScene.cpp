@@ -8,7 +8,7 @@
 // Vexel
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/ScreenInfo.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/transitions/VXTransitionCrossFade.h"

@@ -5,7 +5,7 @@
 #include "platform/services/TrackingPermissionService.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/services/ConsentManager.h"

@@ -5,7 +5,7 @@
 // and keeps the manager alive until it has run. Main thread only.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class MyNavigationController;
 

@@ -18,7 +18,7 @@
 #include "platform/services/BannerAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class MyNavigationController;
 

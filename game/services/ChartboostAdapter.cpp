@@ -4,7 +4,7 @@
 #include "platform/services/FullscreenAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/app/MyNavigationController.h"

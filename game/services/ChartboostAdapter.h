@@ -15,7 +15,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 namespace platform {
 class FullscreenInterstitial;

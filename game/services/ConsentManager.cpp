@@ -8,7 +8,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/app/MyNavigationController.h"

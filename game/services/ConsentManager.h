@@ -21,7 +21,7 @@
 #include "platform/services/ModalScreen.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class MyNavigationController;
 

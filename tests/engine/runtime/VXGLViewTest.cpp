@@ -5,7 +5,7 @@
 #include <vector>
 
 // OpenGL ES 3 for the renderbuffer queries.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Platform
 #include "platform/GLWindow.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 

@@ -2,7 +2,7 @@
 // region, and reopens the consent form.
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 
 // Glintor
 #include "game/scenes/MainScene.h"

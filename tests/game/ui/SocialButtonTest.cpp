@@ -13,7 +13,7 @@
 #include "platform/services/LocalSocialService.h"
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 
 // Glintor
