@@ -16,8 +16,6 @@ ATTManager* ATTManager::sharedManager() {
 
 void ATTManager::purgeSharedManager() { VXSharedInstance<ATTManager>::purge(); }
 
-MyNavigationController* ATTManager::viewController() { return ConsentManager::viewController(); }
-
 bool ATTManager::allowTracking() {
     return platform::TrackingPermissionService::shared().trackingAuthorizationStatus() ==
            platform::TrackingAuthorizationStatus::Authorized;

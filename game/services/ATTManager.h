@@ -7,8 +7,6 @@
 // Vexel
 #include "engine/base/VXObject.h"
 
-class MyNavigationController;
-
 class ATTManager : public VXObject {
     VX_CLASS(ATTManager)
 
@@ -17,8 +15,6 @@ public:
     static ATTManager* sharedManager();
     /// Drops the singleton (tests; a new launch).
     static void purgeSharedManager();
-    /// The navigation controller, from which the prompt is shown.
-    static MyNavigationController* viewController();
     /// Whether the player has allowed tracking.
     static bool allowTracking();
 

@@ -1,4 +1,4 @@
-#include "game/ui/PrivacyButton.h"
+#include "game/scenes/PrivacyButton.h"
 
 // Vexel
 #include "engine/graphics/VXSprite.h"

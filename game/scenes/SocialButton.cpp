@@ -1,4 +1,4 @@
-#include "game/ui/SocialButton.h"
+#include "game/scenes/SocialButton.h"
 
 // STD
 #include <string>

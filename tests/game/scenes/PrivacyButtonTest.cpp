@@ -6,7 +6,7 @@
 
 // Glintor
 #include "game/scenes/MainScene.h"
-#include "game/ui/PrivacyButton.h"
+#include "game/scenes/PrivacyButton.h"
 #include "tests/game/services/ConsentTestSupport.h"
 
 namespace {

@@ -18,10 +18,10 @@
 
 // Glintor
 #include "game/scenes/MainScene.h"
+#include "game/scenes/SocialButton.h"
 #include "game/services/SocialShare.h"
 #include "game/ui/Button.h"
 #include "game/ui/ModalLayer.h"
-#include "game/ui/SocialButton.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 
