@@ -1,7 +1,7 @@
 #include "game/ui/ScreenHost.h"
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 
 // Glintor

@@ -14,7 +14,7 @@
 #include "platform/services/ModalScreen.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 namespace platform {
 class BannerView;
