@@ -12,7 +12,7 @@
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/menus/VXMenuItemSprite.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 
 // Glintor
 #include "game/scenes/MainScene.h"

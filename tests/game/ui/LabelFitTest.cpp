@@ -20,7 +20,7 @@
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/menus/VXMenuItemSprite.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 
 // Glintor
 #include "game/scenes/MainScene.h"
