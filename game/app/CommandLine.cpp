@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string_view>
 
+// Glintor
+#include "game/app/ResourceFolder.h"
+
 namespace {
 
 /// The options that take no value, and the field each sets.
@@ -23,7 +26,45 @@ constexpr Flag kFlags[] = {
     {"--fixed-step", &CommandLine::fixedStep},
 };
 
+/// Every option, its value's name (empty: none) and one line on what it does and its default.
+struct OptionHelp {
+    std::string_view name;
+    std::string_view value;
+    std::string_view what;
+};
+constexpr OptionHelp kOptions[] = {
+    {"--help", "", "print this help and exit"},
+    {"--device", "KIND", "the device to pretend to be, its screen and layout (default: tall-phone)"},
+    {"--headless", "", "no visible window, drawn off screen (default: a window on the desktop)"},
+    {"--stats", "", "show frame rate, frame time and draw calls (default: off)"},
+    {"--log-scenes", "", "print \"glintor: frame N: CLASS\" each time a scene takes the stage (default: off)"},
+    {"--fixed-step", "", "with --headless: every frame is 1/60 s and chance has a fixed seed (default: real time)"},
+    {"--frames", "N", "quit after N presented frames (default: play until the window closes)"},
+    {"--screenshot", "PATH", "write the last presented frame to PATH as a PNG at exit (default: none)"},
+    {"--script", "FILE", "play the touches of FILE, one \"FRAME down|move|up X Y\" a line (default: none)"},
+    {"--resources", "DIR", "the game's resource files (default: "},
+    {"--data-dir", "DIR", "saves and settings (default: saves in ~/.local/share/glintor, settings in ~/.config/glintor)"},
+};
+
 }  // namespace
+
+std::string CommandLine::helpText(const std::string& defaultResources) {
+    std::string text = std::string(usage()) + "\n\noptions:\n";
+    constexpr size_t kColumn = 22;
+    for (const OptionHelp& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.value.empty()) left += " " + std::string(option.value);
+        left.resize(std::max(left.size() + 1, kColumn), ' ');
+        text += left + std::string(option.what);
+        // The one default known only at run time: where this copy of the program finds its files.
+        if (option.name == "--resources") text += defaultResources + ")";
+        text += "\n";
+    }
+    text += "\ndevices:";
+    for (const platform::DeviceProfile& device : platform::DeviceProfile::all()) text += " " + std::string(device.name);
+    text += "\nthe mode (Classic or Endless) is chosen in the title menu.\n";
+    return text;
+}
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
@@ -38,9 +79,8 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
             result.*(flag->field) = true;
             continue;
         }
-        const bool takesValue = option == "--device" || option == "--frames" || option == "--screenshot" ||
-                                option == "--script" || option == "--resources" || option == "--data-dir";
-        if (!takesValue) {
+        const auto known = std::ranges::find(kOptions, option, &OptionHelp::name);
+        if (known == std::end(kOptions) || known->value.empty()) {
             error = "glintor: unknown option '" + std::string(option) + "'";
             return std::nullopt;
         }
@@ -82,13 +122,6 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
 }
 
 
-namespace {
-
-/// Files every launch loads; a folder holding none of them is not the game's resources.
-constexpr const char* kGameFiles[] = {"element.plist", "element.png", "labelFont.fnt", "scoreFont.fnt", "services.plist"};
-
-}  // namespace
-
 std::string CommandLine::checkFiles(const std::string& resourceFolder) const {
     namespace fs = std::filesystem;
     std::error_code ignored;
@@ -97,7 +130,6 @@ std::string CommandLine::checkFiles(const std::string& resourceFolder) const {
         if (!fs::is_regular_file(scriptPath, ignored) || !std::ifstream(scriptPath))
             return "glintor: cannot read script '" + scriptPath + "'";
     }
-    for (const char* name : kGameFiles)
-        if (fs::is_regular_file(fs::path(resourceFolder) / name, ignored)) return {};
+    if (holdsGameFiles(resourceFolder)) return {};
     return "glintor: --resources '" + resourceFolder + "' holds none of the game's files";
 }

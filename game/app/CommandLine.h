@@ -1,6 +1,6 @@
 #pragma once
 // The glintor command line:
-//   --help              the usage on standard output, then exit 0
+//   --help              the usage and one line per option (helpText()) on standard output, then exit 0
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
@@ -12,7 +12,7 @@
 //   --frames N          quit after N presented frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
-//   --resources DIR     where the game's resource files are
+//   --resources DIR     where the game's resource files are (default: ResourceFolder.h)
 //   --data-dir DIR      where saves and settings go (default: the XDG directories)
 // A bad option, a script that is not a readable file or a resource folder holding none of
 // the game's files gives a one-line error and the usage line; the program then exits with status 2.
@@ -45,7 +45,11 @@ struct CommandLine {
     /// resourceFolder (the one in use) holds at least one of the game's files.
     /// Answers the one-line error, or an empty string.
     std::string checkFiles(const std::string& resourceFolder) const;
-    /// The usage line printed after an error and for --help.
+    /// The usage line printed after an error.
     static const char* usage();
+    /// What --help prints: the usage line, then one line per option with what it does and
+    /// its default (defaultResources: the resource folder used without --resources), and the
+    /// device names.
+    static std::string helpText(const std::string& defaultResources);
 };
 

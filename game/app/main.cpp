@@ -21,6 +21,7 @@
 // Glintor
 #include "game/app/CommandLine.h"
 #include "game/app/Launcher.h"
+#include "game/app/ResourceFolder.h"
 
 namespace {
 
@@ -38,11 +39,13 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
     if (!options) return usageError(error);
+    const std::string defaultResources =
+        defaultResourceFolder(runningProgramPath(), GLINTOR_INSTALLED_RESOURCE_DIR, GLINTOR_RESOURCE_DIR);
     if (options->help) {
-        std::printf("%s\n", CommandLine::usage());
+        std::fputs(CommandLine::helpText(defaultResources).c_str(), stdout);
         return 0;
     }
-    const std::string resourceDir = options->resourceDir.empty() ? GLINTOR_RESOURCE_DIR : options->resourceDir;
+    const std::string resourceDir = options->resourceDir.empty() ? defaultResources : options->resourceDir;
     error = options->checkFiles(resourceDir);
     if (!error.empty()) return usageError(error);
 

@@ -38,6 +38,9 @@ public:
     void lowerBannerHide();
 
     UndoButton* undoButton() const { return _undoButton.get(); }
+    /// The completed banner and the bottom banner with the level, target and best score.
+    VXSprite* targetCompletedSprite() const { return _targetCompletedSprite.get(); }
+    VXLayer* bottomBannerLayer() const { return _bottomBannerLayer.get(); }
     bool isShowedLevelCompleted() const { return _isShowedLevelCompleted; }
     int32_t remainCount() const { return _remainCount; }
     int32_t bonus() const { return _bonus; }

@@ -1,5 +1,8 @@
 #include "game/scenes/MainScene.h"
 
+// STD
+#include <cmath>
+
 // Platform
 #include "platform/services/AddressOpener.h"
 #include "platform/services/ModalScreen.h"
@@ -32,8 +35,13 @@
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
-/// The step between the menus' buttons, in points.
+/// A phone's step between the menus' buttons, and their label size (the buttons' own), in points.
 constexpr double kRowGap = 60;
+constexpr int32_t kFontSize = 18;
+/// The tablets' design width over the phones' (768 / 320), and how much larger the tablet
+/// art of the menu button already is than the phone's.
+constexpr double kTabletLayoutScale = 2.4;
+constexpr double kTabletArtScale = 1.25;
 constexpr double kFadeSeconds = 0.5;
 constexpr double kAdDelay = 0.5;
 }  // namespace
@@ -48,6 +56,18 @@ MainScene::~MainScene() {
 
 CGPoint MainScene::titlePosition(CGPoint center, double height, bool tablet, float topShift) {
     return tablet ? CGPoint{center.x, height - 180} : CGPoint{center.x, height - 80 - double(topShift)};
+}
+
+MainScene::MenuSize MainScene::menuSize(bool tablet) {
+    if (!tablet) return {kRowGap, kFontSize, 1.0f};
+    return {kRowGap * kTabletLayoutScale, int32_t(std::lround(kFontSize * kTabletLayoutScale)),
+            float(kTabletLayoutScale / kTabletArtScale)};
+}
+
+void MainScene::addMenuRow(VXLayer* menu, const std::string& label, int row, std::function<void()> action) {
+    const MenuSize size = menuSize(control->device() != 0);
+    Button* button = addMenuButton(menu, kMenuImage, label, {centerPoint.x, centerPoint.y - row * size.rowGap}, std::move(action));
+    if (size.imageScale != 1.0f) button->resize(size.fontSize, size.imageScale);
 }
 
 bool MainScene::init() {
@@ -122,10 +142,12 @@ void MainScene::createMainMenu() {
     const double cx = centerPoint.x, cy = centerPoint.y;
     const double width = VXDirector::sharedDirector()->winSize().width;
     const double a = rowStep(control->device() != 0);
-    addMenuButton(layer, kMenuImage, "Start", {cx, cy}, [this] { createStartMenu(); });
-    addMenuButton(layer, kMenuImage, "LeaderBoard", {cx, cy - kRowGap}, [this] { createLeaderBoard(); });
+    addMenuRow(layer, "Start", 0, [this] { createStartMenu(); });
+    addMenuRow(layer, "LeaderBoard", 1, [this] { createLeaderBoard(); });
     if (SocialButton* share = SocialButton::node()) {
-        share->setPosition({cx, cy - 2 * kRowGap});
+        const MenuSize size = menuSize(control->device() != 0);
+        if (Button* button = share->button(); button && size.imageScale != 1.0f) button->resize(size.fontSize, size.imageScale);
+        share->setPosition({cx, cy - 2 * size.rowGap});
         layer->addChild(share);
     }
     if (MoreAppButton* promotion = MoreAppButton::node()) {
@@ -151,30 +173,27 @@ void MainScene::createMainMenu() {
 
 void MainScene::createStartMenu() {
     VXLayer* layer = beginMenu();
-    const double cx = centerPoint.x, cy = centerPoint.y;
-    addMenuButton(layer, kMenuImage, "Classic Game", {cx, cy}, [this] { startGame(0); });
-    addMenuButton(layer, kMenuImage, "Endless Game", {cx, cy - kRowGap}, [this] { startGame(1); });
-    addMenuButton(layer, kMenuImage, "Return", {cx, cy - 2 * kRowGap}, [this] { createMainMenu(); });
+    addMenuRow(layer, "Classic Game", 0, [this] { startGame(0); });
+    addMenuRow(layer, "Endless Game", 1, [this] { startGame(1); });
+    addMenuRow(layer, "Return", 2, [this] { createMainMenu(); });
     endMenuSwitch();
 }
 
 void MainScene::createOptionMenu() {
     VXLayer* layer = beginMenu();
-    const double cx = centerPoint.x, cy = centerPoint.y;
     const bool fixed = control->isFixedColor();
-    addMenuButton(layer, kMenuImage, fixed ? "Fixed Color" : "Random Color", {cx, cy}, [this, fixed] {
+    addMenuRow(layer, fixed ? "Fixed Color" : "Random Color", 0, [this, fixed] {
         control->setIsFixedColor(!fixed);
         createOptionMenu();
     });
-    double y = cy - kRowGap;
+    int row = 1;
     if (control->isAdBannerOn()) {
-        addMenuButton(layer, kMenuImage, "Remove Advertisement", {cx, y}, [this] {
+        addMenuRow(layer, "Remove Advertisement", row++, [this] {
             purchaseLayer_->createPurchaseMenuLayer(0);
             backgroundLayer_->removeAllChildren();
         });
-        y -= kRowGap;
     }
-    addMenuButton(layer, kMenuImage, "Return", {cx, y}, [this] { createMainMenu(); });
+    addMenuRow(layer, "Return", row, [this] { createMainMenu(); });
     endMenuSwitch();
 }
 

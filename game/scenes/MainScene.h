@@ -14,6 +14,11 @@
 // when one is due. The step is a run-loop delayed call cancelled as soon as the scene
 // starts leaving, so an ad never covers the scene that replaced it.
 
+// STD
+#include <cstdint>
+#include <functional>
+#include <string>
+
 // Platform
 #include "platform/CGGeometry.h"
 
@@ -73,6 +78,17 @@ public:
     /// Where the title sits in a design of height H.
     static CGPoint titlePosition(CGPoint center, double height, bool tablet, float topShift);
 
+    /// The menus' labelled buttons (start, options and main menu) on the device.
+    struct MenuSize {
+        double rowGap;       ///< points between the centres of two rows
+        int32_t fontSize;    ///< label size in points
+        float imageScale;    ///< scale of the button's image
+    };
+    /// A phone's: the art's own size, 18-point labels, rows 60 apart. A tablet's: that layout
+    /// scaled by the tablets' design width over the phones' (768 / 320), so the menu spans
+    /// the share of the screen it spans on a phone and its labels read as well.
+    static MenuSize menuSize(bool tablet);
+
 protected:
     // Out of line: PurchaseLayer is only forward-declared here.
     MainScene();
@@ -83,6 +99,8 @@ private:
     VXLayer* beginMenu();
     /// Removes with clean-up every menu but the newest.
     void endMenuSwitch();
+    /// Adds a labelled menu button of the device's menuSize, row rows below the centre.
+    void addMenuRow(VXLayer* menu, const std::string& label, int row, std::function<void()> action);
     /// Sets the mode and cross-fades to the game scene.
     void startGame(int32_t mode);
     /// Removes every menu, then builds the options menu.

@@ -7,6 +7,7 @@
 #include "engine/menus/VXMenuItemSprite.h"
 
 // Glintor
+#include "game/ui/LabelFit.h"
 #include "game/ui/TappableImage.h"
 
 Button::Button() = default;
@@ -23,11 +24,27 @@ void Button::onClickImage(const std::string& image, const std::string& label, VX
     if (!_label) return;
     _label->setColor(_color);
     _label->setPosition(_labelOffset);
+    fitLabel();
     addChild(_label.get());
 }
 
 void Button::updateLabel(const std::string& text) {
-    if (_label) _label->setString(text);
+    if (!_label) return;
+    _label->setString(text);
+    fitLabel();
+}
+
+void Button::resize(int32_t fontSize, float imageScale) {
+    _fontSize = fontSize;
+    if (_item) _item->setScale(imageScale);
+    if (!_label) return;
+    _label->setFontSize(float(fontSize));
+    fitLabel();
+}
+
+void Button::fitLabel() {
+    if (!_item || !_label) return;
+    fitLabelToButton(_label.get(), _item->contentSize().width * _item->scaleX());
 }
 
 void Button::isEnable() {

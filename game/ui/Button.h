@@ -2,7 +2,8 @@
 // The labelled image button of every menu and panel: an image from the sprite sheet that
 // darkens while pressed and runs a block when tapped, with a text over it. The font, size,
 // colour and label offset are set first; onClickImage then builds the button. The owner
-// places it: the button's position is the image's centre. Main thread only.
+// places it: the button's position is the image's centre. The text always fits inside the
+// image (game/ui/LabelFit.h), whatever its language and length. Main thread only.
 
 // STD
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     /// call replaces what the first built.
     void onClickImage(const std::string& image, const std::string& label, VXMenuItemBlock block);
     void updateLabel(const std::string& text);
+    /// Resizes a built button: its image drawn at imageScale, its label at fontSize points.
+    void resize(int32_t fontSize, float imageScale);
     /// When disabled: enabled again, label opaque (the image keeps its opacity).
     void isEnable();
     /// When enabled: taps ignored, image and label at opacity 80.
@@ -50,6 +53,9 @@ protected:
     ~Button() override;
 
 private:
+    /// Fits the label inside the image as it is drawn.
+    void fitLabel();
+
     VXMenuItemSprite* _item = nullptr;  // owned by _menu
     Ref<VXLabelTTF> _label;
     CGPoint _labelOffset;

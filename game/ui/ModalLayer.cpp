@@ -11,6 +11,9 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXLayerColor.h"
 
+// Glintor
+#include "game/ui/LabelFit.h"
+
 namespace {
 
 constexpr const char* kFont = "labelFont.fnt";
@@ -144,6 +147,7 @@ void ModalLayer::showFront() {
         const bool destructive = button.style == platform::ModalButtonStyle::Destructive;
         if (VXNode* text = label(button.label, destructive ? kDestructiveColour : kLabelColour)) {
             if (art->contentSize().width == 0) art->setContentSize(text->contentSize());
+            else fitLabelToButton(text, art->contentSize().width);
             text->setPosition({art->contentSize().width / 2, art->contentSize().height / 2});
             art->addChild(text);
         }

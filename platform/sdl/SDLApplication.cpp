@@ -1,7 +1,8 @@
 // SDL backend of platform::Application: waits on SDL's event queue between run-loop
 // passes and maps window events to the delegate's lifecycle operations. SDL's own
 // mouse events synthesised from touches are ignored, so a finger is one contact.
-// F11 switches the window to full screen and back; the picture stays letterboxed.
+// F11 switches the window to full screen and back; the picture stays letterboxed, and it
+// and the pointer follow the size the window really has (SDLWindowSize.h).
 
 // SDL
 #include <SDL2/SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/Letterbox.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
+#include "platform/sdl/SDLWindowSize.h"
 
 namespace platform {
 namespace {
@@ -112,20 +114,29 @@ private:
         while (SDL_PollEvent(&event)) dispatch(event);
     }
 
-    /// View points of a window position, through the letterbox the view is shown in.
+    /// View points of a window position, through the letterbox the view is shown in: the
+    /// window's real size, as the picture is (SDL's own may be one the window never took).
     CGPoint viewPoint(Uint32 windowID, double x, double y) const {
-        int width = 0, height = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(windowID)) SDL_GetWindowSize(window, &width, &height);
-        return pointThroughLetterbox({x, y}, viewPoints_, {double(width), double(height)});
+        SDLPixelSize size;
+        if (SDL_Window* window = SDL_GetWindowFromID(windowID)) size = sdlRealDrawableSize(window);
+        return pointThroughLetterbox({x, y}, viewPoints_, {double(size.width), double(size.height)});
     }
 
-    /// Full screen on the window's desktop and back, as F11 does in desktop programs.
-    static void toggleFullScreen(Uint32 windowID) {
+    /// Full screen on the window's desktop and back, as F11 does in desktop programs. Leaving
+    /// puts back the window it left, maximised or at its size: a window manager may restore
+    /// the size from before a maximise, and without one SDL keeps the full-screen size it asked for.
+    void toggleFullScreen(Uint32 windowID) {
         SDL_Window* window = SDL_GetWindowFromID(windowID);
         if (!window) return;
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if (!full) windowed_ = {(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0, sdlRealDrawableSize(window)};
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             logLine("Application: cannot change full screen: %s", SDL_GetError());
+            return;
+        }
+        if (!full) return;
+        if (windowed_.maximised) SDL_MaximizeWindow(window);
+        else if (windowed_.size.width > 0) SDL_SetWindowSize(window, windowed_.size.width, windowed_.size.height);
     }
 
     double now() const { return RunLoop::main().now(); }
@@ -194,6 +205,11 @@ private:
     bool woken_ = false;
     bool idleTimerDisabled_ = false;
     bool minimised_ = false;
+    /// The window full screen was entered from.
+    struct Windowed {
+        bool maximised = false;
+        SDLPixelSize size;
+    } windowed_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/GLWindow.h"
 #include "platform/Letterbox.h"
 #include "platform/Log.h"
+#include "platform/sdl/SDLWindowSize.h"
 
 namespace platform {
 namespace {
@@ -103,8 +104,8 @@ public:
             fitToDesktop(left + right, top + bottom);
     }
     bool isOnScreen() const override { return (SDL_GetWindowFlags(surface_->window) & SDL_WINDOW_SHOWN) && onDesktop(); }
-    int drawableWidth() const override { int w = 0; SDL_GL_GetDrawableSize(surface_->window, &w, nullptr); return w; }
-    int drawableHeight() const override { int h = 0; SDL_GL_GetDrawableSize(surface_->window, nullptr, &h); return h; }
+    int drawableWidth() const override { return sdlRealDrawableSize(surface_->window).width; }
+    int drawableHeight() const override { return sdlRealDrawableSize(surface_->window).height; }
 
     std::unique_ptr<GLSharedContext> createSharedContext() override {
         auto surface = std::make_unique<SDLSurface>();

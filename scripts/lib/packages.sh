@@ -7,7 +7,7 @@ GLINTOR_PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
   googletest libgtest-dev libbenchmark-dev
   heaptrack apitrace  # scripts/profile-frames
-  xvfb libx11-dev  # the desktop-window tests
+  xvfb libx11-dev openbox  # the desktop-window tests, with and without a window manager
 )
 
 # What scripts/fuzz needs besides: the compiler whose libFuzzer it links.

@@ -30,6 +30,7 @@
 
 // Glintor
 #include "game/board/GameStatus.h"
+#include "game/scenes/MainScene.h"
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
 #include "tests/support/SignedInPlayer.h"
@@ -64,6 +65,11 @@ public:
     }
     CGPoint center() const { return {design().width / 2, design().height / 2}; }
     bool isTablet() const { return profile_.idiom == platform::DeviceIdiom::Tablet; }
+    /// The step between the rows of the title menus (60 points on a phone, scaled on a tablet).
+    double menuRowGap() const { return MainScene::menuSize(isTablet()).rowGap; }
+    /// From a title menu button's centre to a point of it left of any label: a label keeps a
+    /// twentieth of the button's width (180 points on a phone, scaled with the rows) clear at either end.
+    double menuButtonLeftOfLabel() const { return -0.465 * 180 * menuRowGap() / 60; }
 
     /// A finger down at frame and up the next frame, at a design point.
     void tap(uint64_t frame, CGPoint at) {

@@ -35,9 +35,11 @@ TEST_P(PurchaseE2ETest, ThePanelOffersBuyRestoreAndReturnThenGoesBackToTheOption
     const TemporaryDirectory temporary;
     GlintorSession session(temporary.path(), GetParam());
     const CGPoint c = session.center();
-    const double a = session.isTablet() ? 45 : 40;
+    const double a = session.isTablet() ? 45 : 40, gap = session.menuRowGap();
+    // A place of the panel's buttons that no button of the options menu covers.
+    const double panelOnly = session.isTablet() ? -70 : -170;
     session.tap(20, {session.design().width - 5 * a, a});  // options
-    session.tap(40, {c.x, c.y - 60});                       // Remove Advertisement
+    session.tap(40, {c.x, c.y - gap});                      // Remove Advertisement
     ASSERT_EQ(session.run(70), 0);
     auto image = platform::decodeImageFile(session.screenshot(), 4096);
     ASSERT_TRUE(image);
@@ -46,14 +48,15 @@ TEST_P(PurchaseE2ETest, ThePanelOffersBuyRestoreAndReturnThenGoesBackToTheOption
     EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y}))) << "the options menu is away";
 
     session.tap(20, {session.design().width - 5 * a, a});
-    session.tap(40, {c.x, c.y - 60});
+    session.tap(40, {c.x, c.y - gap});
     session.tap(70, {c.x, c.y - 170});  // Return
     ASSERT_EQ(session.run(100), 0);
     image = platform::decodeImageFile(session.screenshot(), 4096);
     ASSERT_TRUE(image);
-    for (const double dy : {0.0, -60.0, -120.0})
-        EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y + dy}))) << "options button at " << dy;
-    EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 170}))) << "the panel is closed";
+    for (const double dy : {0.0, -gap, -2 * gap})
+        EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x + session.menuButtonLeftOfLabel(), c.y + dy})))
+            << "options button at " << dy;
+    EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y + panelOnly}))) << "the panel is closed";
 }
 
 TEST(PurchaseE2ETest, APurchaseOnThePaymentSheetRemovesTheOptionInTheNextLaunch) {

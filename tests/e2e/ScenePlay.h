@@ -78,5 +78,5 @@ inline CGPoint optionButtonOf(const GlintorSession& session) {
 inline void enterMode(GlintorSession& session, int mode, uint64_t startFrame = kStartTap) {
     const CGPoint c = session.center();
     session.tap(startFrame, c);
-    session.tap(startFrame + (kModeTap - kStartTap), {c.x, c.y - 60.0 * mode});
+    session.tap(startFrame + (kModeTap - kStartTap), {c.x, c.y - session.menuRowGap() * mode});
 }

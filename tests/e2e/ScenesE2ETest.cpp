@@ -186,9 +186,10 @@ TEST_P(ScreensE2ETest, TitleMenusAndTheOptionPanelAreWhereTheyBelong) {
     ASSERT_EQ(session.run(30), 0);
     auto image = screenOf(session);
     ASSERT_TRUE(image);
-    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y}))) << "Start";
-    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 60}))) << "LeaderBoard";
-    EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y + 60})));
+    const double gap = session.menuRowGap(), left = c.x + session.menuButtonLeftOfLabel();
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {left, c.y}))) << "Start";
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {left, c.y - gap}))) << "LeaderBoard";
+    EXPECT_FALSE(isButton(session.pixelAt(*image, {left, c.y + gap})));
 
     enterMode(session, 0);
     session.tap(kOptionTap, optionButtonOf(session));

@@ -5,3 +5,7 @@
 std::string glintorResourceDir() { return GLINTOR_RESOURCE_DIR; }
 
 std::string glintorBinary() { return GLINTOR_BINARY; }
+
+std::string cmakeProgram() { return GLINTOR_CMAKE; }
+
+std::string buildDirectory() { return GLINTOR_BUILD_DIR; }

@@ -7,3 +7,6 @@
 std::string glintorResourceDir();
 /// The freshly built glintor program that end-to-end tests start.
 std::string glintorBinary();
+/// The cmake that configured this build, and the build's own folder (for cmake --install).
+std::string cmakeProgram();
+std::string buildDirectory();

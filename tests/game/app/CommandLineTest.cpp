@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -41,6 +43,30 @@ TEST(CommandLineTest, HelpIsReadAmongOtherOptions) {
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->help);
     EXPECT_NE(std::string(CommandLine::usage()).find("[--help]"), std::string::npos);
+}
+
+TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsageOnOneLineWithItsDefault) {
+    const std::string usage = CommandLine::usage(), help = CommandLine::helpText("/opt/games/share/glintor");
+    EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "the usage comes first";
+    std::vector<std::string> lines;
+    std::istringstream text(help);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    size_t options = 0;
+    for (size_t at = usage.find("[--"); at != std::string::npos; at = usage.find("[--", at + 1), ++options) {
+        const std::string option = usage.substr(at + 1, usage.find_first_of(" ]", at) - at - 1);
+        SCOPED_TRACE(option);
+        const auto explained = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("  " + option + " ", 0) == 0 && line.size() > option.size() + 20;
+        });
+        EXPECT_EQ(explained, 1);
+        if (option == "--help") continue;
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind("  " + option + " ", 0) == 0; });
+        if (line != lines.end()) EXPECT_NE(line->find("(default: "), std::string::npos) << *line;
+    }
+    EXPECT_EQ(options, 11u);
+    EXPECT_NE(help.find("(default: /opt/games/share/glintor)"), std::string::npos);
+    for (const platform::DeviceProfile& device : platform::DeviceProfile::all())
+        EXPECT_NE(help.find(" " + std::string(device.name)), std::string::npos) << device.name;
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {

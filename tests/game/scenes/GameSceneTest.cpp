@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -24,12 +25,14 @@
 #include "engine/base/VXAutoreleasePool.h"
 
 // Glintor
+#include "game/board/NormalBoardLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/services/GameSaveFile.h"
 #include "game/ui/OptionButton.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/AdPromptsAnswered.h"
+#include "tests/support/DeviceParameters.h"
 
 namespace {
 
@@ -363,5 +366,45 @@ TEST_F(GameSceneTest, LeavingDuringTheLevelEndAfterTheLastMoveSavesTheGameBefore
     EXPECT_EQ(file->score(), 300);
     EXPECT_EQ(mapOf(*file), noMove(true));
 }
+
+/// The completed banner of a resumed Classic game already at its target, on each device.
+class GameSceneBannerTest : public GameSceneTest, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        launch(GetParam().c_str());
+        answerAdPrompts(dataDirectory.path());
+    }
+};
+
+TEST_P(GameSceneBannerTest, TheCompletedBannerRisesByTheBottomShiftAndTheBottomBannerLeavesUnlessTheScreenIsLong) {
+    // The completed banner rises to 20 points (32 on a tablet) above the bottom shift, which is
+    // 62.5 on a phone (38 on a tablet) where the screen is longer than 2:1 and 0 elsewhere; the
+    // bottom banner slides 70 points below it except on the phones longer than 320 × 480.
+    const struct {
+        const char* device;
+        double completedY;
+        double bottomBannerY;
+    } cases[] = {
+        {"phone", 20, -70}, {"phone-retina", 20, -70}, {"tall-phone", 20, 0},
+        {"long-phone", 82, 0}, {"tablet", 32, -70}, {"tablet-retina", 32, -70},
+    };
+    const auto expected = std::find_if(std::begin(cases), std::end(cases), [](const auto& c) { return c.device == GetParam(); });
+    ASSERT_NE(expected, std::end(cases));
+    resume(kClassic, stripes(), 1000000);
+    auto* board = dynamic_cast<NormalBoardLayer*>(game->currentGame());
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->isShowedLevelCompleted());
+    frames(90);  // both slides take at most a second
+    VXSprite* completed = board->targetCompletedSprite();
+    ASSERT_NE(completed, nullptr);
+    const double bottomEdge = completed->position().y - completed->contentSize().height / 2;
+    SCOPED_TRACE(testing::Message() << "completed banner " << completed->contentSize().width << "x"
+                                    << completed->contentSize().height << " at y " << completed->position().y
+                                    << ", bottom edge " << bottomEdge);
+    EXPECT_EQ(completed->position(), (CGPoint{app->director()->winSize().width / 2, expected->completedY}));
+    EXPECT_EQ(board->bottomBannerLayer()->position(), (CGPoint{0, expected->bottomBannerY}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameSceneBannerTest, testing::ValuesIn(deviceProfileNames()), deviceTestName);
 
 }  // namespace
