@@ -1,5 +1,5 @@
 // Property lists, XML and binary: parse, read every value through every accessor,
-// write the binary form back and read it again.
+// write the binary form back and read it again, which must answer the same list.
 
 // Platform
 #include "platform/PropertyList.h"
@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> binary = list.toBinary();
     const PropertyList again = PropertyList::fromMemory(binary.data(), binary.size(), "fuzz again");
     readAll(again, 0);
-    // What the program writes must read back as the same list (NaN reals aside, which never equal themselves).
-    (void)(again == list);
+    // Whatever the reader takes, the writer writes back readable and equal: the settings file is
+    // rewritten at every launch, so anything less loses settings.
+    if (!(again == list)) __builtin_trap();
     if (list.isDictionary() && !list.keys().empty()) {
         const std::string first = list.keys().front();
         list.set(first, PropertyList::ofInteger(1));

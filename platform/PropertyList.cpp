@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -32,6 +33,8 @@ bool parseLeadingReal(const std::string& text, double& out) {
     return error == std::errc() && end != rest.data();
 }
 
+bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 bool realToInteger(double value, int64_t& out) {
     // 2^63 is exactly representable; anything at or above it does not fit.
     if (!(value > -9223372036854775808.0 - 1.0 && value < 9223372036854775808.0)) return false;
@@ -50,7 +53,9 @@ PropertyList PropertyList::ofBoolean(bool value) { return PropertyList(std::in_p
 PropertyList PropertyList::ofData(std::vector<uint8_t> bytes) {
     return PropertyList(std::in_place_type<std::vector<uint8_t>>, std::move(bytes));
 }
-PropertyList PropertyList::ofDate(double secondsSince1970) { return PropertyList(std::in_place_type<Date>, Date{secondsSince1970}); }
+PropertyList PropertyList::ofDate(double secondsSince1970) {
+    return PropertyList(std::in_place_type<Date>, Date{secondsSince1970 - kReferenceDateSince1970});
+}
 
 PropertyList PropertyList::fromFile(const std::string& path) {
     // A directory or fifo opens too, and then throws or blocks on read: only plain files are lists.
@@ -156,7 +161,7 @@ const std::vector<uint8_t>& PropertyList::asData() const {
 
 double PropertyList::asDate(double fallback) const {
     const auto* date = std::get_if<Date>(&_value);
-    return date ? date->secondsSince1970 : fallback;
+    return date ? date->sinceReference + kReferenceDateSince1970 : fallback;
 }
 
 const PropertyList& PropertyList::operator[](std::string_view key) const {
@@ -271,6 +276,14 @@ void PropertyList::append(PropertyList value) {
     if (array) array->values.push_back(std::move(value));
 }
 
-bool PropertyList::operator==(const PropertyList& other) const { return _value == other._value; }
+bool PropertyList::Date::operator==(const Date& other) const { return sameReal(sinceReference, other.sinceReference); }
+
+bool PropertyList::operator==(const PropertyList& other) const {
+    if (const auto* real = std::get_if<double>(&_value)) {
+        const auto* otherReal = std::get_if<double>(&other._value);
+        return otherReal && sameReal(*real, *otherReal);
+    }
+    return _value == other._value;
+}
 
 }  // namespace platform

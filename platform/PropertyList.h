@@ -40,7 +40,7 @@ public:
     static PropertyList ofReal(double value);
     static PropertyList ofBoolean(bool value);
     static PropertyList ofData(std::vector<uint8_t> bytes);
-    /// Seconds since 1970-01-01 00:00 UTC.
+    /// Seconds since 1970-01-01 00:00 UTC, any double (NaN and infinities are kept).
     static PropertyList ofDate(double secondsSince1970);
 
     /// The largest list read (libplist takes 32-bit lengths; nothing we read comes near this).
@@ -111,7 +111,8 @@ public:
     /// Appends to an array; turns a none value into an array; ignored (asserts) on other kinds.
     void append(PropertyList value);
 
-    /// Structural equality (dictionaries compare in order).
+    /// Structural equality (dictionaries compare in order). A NaN real or date equals a NaN,
+    /// so a list equals itself read back.
     bool operator==(const PropertyList& other) const;
 
 private:
@@ -130,9 +131,11 @@ private:
         std::vector<PropertyList> values;
         bool operator==(const Array& other) const = default;
     };
+    // Lists count dates from 2001-01-01 00:00 UTC; kept so, a date read writes back bit for bit.
+    static constexpr double kReferenceDateSince1970 = 978307200.0;
     struct Date {
-        double secondsSince1970 = 0.0;
-        bool operator==(const Date& other) const = default;
+        double sinceReference = 0.0;
+        bool operator==(const Date& other) const;
     };
     // Order matches Kind; the last, integers of 2^63 and above (only those), is also Kind::Integer.
     using Value = std::variant<std::monostate, Dictionary, Array, std::string, int64_t, double, bool,

@@ -3,7 +3,9 @@
 // STD
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 // Platform
 #include "platform/plist/PlistNodes.h"
@@ -17,6 +19,70 @@ uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) value = value << 8 | bytes[i];
     return value;
 }
+
+// What the scans of a binary list read of its layout. Only what they need is checked: the rest
+// of its structural faults are left for libplist to refuse.
+struct BinaryList {
+    const uint8_t* bytes;
+    size_t length;
+    size_t offsetSize;     // bytes an entry of the offset table takes
+    size_t referenceSize;  // bytes a reference from a container to an object takes
+    uint64_t objects;
+    uint64_t top;
+    uint64_t table;  // where the offset table starts
+
+    /// The layout of a binary list; nullopt when bytes are not one or its trailer does not fit.
+    static std::optional<BinaryList> of(const uint8_t* bytes, size_t length) {
+        constexpr size_t kHeader = 8, kTrailer = 32;
+        if (length < kHeader + kTrailer || std::memcmp(bytes, "bplist00", kHeader) != 0) return std::nullopt;
+        const uint8_t* trailer = bytes + length - kTrailer;
+        BinaryList list{bytes, length, trailer[6], trailer[7], readBigEndian(trailer + 8, 8),
+                        readBigEndian(trailer + 16, 8), readBigEndian(trailer + 24, 8)};
+        if (list.offsetSize < 1 || list.offsetSize > 8 || list.referenceSize < 1 || list.referenceSize > 8 ||
+            list.objects > length || list.table > length || list.objects * list.offsetSize > length - list.table)
+            return std::nullopt;
+        return list;
+    }
+
+    /// Where object i starts; length or beyond when outside the bytes.
+    uint64_t offsetOf(uint64_t i) const { return readBigEndian(bytes + table + i * offsetSize, offsetSize); }
+
+    /// The count of the object at offset (elements, entries or characters) and where its
+    /// contents start; false when the count does not fit in the bytes.
+    bool countAt(uint64_t offset, uint64_t& count, uint64_t& start) const {
+        count = bytes[offset] & 0x0F;
+        start = offset + 1;
+        if (count != 0x0F) return true;
+        // The count follows as an integer object.
+        if (start >= length || bytes[start] >> 4 != 0x1) return false;
+        const size_t size = size_t(1) << (bytes[start] & 0x0F);
+        if (size > 8 || size > length - start - 1) return false;
+        count = readBigEndian(bytes + start + 1, size);
+        start += 1 + size;
+        return true;
+    }
+
+    /// The references a container holds (a dictionary's keys, then its values).
+    struct References {
+        uint64_t start = 0;
+        uint64_t count = 0;
+    };
+    /// None for an object that is not an array, set or dictionary, or does not fit.
+    References referencesOf(uint64_t object) const {
+        const uint64_t offset = offsetOf(object);
+        if (offset >= length) return {};
+        const uint8_t kind = bytes[offset] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return {};
+        uint64_t count = 0, start = 0;
+        if (!countAt(offset, count, start) || count > length) return {};
+        if (kind == 0xD) count *= 2;
+        if (count > (length - start) / referenceSize) return {};
+        return {start, count};
+    }
+    uint64_t referenceAt(const References& references, uint64_t i) const {
+        return readBigEndian(bytes + references.start + i * referenceSize, referenceSize);
+    }
+};
 
 }  // namespace
 
@@ -46,38 +112,48 @@ bool xmlNestingWithin(const char* text, size_t length) {
     return true;
 }
 
-// A binary list can declare a string or key with a NUL inside, which libplist cuts short or
-// keeps whole. Answers true when a binary list has a string object with a NUL; structural
-// faults are left for libplist to refuse.
 bool binaryListHasNulInString(const uint8_t* bytes, size_t length) {
-    constexpr size_t kHeader = 8, kTrailer = 32;
-    if (length < kHeader + kTrailer || std::memcmp(bytes, "bplist00", kHeader) != 0) return false;
-    const uint8_t* trailer = bytes + length - kTrailer;
-    const size_t offsetSize = trailer[6];
-    const uint64_t objects = readBigEndian(trailer + 8, 8);
-    const uint64_t table = readBigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || objects > length || table > length ||
-        objects * offsetSize > length - table)
-        return false;
-    for (uint64_t i = 0; i < objects; ++i) {
-        const uint64_t offset = readBigEndian(bytes + table + i * offsetSize, offsetSize);
+    const std::optional<BinaryList> list = BinaryList::of(bytes, length);
+    if (!list) return false;
+    for (uint64_t i = 0; i < list->objects; ++i) {
+        const uint64_t offset = list->offsetOf(i);
         if (offset >= length) continue;
-        const uint8_t marker = bytes[offset];
-        const uint8_t kind = marker >> 4;
+        const uint8_t kind = bytes[offset] >> 4;
         if (kind != 0x5 && kind != 0x6) continue;  // ASCII or UTF-16 string
-        uint64_t count = marker & 0x0F;
-        uint64_t start = offset + 1;
-        if (count == 0x0F) {  // the count follows as an integer object
-            if (start >= length || bytes[start] >> 4 != 0x1) continue;
-            const size_t size = size_t(1) << (bytes[start] & 0x0F);
-            if (size > 8 || size > length - start - 1) continue;
-            count = readBigEndian(bytes + start + 1, size);
-            start += 1 + size;
-        }
         const uint64_t unit = kind == 0x6 ? 2 : 1;
-        if (count > (length - start) / unit) continue;
+        uint64_t count = 0, start = 0;
+        if (!list->countAt(offset, count, start) || count > (length - start) / unit) continue;
         for (uint64_t at = start; at < start + count * unit; at += unit)
             if (bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0)) return true;
+    }
+    return false;
+}
+
+bool binaryListHasCycle(const uint8_t* bytes, size_t length) {
+    const std::optional<BinaryList> list = BinaryList::of(bytes, length);
+    if (!list || list->top >= list->objects) return false;
+    // A depth-first walk from the top object without recursion; each object is left once.
+    enum : uint8_t { Unseen, OnPath, Left };
+    std::vector<uint8_t> state(list->objects, Unseen);
+    struct Step {
+        uint64_t object;
+        BinaryList::References references;
+        uint64_t next = 0;
+    };
+    std::vector<Step> path{{list->top, list->referencesOf(list->top)}};
+    state[list->top] = OnPath;
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (step.next == step.references.count) {
+            state[step.object] = Left;
+            path.pop_back();
+            continue;
+        }
+        const uint64_t child = list->referenceAt(step.references, step.next++);
+        if (child >= list->objects || state[child] == Left) continue;
+        if (state[child] == OnPath) return true;
+        state[child] = OnPath;
+        path.push_back({child, list->referencesOf(child)});
     }
     return false;
 }

@@ -16,8 +16,12 @@ constexpr int kMaxDepth = 256;
 
 /// False when the XML text opens arrays or dictionaries deeper than kMaxDepth.
 bool xmlNestingWithin(const char* text, size_t length);
-/// True when a binary list has a string object with a NUL.
+/// True when a binary list has a string object with a NUL, which libplist cuts short or keeps
+/// whole.
 bool binaryListHasNulInString(const uint8_t* bytes, size_t length);
+/// True when an object of a binary list refers to itself through its elements, entries or
+/// keys, which libplist refuses without saying why.
+bool binaryListHasCycle(const uint8_t* bytes, size_t length);
 /// True when some string or key of the tree holds a NUL (only for trees within kMaxDepth).
 bool listHoldsNul(plist_t root);
 /// Whether nothing lies deeper than kMaxDepth below node.

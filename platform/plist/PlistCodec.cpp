@@ -2,10 +2,7 @@
 // PlistChecks.h) before libplist parses it and before our code reads libplist's tree.
 
 // STD
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 // libplist
 #include <plist/plist.h>
@@ -15,6 +12,7 @@
 #include "platform/PropertyList.h"
 #include "platform/plist/PlistChecks.h"
 #include "platform/plist/PlistNodes.h"
+#include "platform/plist/Utf8Text.h"
 
 namespace platform {
 
@@ -34,7 +32,7 @@ struct PropertyListCodec {
                 plist_dict_next_item(node, iter, &rawKey, &item);
                 CharsOwner key(rawKey);
                 if (!item) break;
-                dictionary.set(key ? key.get() : "", fromNode(item));
+                dictionary.set(asUtf8(key ? key.get() : ""), fromNode(item));
             }
             free(iter);
             return dictionary;
@@ -49,7 +47,7 @@ struct PropertyListCodec {
         case PLIST_KEY: {
             // Unlike plist_get_string_val, this accessor does not assert on a NUL inside.
             const char* text = plist_get_string_ptr(node, nullptr);
-            return PropertyList::ofString(text ? text : "");
+            return PropertyList::ofString(asUtf8(text ? text : ""));
         }
         case PLIST_UINT: {
             // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
@@ -82,14 +80,8 @@ struct PropertyListCodec {
             const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
             return PropertyList::ofData(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>());
         }
-        case PLIST_DATE: {
-            int32_t seconds = 0, microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
-            double whole = 0.0;
-            if (parseDateText(nodeText(node), whole) && !dateFitsSeconds(whole - kReferenceDateSince1970))
-                return PropertyList::ofDate(whole);
-            return PropertyList::ofDate(kReferenceDateSince1970 + seconds + microseconds / 1e6);
-        }
+        case PLIST_DATE:
+            return PropertyList(std::in_place_type<PropertyList::Date>, PropertyList::Date{dateSinceReference(node)});
         default:
             return {};
         }
@@ -103,7 +95,7 @@ struct PropertyListCodec {
                     plist_t node = plist_new_dict();
                     for (size_t i = 0; i < v.keys.size(); ++i) {
                         plist_t item = toNode(v.values[i]);
-                        if (item) plist_dict_set_item(node, v.keys[i].c_str(), item);
+                        if (item) plist_dict_set_item(node, asUtf8(v.keys[i]).c_str(), item);
                     }
                     return node;
                 } else if constexpr (std::is_same_v<T, PropertyList::Array>) {
@@ -114,7 +106,7 @@ struct PropertyListCodec {
                     }
                     return node;
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    return plist_new_string(v.c_str());
+                    return plist_new_string(asUtf8(v).c_str());
                 } else if constexpr (std::is_same_v<T, int64_t>) {
                     return plist_new_uint(static_cast<uint64_t>(v));
                 } else if constexpr (std::is_same_v<T, uint64_t>) {
@@ -126,18 +118,7 @@ struct PropertyListCodec {
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
                 } else if constexpr (std::is_same_v<T, PropertyList::Date>) {
-                    double sinceReference = v.secondsSince1970 - kReferenceDateSince1970;
-                    // Far dates keep whole seconds, all libplist's text form holds.
-                    if (!dateFitsSeconds(sinceReference) && std::abs(sinceReference) < kTextDateLimit)
-                        return nodeFromText("<date>" + dateText(v.secondsSince1970) + "</date>");
-                    // libplist's accessor holds whole seconds in 32 bits: clamp the rest (NaN to
-                    // the reference date) before converting, never convert out of range.
-                    if (std::isnan(sinceReference)) sinceReference = 0.0;
-                    sinceReference = std::clamp(sinceReference, double(std::numeric_limits<int32_t>::min()),
-                                                double(std::numeric_limits<int32_t>::max()));
-                    double whole = std::floor(sinceReference);
-                    return plist_new_date(static_cast<int32_t>(whole),
-                                          static_cast<int32_t>(std::lround((sinceReference - whole) * 1e6)));
+                    return newDateNode(v.sinceReference);
                 } else {
                     return nullptr;  // none: left out of its container
                 }
@@ -153,6 +134,10 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     }
     // No XML text may hold a NUL, and no binary string: libplist would cut the string short.
     const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
+    if (binary && binaryListHasCycle(static_cast<const uint8_t*>(bytes), length)) {
+        logLine("PropertyList: cannot parse '%s' (an object refers to itself)", origin.c_str());
+        return {};
+    }
     if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
                : std::memchr(bytes, 0, length) != nullptr) {
         logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());

@@ -1,10 +1,12 @@
 #pragma once
-// libplist's nodes as our code handles them: owners that free them, and their XML text,
-// which holds what libplist's accessors cannot hand out (integers of 2^63 and above, dates
-// beyond ±2^31 s of the reference date).
+// libplist's nodes as our code handles them: owners that free them, and the values its
+// accessors cannot hand out whole. Integers of 2^63 and above come out as int64, so they
+// go through libplist's XML text; dates come out as int32 seconds (NaN and far dates
+// wrapped or lost), so they go through its binary form, which holds the stored double.
 
 // STD
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,11 +14,6 @@
 #include <plist/plist.h>
 
 namespace platform::plist {
-
-// Property-list dates count from 2001-01-01 00:00 UTC.
-constexpr double kReferenceDateSince1970 = 978307200.0;
-// Seconds beyond which dates are clamped rather than written as text (about 30,000 years).
-constexpr double kTextDateLimit = 1e12;
 
 struct PlistFree {
     void operator()(void* node) const { plist_free(node); }
@@ -33,11 +30,9 @@ std::string nodeText(plist_t node);
 /// The node libplist makes of one XML element, the way back for the same values; nullptr when it makes none.
 plist_t nodeFromText(const std::string& element);
 
-/// Seconds since 1970 of libplist's "YYYY-MM-DDTHH:MM:SSZ"; false when the text is not that.
-bool parseDateText(const std::string& text, double& out);
-/// libplist's text of a date, whole seconds.
-std::string dateText(double secondsSince1970);
-/// Dates libplist's int32 seconds since the reference date hold.
-bool dateFitsSeconds(double sinceReference);
+/// The seconds since the reference date a date node holds, bit for bit (NaN included).
+double dateSinceReference(plist_t node);
+/// A date node holding exactly sinceReference (any double); nullptr when libplist makes none.
+plist_t newDateNode(double sinceReference);
 
 }  // namespace platform::plist

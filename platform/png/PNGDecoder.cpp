@@ -1,8 +1,10 @@
 // ImageDecoder's PNG backend on libpng.
 
 // STD
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // libpng
@@ -37,6 +39,49 @@ void pngRead(png_structp png, png_bytep out, png_size_t count) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
+// What libpng may allocate for one ancillary chunk (text, profile, palette…), decompressed
+// too, and how many such chunks it keeps: libpng's own safe limits. Image data is read in
+// pieces and needs neither.
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
+constexpr png_uint_32 kMaxKeptChunks = 1000;
+
+uint32_t readBigEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+/// A chunk whose length passes the end of the file: its type, what it claims and what is left.
+struct OverlongChunk {
+    char type[5] = {};
+    uint32_t claimed = 0;
+    size_t left = 0;
+};
+
+// libpng allocates what a chunk's length claims before it reads the chunk, so a 57-byte file
+// whose text chunk claims a gigabyte costs a gigabyte before it ends early. Finds the first
+// chunk libpng would read (those up to the end of the image data) that claims more than the
+// file holds. Image data chunks are read in pieces, never allocated whole: a truncated one is
+// libpng's to refuse.
+std::optional<OverlongChunk> overlongChunk(const uint8_t* data, size_t length) {
+    bool inImageData = false;
+    for (size_t offset = 8; length - offset >= 8;) {
+        OverlongChunk chunk;
+        chunk.claimed = readBigEndian32(data + offset);
+        // The type goes into a log line: letters as they are, anything else as '?'.
+        for (size_t i = 0; i < 4; ++i) chunk.type[i] = std::isalpha(data[offset + 4 + i]) ? char(data[offset + 4 + i]) : '?';
+        const bool imageData = std::memcmp(chunk.type, "IDAT", 4) == 0;
+        if ((inImageData && !imageData) || std::memcmp(chunk.type, "IEND", 4) == 0) break;
+        inImageData = imageData;
+        chunk.left = length - offset - 8;
+        // Its data and CRC must fit in what follows its length and type.
+        if (uint64_t(chunk.claimed) + 4 > chunk.left) {
+            if (!imageData) return chunk;
+            break;
+        }
+        offset += 12 + size_t(chunk.claimed);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // The row-by-row reader rather than libpng's simplified one: the simplified reader takes
@@ -44,6 +89,11 @@ void pngWarning(png_structp, png_const_charp) {}
 // interlaced 16-bit ones. Stored values are kept as they are, with no gamma conversion, as
 // every other decoder of these files and the textures made from them expect.
 std::optional<Image> decodePNG(const uint8_t* data, size_t length, uint32_t maxDimension, const std::string& name) {
+    if (const std::optional<OverlongChunk> chunk = overlongChunk(data, length)) {
+        logLine("ImageDecoder: cannot decode PNG '%s': chunk %s claims %u bytes, the file holds %zu more", name.c_str(),
+                chunk->type, chunk->claimed, chunk->left);
+        return std::nullopt;
+    }
     char message[128] = "unknown error";
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, pngFail, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -62,6 +112,8 @@ std::optional<Image> decodePNG(const uint8_t* data, size_t length, uint32_t maxD
         return std::nullopt;
     }
     png_set_read_fn(png, &source, pngRead);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxKeptChunks);
     png_read_info(png, info);
     image.width = png_get_image_width(png, info);
     image.height = png_get_image_height(png, info);

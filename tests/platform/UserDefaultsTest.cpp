@@ -11,6 +11,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "tests/platform/plist/HandWrittenBinaryList.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -92,6 +93,24 @@ TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsLogged) {
     UserDefaults::shared().setBool(true, "SoundEffect");
     relaunch();
     EXPECT_TRUE(UserDefaults::shared().boolForKey("SoundEffect"));
+}
+
+// Every launch sets a value and so writes the file again: a string written back unreadable
+// used to leave the second launch with no settings at all.
+TEST_F(UserDefaultsTest, AStringThatIsNotUtf8KeepsEverySettingOverTwoLaunches) {
+    // { "Name": "\xE9" (an ASCII-kind string holding Latin-1), "Level": 7 }
+    const std::vector<uint8_t> file = plisttest::binaryList(
+        {{0xD2, 0x01, 0x02, 0x03, 0x04}, {0x54, 'N', 'a', 'm', 'e'}, {0x55, 'L', 'e', 'v', 'e', 'l'}, {0x51, 0xE9}, {0x10, 0x07}});
+    std::ofstream(settingsFile(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    UserDefaults& defaults = UserDefaults::shared();
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        relaunch();
+        EXPECT_EQ(defaults.stringForKey("Name"), "\u00E9");
+        EXPECT_EQ(defaults.integerForKey("Level"), 7);
+        EXPECT_EQ(defaults.integerForKey("Launches"), launch - 1);
+        defaults.setInteger(launch, "Launches");
+    }
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsLoggedAndTheValueStaysInMemory) {

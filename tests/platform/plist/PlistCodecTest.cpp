@@ -12,6 +12,7 @@
 
 // Glintor
 #include "platform/PropertyList.h"
+#include "tests/platform/plist/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
@@ -241,8 +242,9 @@ TEST(PlistCodecTest, DatesFarFromTheReferenceDateDoNotWrap) {
     }
 }
 
-TEST(PlistCodecTest, WritingDatesOutsideTheStoredRangeClampsThem) {
-    // Read from a list, such dates used to reach an out-of-range integer conversion on write-back.
+TEST(PlistCodecTest, DatesOutsideTheSecondsLibplistHandsOutWriteBackExactly) {
+    // Read from a list, such dates used to reach an out-of-range integer conversion on write-back;
+    // a NaN one read back as the reference date.
     for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
         SCOPED_TRACE(seconds);
         PropertyList root = PropertyList::newDictionary();
@@ -250,6 +252,91 @@ TEST(PlistCodecTest, WritingDatesOutsideTheStoredRangeClampsThem) {
         const std::vector<uint8_t> binary = root.toBinary();
         const PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
         EXPECT_EQ(back["when"].kind(), Kind::Date);
-        EXPECT_TRUE(std::isfinite(back["when"].asDate()));
+        EXPECT_EQ(back, root);
+        if (std::isnan(seconds)) {
+            EXPECT_TRUE(std::isnan(back["when"].asDate()));
+        } else {
+            EXPECT_EQ(back["when"].asDate(), seconds);
+        }
     }
+}
+
+TEST(PlistCodecTest, ANaNDateReadFromABinaryListWritesBackBitForBit) {
+    const uint64_t nan = 0x7FF8000000000123;  // a quiet NaN with a payload
+    std::vector<uint8_t> date = {0x33};
+    for (int shift = 56; shift >= 0; shift -= 8) date.push_back(uint8_t(nan >> shift));
+    const std::vector<uint8_t> bytes = plisttest::binaryList({{0xA1, 0x01}, date});
+
+    const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "nan date");
+    ASSERT_EQ(list[0].kind(), Kind::Date);
+    EXPECT_TRUE(std::isnan(list[0].asDate()));
+    const std::vector<uint8_t> written = list.toBinary();
+    EXPECT_EQ(written, bytes);
+    EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), list);
+}
+
+TEST(PlistCodecTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string key;
+        std::string value;
+    };
+    // { key: value } with an ASCII-kind key and value of the given bytes.
+    auto dictionary = [](std::vector<uint8_t> key, std::vector<uint8_t> value) {
+        key.insert(key.begin(), uint8_t(0x50 | (key.size())));
+        value.insert(value.begin(), uint8_t(0x50 | (value.size())));
+        return plisttest::binaryList({{0xD1, 0x01, 0x02}, key, value});
+    };
+    const std::string xml = "<plist version=\"1.0\"><dict><key>k\xE9</key><string>caf\xE9</string></dict></plist>";
+    const Case cases[] = {
+        {"Latin-1 e acute", dictionary({'k'}, {0xE9}), "k", "\u00E9"},
+        {"a lone 0xFF", dictionary({'k'}, {0xFF}), "k", "\u00FF"},
+        {"UTF-8 then Latin-1", dictionary({'k'}, {'a', 0xC3, 0xA9, 0xE9}), "k", "a\u00E9\u00E9"},
+        {"an overlong slash", dictionary({'k'}, {0xC0, 0xAF}), "k", "\u00C0\u00AF"},
+        {"an encoded surrogate", dictionary({'k'}, {0xED, 0xA0, 0x80}), "k", "\u00ED\u00A0\u0080"},
+        {"a Latin-1 key", dictionary({'k', 0xE9}, {'v'}), "k\u00E9", "v"},
+        {"XML", std::vector<uint8_t>(xml.begin(), xml.end()), "k\u00E9", "caf\u00E9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PropertyList read = PropertyList::fromMemory(c.bytes.data(), c.bytes.size(), c.name);
+        ASSERT_TRUE(read.isDictionary());
+        EXPECT_EQ(read.keys(), std::vector<std::string>{c.key});
+        EXPECT_EQ(read[c.key].asString(), c.value);
+        const std::vector<uint8_t> written = read.toBinary();
+        EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), read);
+    }
+    // Made in memory, such a string writes as it would read.
+    PropertyList made = PropertyList::newArray();
+    made.append(PropertyList::ofString("\xE9t\xE9"));
+    const std::vector<uint8_t> written = made.toBinary();
+    EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "made")[0].asString(), "\u00E9t\u00E9");
+}
+
+TEST(PlistCodecTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> objects;
+    };
+    const Case cases[] = {
+        {"an array holding itself", {{0xA1, 0x00}}},
+        {"a dictionary holding itself", {{0xD1, 0x01, 0x00}, {0x51, 'k'}}},
+        {"a dictionary keyed by itself", {{0xD1, 0x00, 0x01}, {0x51, 'v'}}},
+        {"two arrays holding each other", {{0xA1, 0x01}, {0xA2, 0x02, 0x00}, {0x51, 's'}}},
+        {"a dictionary through an array", {{0xD1, 0x01, 0x02}, {0x51, 'k'}, {0xA1, 0x00}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = plisttest::binaryList(c.objects);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(PropertyList::fromMemory(bytes.data(), bytes.size(), c.name).isNone());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("(an object refers to itself)"), std::string::npos) << log;
+    }
+    // An object held twice is no cycle.
+    const std::vector<uint8_t> shared = plisttest::binaryList({{0xA2, 0x01, 0x01}, {0xA1, 0x02}, {0x10, 0x07}});
+    const PropertyList list = PropertyList::fromMemory(shared.data(), shared.size(), "shared");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1][0].asInteger(), 7);
 }

@@ -1,17 +1,23 @@
 // libpng decoding: every colour type, palette with tRNS, 16-bit interlaced or not, into
-// straight RGBA; the header size limit; truncated files.
+// straight RGBA; the header size limit; truncated files; chunks that claim more than the
+// file holds.
 
 // STD
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
+
+// POSIX
+#include <sys/resource.h>
 
 // GoogleTest
 #include <gtest/gtest.h>
 
-// libpng
+// libpng, zlib
 #include <png.h>
+#include <zlib.h>
 
 // Platform
 #include "platform/ImageDecoder.h"
@@ -156,6 +162,47 @@ TEST(PNGDecoder, ATruncatedFileFailsCleanly) {
     std::vector<uint8_t> pixels(4 * 4 * 4, 7);
     std::vector<uint8_t> png = encodePNG(PNG_FORMAT_RGBA, 4, 4, pixels.data());
     EXPECT_FALSE(decode(std::vector<uint8_t>(png.begin(), png.begin() + 40)));
+}
+
+void appendBigEndian(std::vector<uint8_t>& file, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(uint8_t(value >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
+    appendBigEndian(file, uint32_t(data.size()));
+    const size_t start = file.size();
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    appendBigEndian(file, uint32_t(crc32(0, file.data() + start, uInt(file.size() - start))));
+}
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// 57 bytes whose ancillary chunk claims a gigabyte: refused before libpng allocates what the
+// chunk claims, naming the chunk.
+TEST(PNGDecoder, AChunkLongerThanTheFileIsRefusedBeforeAnyLargeAllocation) {
+    for (const char* type : {"tEXt", "iTXt", "zTXt", "pCAL", "sCAL", "sPLT"}) {
+        SCOPED_TRACE(type);
+        std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        appendChunk(file, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
+        // The file ends 16 bytes into the chunk's data.
+        appendBigEndian(file, 0x3FFFFFFF);
+        file.insert(file.end(), type, type + 4);
+        const std::string data("Comment\0abcdefgh", 16);
+        file.insert(file.end(), data.begin(), data.end());
+        ASSERT_EQ(file.size(), 57u);
+
+        const long before = peakResidentKiB();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(decode(file));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_LT(peakResidentKiB() - before, 16 * 1024) << "KiB more at the peak";
+        EXPECT_NE(log.find(type), std::string::npos) << log;
+    }
 }
 
 }  // namespace

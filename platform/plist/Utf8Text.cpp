@@ -1,0 +1,62 @@
+#include "platform/plist/Utf8Text.h"
+
+// STD
+#include <cstdint>
+
+namespace platform::plist {
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0 when it has none.
+size_t sequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(0);
+    if (lead < 0x80) return 1;
+    // The range of the second byte narrows for the leads that could start an overlong form,
+    // a surrogate or a code point past U+10FFFF.
+    size_t length = 0;
+    uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+bool isUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const size_t length = sequenceLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string asUtf8(std::string_view text) {
+    if (isUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() * 2);
+    while (!text.empty()) {
+        size_t length = sequenceLength(text);
+        if (length > 0) {
+            out.append(text.substr(0, length));
+        } else {
+            const auto latin1 = static_cast<uint8_t>(text[0]);
+            out.push_back(static_cast<char>(0xC0 | latin1 >> 6));
+            out.push_back(static_cast<char>(0x80 | (latin1 & 0x3F)));
+            length = 1;
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+}  // namespace platform::plist
