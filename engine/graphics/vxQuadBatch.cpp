@@ -5,9 +5,6 @@
 #include <cstring>
 #include <vector>
 
-// OpenGL ES 3: buffer mapping with offsets.
-#include <GLES3/gl3.h>
-
 // Vexel
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXDirector.h"
@@ -69,20 +66,15 @@ void makeBuffers(QuadBatch& b) {
 uint64_t uploadQueued(QuadBatch& b) {
     glBindBuffer(GL_ARRAY_BUFFER, b.buffers[0]);
     // Writes go past what earlier draws read, so GL need not wait for them; at the end the
-    // buffer is orphaned and writing starts again at the front.
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+    // buffer is orphaned and writing starts again at the front. A copy costs Mesa's software
+    // GL the same CPU and allocations as an unsynchronised mapping (bench/LoneQuadBench.cpp),
+    // in one call instead of three.
     if (b.written + b.count > kBufferCapacity) {
         b.written = 0;
-        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBufferCapacity * kQuadBytes), nullptr, GL_DYNAMIC_DRAW);
     }
-    const auto offset = GLintptr(b.written * kQuadBytes);
-    const auto bytes = GLsizeiptr(b.count * kQuadBytes);
-    if (void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes, access)) {
-        std::memcpy(mapped, b.queued.data(), size_t(bytes));
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, b.queued.data());
-    }
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(b.written * kQuadBytes), GLsizeiptr(b.count * kQuadBytes),
+                    b.queued.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     ++b.uploads;
     const uint64_t start = b.written;
