@@ -3,6 +3,15 @@
 // sprites, 1 clipping nodes whose stencil is such a sprite and whose child is another, 2 the
 // same clipping nodes each nested in a second one. CPU is the main thread's, per frame.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
+//
+// Last figures (Release; 8-core VM, load 50–60 from other builds; Mesa llvmpipe; median of 5,
+// main-thread CPU per frame of eight; two runs each):
+//   8 lone sprites (one draw)                        28–36 us
+//   8 clipping nodes, masked clear, every state sent 130–224 us  (4.7–7.9×)
+//   8 clipping nodes, whole clear, changes only      161–177 us  (4.9–5.1×)
+//   the same nested in a second                      297–332 us
+// A clipping node cannot join its neighbours' draw: its stencil and its children are two
+// draws under different stencil state, where eight lone sprites share one.
 
 // Google Benchmark
 #include <benchmark/benchmark.h>

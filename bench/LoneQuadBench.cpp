@@ -3,6 +3,13 @@
 // a frame, each time as two runs. CPU is the main thread's, per frame (flushed at its end);
 // the counters give the uploads and draws of a frame.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
+//
+// Last figures (Release; 8-core VM, load 50–60 from other builds, so ±40 % between runs;
+// Mesa llvmpipe through SDL's offscreen driver; median of 5, wall / main-thread CPU per frame):
+//   one upload per send of the queue (16 a frame)        217–317 us / 115–153 us
+//   one upload per send, its runs drawn after it (8)     294–387 us / 161–224 us
+//   a copy (glBufferSubData) instead of an unsynchronised mapping: the same within the noise,
+//   and the same allocations (heaptrack: about 3 per draw, inside the driver, either way).
 
 // Google Benchmark
 #include <benchmark/benchmark.h>
