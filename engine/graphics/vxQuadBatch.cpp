@@ -10,8 +10,8 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 
