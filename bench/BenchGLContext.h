@@ -16,11 +16,12 @@
 #include "platform/GLWindow.h"
 #include "tests/support/PixelProjection.h"
 
-/// A current context on a hidden width × height window, or null when GL is not available
-/// (the benchmark then skips).
-inline std::unique_ptr<platform::GLWindow> openBenchGLContext(int width = 16, int height = 16) {
+/// A current context on a hidden width × height window with stencilBits of stencil, or null
+/// when GL is not available (the benchmark then skips).
+inline std::unique_ptr<platform::GLWindow> openBenchGLContext(int width = 16, int height = 16, int stencilBits = 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto window = platform::GLWindow::create({.title = "bench", .width = width, .height = height, .hidden = true});
+    auto window = platform::GLWindow::create(
+        {.title = "bench", .width = width, .height = height, .hidden = true, .stencilBits = stencilBits});
     if (window) window->makeCurrent();
     return window;
 }
@@ -28,8 +29,9 @@ inline std::unique_ptr<platform::GLWindow> openBenchGLContext(int width = 16, in
 /// openBenchGLContext for a benchmark that draws in points: the GL state cache forgotten and
 /// the pixel projection loaded over width × height. Null (and the benchmark marked skipped)
 /// when GL is not available.
-inline std::unique_ptr<platform::GLWindow> openBenchDrawingContext(benchmark::State& state, int width, int height) {
-    auto window = openBenchGLContext(width, height);
+inline std::unique_ptr<platform::GLWindow> openBenchDrawingContext(benchmark::State& state, int width, int height,
+                                                                  int stencilBits = 0) {
+    auto window = openBenchGLContext(width, height, stencilBits);
     if (!window) {
         state.SkipWithError("no OpenGL ES context");
         return nullptr;

@@ -44,14 +44,17 @@ struct StencilState {
         return state;
     }
 
-    void restore() const {
+    /// Sends what differs from before, which GL holds; queued draws go out first.
+    void sendOver(const StencilState& before) const {
         glStateFlush();
-        glStencilFunc(GLenum(function), reference, GLuint(valueMask));
-        glStencilOp(GLenum(fail), GLenum(depthFail), GLenum(depthPass));
-        glStencilMask(GLuint(writeMask));
-        glClearStencil(clearValue);
-        glDepthMask(depthWriteMask);
-        if (!testEnabled) glDisable(GL_STENCIL_TEST);
+        if (testEnabled != before.testEnabled) (testEnabled ? glEnable : glDisable)(GL_STENCIL_TEST);
+        if (function != before.function || reference != before.reference || valueMask != before.valueMask)
+            glStencilFunc(GLenum(function), reference, GLuint(valueMask));
+        if (fail != before.fail || depthFail != before.depthFail || depthPass != before.depthPass)
+            glStencilOp(GLenum(fail), GLenum(depthFail), GLenum(depthPass));
+        if (writeMask != before.writeMask) glStencilMask(GLuint(writeMask));
+        if (clearValue != before.clearValue) glClearStencil(clearValue);
+        if (depthWriteMask != before.depthWriteMask) glDepthMask(depthWriteMask);
     }
 };
 
@@ -122,17 +125,26 @@ void VXClippingNode::visit() {
     const GLuint maskAndBelow = mask | (mask - 1);
     const StencilState saved = StencilState::current();
 
-    glStateFlush();
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(mask);
-    glDepthMask(GL_FALSE);
-    // The write mask limits the clear to this node's bit.
-    glClearStencil(_inverted ? ~0 : 0);
+    StencilState clearing = saved;
+    clearing.testEnabled = GL_TRUE;
+    clearing.depthWriteMask = GL_FALSE;
+    // A nested node clears only its own bit, as the enclosing ones' are in use. The outermost
+    // clears every bit: no other is in use then, and drivers clear a whole buffer directly
+    // where a masked clear may be drawn as a full-screen quad (Mesa does).
+    clearing.writeMask = stencilLayer == 0 ? ~0 : GLint(mask);
+    clearing.clearValue = _inverted ? ~0 : 0;
+    clearing.sendOver(saved);
     glClear(GL_STENCIL_BUFFER_BIT);
 
     // Every stencil fragment fails the test: no colour is written, only this bit.
-    glStencilFunc(GL_NEVER, GLint(mask), mask);
-    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    StencilState stencilPass = clearing;
+    stencilPass.writeMask = GLint(mask);
+    stencilPass.function = GL_NEVER;
+    stencilPass.reference = GLint(mask);
+    stencilPass.valueMask = GLint(mask);
+    stencilPass.fail = _inverted ? GL_ZERO : GL_REPLACE;
+    stencilPass.depthFail = stencilPass.depthPass = GL_KEEP;
+    stencilPass.sendOver(clearing);
 
     if (_alphaThreshold < 1) {
         VXGLProgram* program =
@@ -150,15 +162,17 @@ void VXClippingNode::visit() {
     _stencil->visit();
     popMatrix();
 
-    glStateFlush();
-    glDepthMask(saved.depthWriteMask);
     // Drawn only where this bit and the bits of every enclosing clipping node are set.
-    glStencilFunc(GL_EQUAL, GLint(maskAndBelow), maskAndBelow);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    StencilState childrenPass = stencilPass;
+    childrenPass.depthWriteMask = saved.depthWriteMask;
+    childrenPass.function = GL_EQUAL;
+    childrenPass.reference = childrenPass.valueMask = GLint(maskAndBelow);
+    childrenPass.fail = GL_KEEP;
+    childrenPass.sendOver(stencilPass);
 
     VXNode::visit();
 
-    saved.restore();
+    saved.sendOver(childrenPass);
     --stencilLayer;
 }
 

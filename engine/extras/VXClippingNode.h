@@ -9,7 +9,8 @@
 // program (and keep it): only their pixels with alpha above the threshold count.
 //
 // The visit leaves the stencil test, function, operations, write mask and clear value and
-// the depth write mask as it found them.
+// the depth write mask as it found them; the outermost clipping node clears every stencil
+// bit, a nested one only its own.
 //
 // The stencil is not a child: it gets its lifecycle calls from the clipping node. Two values
 // are shared by every clipping node of the process (the stencil-bit count, read from GL at

@@ -54,6 +54,16 @@ _vxColor4B colorBytes(_vxColor4F color) {
 
 _vxV2F_C4B_T2F vertex(Vec position, _vxColor4B color, Vec edge) { return {position, color, {edge.x, edge.y}}; }
 
+/// Twice the polygon's area, positive when its vertices run counter-clockwise (y up).
+double twiceSignedArea(const CGPoint* verts, uint64_t count) {
+    double twice = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const CGPoint a = verts[i], b = verts[(i + 1) % count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice;
+}
+
 }  // namespace
 
 VXDrawNode::~VXDrawNode() {
@@ -158,13 +168,16 @@ bool VXDrawNode::drawPolyWithVerts(const CGPoint* verts, uint64_t count, _vxColo
     }
     if (!ensureCapacity(9 * count - 6)) return false;
 
+    // perp turns an edge to its left, which is outside only for clockwise vertices: flip it
+    // for counter-clockwise ones, so the band and fringe sit outside for either winding.
+    const float outward = twiceSignedArea(verts, count) > 0 ? -1.f : 1.f;
     if (_extrude.size() < count) _extrude.resize(count);
     for (uint64_t i = 0; i < count; ++i) {
         const Vec v = toVec(verts[i]);
         const Vec previous = toVec(verts[(i + count - 1) % count]);
         const Vec next = toVec(verts[(i + 1) % count]);
-        const Vec na = norm(perp(v - previous));
-        const Vec nb = norm(perp(next - v));
+        const Vec na = norm(perp(v - previous)) * outward;
+        const Vec nb = norm(perp(next - v)) * outward;
         const float denominator = dot(na, nb) + 1;
         Extrude& e = _extrude[i];
         e.normal = nb;

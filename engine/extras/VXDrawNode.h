@@ -44,7 +44,7 @@ public:
     void drawDot(CGPoint pos, double radius, _vxColor4F color);
     /// A segment of half-width radius with round ends: 18 vertices. A zero-length segment is a dot.
     void drawSegmentFrom(CGPoint from, CGPoint to, double radius, _vxColor4F color);
-    /// A convex polygon of count vertices filled as a fan, with a border band of 2 × borderWidth
+    /// A convex polygon of count vertices (either winding) filled as a fan, with a border band of 2 × borderWidth
     /// when borderWidth > 0 and the border is not transparent, else a one-point soft fringe:
     /// 9 × count − 6 vertices. Two vertices give only the two edge bands. False (and one log
     /// line) for fewer than 2 vertices or when the buffer cannot grow.

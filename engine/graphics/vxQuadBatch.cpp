@@ -5,9 +5,6 @@
 #include <cstring>
 #include <vector>
 
-// OpenGL ES 3: buffer mapping with offsets.
-#include "platform/GLExtensions.h"
-
 // Vexel
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXDirector.h"
@@ -21,24 +18,35 @@ namespace {
 constexpr size_t kQuadBytes = sizeof(_vxV3F_C4B_T2F_Quad);
 /// Quads queued before a draw must go out: a screen of fireworks is about 2,000.
 constexpr uint64_t kQueueCapacity = 2048;
+/// Runs of one program, texture, blend pair and projection queued before they must go out.
+constexpr size_t kRunCapacity = 64;
 /// Quads in the streamed vertex buffer, the most 16-bit indices reach: it is orphaned once per
 /// this many quads drawn rather than once per draw.
 constexpr uint64_t kBufferCapacity = 16384;
 
+/// Queued quads first … first + count − 1, drawn with one program, texture, blend pair and projection.
+struct Run {
+    // The program and texture outlive the queue: deleting either goes through the state
+    // cache, which sends the queue first.
+    VXGLProgram* program;
+    GLuint texture;
+    _vxBlendFunc blend;
+    vxMat4 projection;
+    uint64_t first;
+    uint64_t count;
+};
+
 struct QuadBatch {
     std::vector<_vxV3F_C4B_T2F_Quad> queued;  ///< kQueueCapacity quads once made; the first count are queued
     uint64_t count = 0;
-    // What the queued quads are drawn with. The program and texture outlive the queue: deleting
-    // either goes through the state cache, which sends the queue first.
-    VXGLProgram* program = nullptr;
-    GLuint texture = 0;
-    _vxBlendFunc blend;
-    vxMat4 projection{};
+    Run runs[kRunCapacity];
+    size_t runCount = 0;
     // The streamed buffers, made on the first draw of each context (state cache generation).
     uint64_t generation = 0;
     GLuint vao = 0;
     GLuint buffers[2] = {0, 0};
     uint64_t written = 0;  ///< quads written since the vertex buffer was last orphaned
+    uint64_t uploads = 0;
 
     // At thread exit the queue goes before the caches whose teardown would send it.
     ~QuadBatch() { glStateSetPendingDraws(nullptr); }
@@ -53,41 +61,61 @@ void makeBuffers(QuadBatch& b) {
     b.written = 0;
 }
 
+/// Writes the queued quads after those already in the vertex buffer, orphaning it when they
+/// do not fit; answers where they start.
+uint64_t uploadQueued(QuadBatch& b) {
+    glBindBuffer(GL_ARRAY_BUFFER, b.buffers[0]);
+    // Writes go past what earlier draws read, so GL need not wait for them; at the end the
+    // buffer is orphaned and writing starts again at the front. A copy costs Mesa's software
+    // GL the same CPU and allocations as an unsynchronised mapping (bench/LoneQuadBench.cpp),
+    // in one call instead of three.
+    if (b.written + b.count > kBufferCapacity) {
+        b.written = 0;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBufferCapacity * kQuadBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(b.written * kQuadBytes), GLsizeiptr(b.count * kQuadBytes),
+                    b.queued.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++b.uploads;
+    const uint64_t start = b.written;
+    b.written += b.count;
+    return start;
+}
+
+/// Every queued run in order, after one upload of all their quads.
 void sendQueued() {
     QuadBatch& b = batch;
     if (b.count == 0) return;
     glStateSetPendingDraws(nullptr);
-    const uint64_t count = b.count;
-    b.count = 0;
     if (!b.vao) makeBuffers(b);
-
-    b.program->use();
-    b.program->setUniformLocationWithMatrix4fv(b.program->uniform(kVXUniformMVPMatrix), b.projection.mat, 1);
-    glStateBindTexture2D(b.texture);
-    glStateBlendFunc(b.blend.src, b.blend.dst);
+    const uint64_t start = uploadQueued(b);
     glStateBindVAO(b.vao);
+    for (size_t i = 0; i < b.runCount; ++i) {
+        const Run& run = b.runs[i];
+        run.program->use();
+        run.program->setUniformLocationWithMatrix4fv(run.program->uniform(kVXUniformMVPMatrix), run.projection.mat, 1);
+        glStateBindTexture2D(run.texture);
+        glStateBlendFunc(run.blend.src, run.blend.dst);
+        const auto firstIndex = reinterpret_cast<const void*>(uintptr_t((start + run.first) * 6 * sizeof(GLushort)));
+        glDrawElements(GL_TRIANGLES, GLsizei(run.count * 6), GL_UNSIGNED_SHORT, firstIndex);
+        ++__vxNumberOfDraws;
+    }
+    b.count = 0;
+    b.runCount = 0;
+}
 
-    glBindBuffer(GL_ARRAY_BUFFER, b.buffers[0]);
-    // Writes go past what earlier draws read, so GL need not wait for them; at the end the
-    // buffer is orphaned and writing starts again at the front.
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-    if (b.written + count > kBufferCapacity) {
-        b.written = 0;
-        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+/// The run queued quads join: the last one when drawn the same way, else a new one.
+Run& runFor(QuadBatch& b, VXGLProgram* program, GLuint texture, _vxBlendFunc blend, const vxMat4& projection) {
+    if (b.runCount) {
+        Run& last = b.runs[b.runCount - 1];
+        if (last.program == program && last.texture == texture && last.blend == blend &&
+            std::memcmp(&last.projection, &projection, sizeof projection) == 0)
+            return last;
     }
-    const auto offset = GLintptr(b.written * kQuadBytes);
-    const auto bytes = GLsizeiptr(count * kQuadBytes);
-    if (void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes, access)) {
-        std::memcpy(mapped, b.queued.data(), size_t(bytes));
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, b.queued.data());
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const auto firstIndex = reinterpret_cast<const void*>(uintptr_t(b.written * 6 * sizeof(GLushort)));
-    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, firstIndex);
-    b.written += count;
-    ++__vxNumberOfDraws;
+    if (b.runCount == kRunCapacity) sendQueued();
+    Run& run = b.runs[b.runCount++];
+    run = {program, texture, blend, projection, b.count, 0};
+    return run;
 }
 
 void transform(_vxV3F_C4B_T2F& vertex, const vxMat4& m, bool flat) {
@@ -110,20 +138,15 @@ bool vxQueueQuads(VXGLProgram* program, GLuint texture, _vxBlendFunc blend, cons
         b.generation = glStateGeneration();
         b.vao = b.buffers[0] = b.buffers[1] = 0;
         b.count = 0;
+        b.runCount = 0;
     }
     if (b.queued.empty()) b.queued.resize(kQueueCapacity);
     vxMat4 projection, modelview;
     getMatrix(VX_PROJECTION, &projection);
     getMatrix(VX_MODELVIEW, &modelview);
-    if (b.count && (b.program != program || b.texture != texture || !(b.blend == blend) ||
-                    std::memcmp(&b.projection, &projection, sizeof projection) != 0))
-        sendQueued();
-    b.program = program;
-    b.texture = texture;
-    b.blend = blend;
-    b.projection = projection;
     while (count) {
         if (b.count == kQueueCapacity) sendQueued();
+        Run& run = runFor(b, program, texture, blend, projection);
         const uint64_t n = std::min(count, kQueueCapacity - b.count);
         _vxV3F_C4B_T2F_Quad* out = b.queued.data() + b.count;
         for (uint64_t i = 0; i < n; ++i) {
@@ -131,6 +154,7 @@ bool vxQueueQuads(VXGLProgram* program, GLuint texture, _vxBlendFunc blend, cons
             for (_vxV3F_C4B_T2F* vertex : {&out[i].tl, &out[i].bl, &out[i].tr, &out[i].br})
                 transform(*vertex, modelview, flat);
         }
+        run.count += n;
         b.count += n;
         quads += n;
         count -= n;
@@ -138,3 +162,5 @@ bool vxQueueQuads(VXGLProgram* program, GLuint texture, _vxBlendFunc blend, cons
     if (b.count) glStateSetPendingDraws(&sendQueued);
     return true;
 }
+
+uint64_t vxQuadBatchUploads() { return batch.uploads; }

@@ -25,7 +25,7 @@ constexpr _vxColor4F kClearF{0, 0, 0, 0};
 constexpr _vxColor4B kRed{255, 0, 0, 255};
 constexpr _vxColor4B kGreen{0, 255, 0, 255};
 
-/// Clockwise (with y up), as the node's edge normals point outward for that winding.
+/// Clockwise (with y up).
 const std::vector<CGPoint> kSquare{{10, 10}, {10, 50}, {50, 50}, {50, 10}};
 
 using VXDrawNodeTest = PixelGLTest;
@@ -147,6 +147,38 @@ TEST_F(VXDrawNodeTest, ABorderCoversTheEdgesWithABandOfTwiceItsWidth) {
     EXPECT_EQ(readPixel(10, 30), kGreen);
     EXPECT_EQ(readPixel(30, 50), kGreen);
     EXPECT_EQ(readPixel(4, 30), kBlack);
+}
+
+TEST_F(VXDrawNodeTest, APolygonCoversTheSamePixelsInEitherWinding) {
+    const std::vector<CGPoint> counterClockwise(kSquare.rbegin(), kSquare.rend());
+    const auto readFramebuffer = [] {
+        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        double borderWidth;
+        _vxColor4F borderColor;
+    };
+    for (const Case& c : {Case{"bordered", 3, kGreenF}, Case{"fringed", 0, kClearF}}) {
+        std::vector<uint8_t> pictures[2];
+        for (int winding = 0; winding < 2; ++winding) {
+            const std::vector<CGPoint>& square = winding == 0 ? kSquare : counterClockwise;
+            glClear(GL_COLOR_BUFFER_BIT);
+            VXDrawNode* node = VXDrawNode::node();
+            ASSERT_TRUE(node->drawPolyWithVerts(square.data(), 4, kRedF, c.borderWidth, c.borderColor));
+            node->visit();
+            pictures[winding] = readFramebuffer();
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << c.name;
+        // The band lies across the edge x = 10 and the fill stays inside it.
+        EXPECT_EQ(readPixel(30, 30), kRed) << c.name;
+        EXPECT_EQ(readPixel(4, 30), kBlack) << c.name;
+        if (c.borderWidth > 0) {
+            EXPECT_EQ(readPixel(8, 30), kGreen) << c.name;
+        }
+    }
 }
 
 TEST_F(VXDrawNodeTest, ATwoVertexPolygonDrawsBandsAcrossItsSegment) {

@@ -1,5 +1,6 @@
 // The shared queue of lone quads: neighbours with one texture, blend and program go to GL as
-// one draw and leave the picture separate draws leave; anything else between them keeps the order.
+// one draw and leave the picture separate draws leave; neighbours drawn differently share one
+// upload; anything else between them keeps the order.
 
 // STD
 #include <cstdint>
@@ -85,12 +86,13 @@ TEST_F(vxQuadBatchTest, WhatDiffersOrComesBetweenSplitsTheDrawAndKeepsTheOrder) 
         bool otherBlend;       // the middle sprite's blend pair differs
         bool middleInBatch;    // the middle sprite is drawn by a batch node
         uint64_t draws;
+        uint64_t uploads;      // of lone quads: runs drawn one after another share one
     };
     const Case cases[] = {
-        {"one texture and blend", false, false, false, 1},
-        {"another texture", true, false, false, 3},
-        {"another blend pair", false, true, false, 3},
-        {"a batch node's draw", false, false, true, 3},
+        {"one texture and blend", false, false, false, 1, 1},
+        {"another texture", true, false, false, 3, 1},
+        {"another blend pair", false, true, false, 3, 1},
+        {"a batch node's draw", false, false, true, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,9 +113,11 @@ TEST_F(vxQuadBatchTest, WhatDiffersOrComesBetweenSplitsTheDrawAndKeepsTheOrder) 
             parents[i]->addChild(sprite, i);
         }
         const uint64_t drawsBefore = __vxNumberOfDraws;
+        const uint64_t uploadsBefore = vxQuadBatchUploads();
         root->visit();
         picture();
         EXPECT_EQ(__vxNumberOfDraws - drawsBefore, c.draws);
+        EXPECT_EQ(vxQuadBatchUploads() - uploadsBefore, c.uploads);
         // Each sprite's left edge is covered only by those drawn before it.
         for (int i = 0; i < 3; ++i) EXPECT_EQ(readPixel(24 + 4 * i + 1, 32), shown[i]) << "sprite " << i;
     }
