@@ -132,8 +132,10 @@ std::shared_ptr<FontFace> faceForName(const std::string& name) {
     static const bool started = FcInit();
     if (!started) return nullptr;
     const std::string key = lowered(name);
-    if (isFontFileName(name))
-        return std::filesystem::is_regular_file(name) ? faceForFile(name, 0) : nullptr;
+    if (isFontFileName(name)) {
+        std::error_code error;  // a loop or a name too long is no font, not an exception
+        return std::filesystem::is_regular_file(name, error) ? faceForFile(name, 0) : nullptr;
+    }
     // fontconfig always answers something; only a face of the asked family counts.
     if (auto match = fontconfigMatch(name);
         match && std::find(match->families.begin(), match->families.end(), key) != match->families.end())
