@@ -75,11 +75,16 @@ struct Row {
     bool fullDisk = false;
 };
 
+/// The exit status of a run that found no way to make a full disk.
+constexpr int kNoFullDisk = 97;
+
 /// Shell words that run the program in a private mount namespace where directory is a
-/// 16 KiB file system already full.
+/// 16 KiB file system already full; the run exits with kNoFullDisk when it cannot be mounted
+/// (and unshare says why when there is no such namespace).
 std::string onAFullDisk(const std::string& directory) {
-    return "unshare --mount --propagation private sh -c 'mount -t tmpfs -o size=16k tmpfs \"" + directory +
-           "\" && dd if=/dev/zero of=\"" + directory + "/fill\" bs=4k count=8 2>/dev/null; exec \"$0\" \"$@\"' ";
+    return "unshare --mount --propagation private sh -c 'mount -t tmpfs -o size=16k tmpfs \"" + directory + "\" || exit " +
+           std::to_string(kNoFullDisk) + "; dd if=/dev/zero of=\"" + directory +
+           "/fill\" bs=4k count=8 2>/dev/null; exec \"$0\" \"$@\"' ";
 }
 
 std::vector<Row> rows() {
@@ -118,8 +123,8 @@ TEST_P(UnusableDataE2ETest, TheGameLaunchesAndExitsCleanlyWithOneClearLine) {
     const std::string log = scratch.file("stderr.txt");
     const int status = launch(directory, log, prefix);
     const std::string text = textOf(log);
-    if (row.fullDisk && text.find("unshare: ") != std::string::npos)
-        GTEST_SKIP() << "no private mount namespace here: " << text;
+    if (row.fullDisk && (status == kNoFullDisk || text.starts_with("unshare: ")))
+        GTEST_SKIP() << "no private mount of a small file system here: " << text;
     EXPECT_EQ(status, 0) << text;
     const std::string line =
         row.file.empty()
