@@ -3,8 +3,9 @@
 // directory, each made at a path by a test: a symlink loop, a name too long, a place below
 // a directory that cannot be searched, a directory, a fifo, a path through a plain file;
 // for the directory also a plain file, /dev/null, /proc and a read-only directory.
-// The first three and the last make stat fail with an error other than "no such file",
-// which std::filesystem's calls without an error code throw. Each holds for root too: the
+// The first three make stat fail with an error other than "no such file", which
+// std::filesystem's calls without an error code throw; the last (ENOTDIR) they take for
+// "not found", though the file is there and broken. Each holds for root too: the
 // name too long and the path through a file are symlinks to such paths, and "no
 // permission" needs the thread (WithoutPermissionOverride) or the program
 // (kWithoutPermissionOverride) bound by file permissions.
