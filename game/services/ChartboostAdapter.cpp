@@ -4,13 +4,13 @@
 #include "platform/services/FullscreenAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
-#include "game/app/MyNavigationController.h"
 #include "game/services/AdSupport.h"
 #include "game/services/ChartboostFullscreen.h"
 #include "game/services/ConsentManager.h"
+#include "game/ui/ScreenHost.h"
 
 ChartboostAdapter::ChartboostAdapter() = default;
 ChartboostAdapter::~ChartboostAdapter() = default;
@@ -19,7 +19,7 @@ ChartboostAdapter* ChartboostAdapter::sharedAdapter() { return VXSharedInstance<
 
 void ChartboostAdapter::purgeSharedAdapter() { VXSharedInstance<ChartboostAdapter>::purge(); }
 
-MyNavigationController* ChartboostAdapter::GetGLViewController() const { return ads::navigationController(); }
+ScreenHost* ChartboostAdapter::GetGLViewController() const { return ads::screenHost(); }
 
 void ChartboostAdapter::ConfigAppID(const std::string& appID, const std::string& appSignature) {
     updatePrivacy();
@@ -48,6 +48,6 @@ void ChartboostAdapter::loadFullScreenAd() {
 bool ChartboostAdapter::isFullScreenAdAvailable() const { return fullscreen && fullscreen->isCached(); }
 
 void ChartboostAdapter::showFullScreenAd() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (fullscreen && view) fullscreen->show(view->screenPresenter());
 }

@@ -2,7 +2,7 @@
 // The game's adapter of the full-screen network (platform::FullscreenAdNetwork): starts it
 // with the application's identity from the settings, passes the player's privacy choice
 // on, and keeps one interstitial at the "HomeScreen" location, cached ahead and shown from
-// the navigation controller.
+// the screen host handed over at launch.
 //
 // Privacy: in the consent region the network gets the GDPR data-use consent, personalised
 // only when ConsentManager says so (a missing or failed consent reads non-personalised
@@ -15,13 +15,13 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 namespace platform {
 class FullscreenInterstitial;
 }
 class ChartboostFullscreen;
-class MyNavigationController;
+class ScreenHost;
 
 class ChartboostAdapter : public VXObject {
     VX_CLASS(ChartboostAdapter)
@@ -42,9 +42,10 @@ public:
     /// Makes the interstitial on first use, then caches it unless it holds an ad.
     void loadFullScreenAd();
     bool isFullScreenAdAvailable() const;
-    /// Shows the cached ad from the navigation controller (the facade checks first).
+    /// Shows the cached ad from the screen host (the facade checks first).
     void showFullScreenAd();
-    MyNavigationController* GetGLViewController() const;
+    /// The screen host handed over at launch, or null before.
+    ScreenHost* GetGLViewController() const;
 
 protected:
     ChartboostAdapter();
