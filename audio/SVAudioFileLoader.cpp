@@ -20,6 +20,11 @@ constexpr int32_t FormatStereo16 = 0x1103;
 constexpr uint64_t MaxPcmBytes = uint64_t(1) << 30;
 /// Frames decoded at a time: the buffer grows with what the file holds, not with what its header claims.
 constexpr int64_t DecodeBlockFrames = 16384;
+/// An MP3 without a gapless header has no stated length: libsndfile estimates it from the
+/// file's size, past the last whole MPEG frame (1152 frames at most) that decodes. A claim
+/// short by less than that is the estimate, and its tail is played as silence, so the sound
+/// lasts as long as libsndfile says; a claim short by more is a lie and is cut.
+constexpr int64_t EstimateSlackFrames = 1152;
 
 std::unique_ptr<uint8_t[]> block(uint64_t size) {
     if (size == 0 || size > MaxPcmBytes) return nullptr;
@@ -90,6 +95,11 @@ SVAudioData SVLoadConvertedAudioFile(const std::string& path) {
         if (decoded < 0) return refuse(path, "cannot decode its frames");
         frames += std::min(decoded, wanted);
         if (decoded < wanted) break;
+    }
+    if (frames > 0 && claimed - frames < EstimateSlackFrames) {
+        pcm.resize(size_t(claimed) * size_t(channels));
+        std::fill(pcm.begin() + ptrdiff_t(size_t(frames) * size_t(channels)), pcm.end(), int16_t(0));
+        frames = claimed;
     }
     const uint64_t size = uint64_t(frames) * bytesPerFrame;
     if (size == 0) return refuse(path, "no sound in it");

@@ -28,6 +28,7 @@
 #include "engine/runtime/VXScene.h"
 
 // Glintor
+#include "bench/BenchTemporary.h"
 #include "game/app/AppController.h"
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/SignedInPlayer.h"
@@ -39,7 +40,7 @@ public:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
         VXFileUtils::setResourceRoot(GLINTOR_RESOURCE_DIR);
-        std::string pattern = (std::filesystem::temp_directory_path() / "glintor-bench-XXXXXX").string();
+        std::string pattern = benchTemporaryPath("glintor-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir_ = pattern;
         platform::UserDefaults::setDirectory(dataDir_);
         platform::setDocumentsDirectory(dataDir_);

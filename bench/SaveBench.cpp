@@ -23,6 +23,7 @@
 #include "platform/KeyedArchive.h"
 
 // Glintor
+#include "bench/BenchTemporary.h"
 #include "game/board/GameStatus.h"
 #include "game/services/GameSaveFile.h"
 
@@ -65,14 +66,18 @@ BENCHMARK(BM_SaveArchive)->Arg(1)->Arg(0);
 
 /// A kept save file's whole save, fsync and rename included, into a directory under /tmp.
 void BM_SaveFile(benchmark::State& state) {
-    const std::string directory = std::filesystem::temp_directory_path() / "glintor-save-bench";
-    std::filesystem::create_directories(directory);
+    const std::string directory = benchTemporaryPath("glintor-save-bench");
+    std::error_code error;
+    if (!std::filesystem::create_directories(directory, error) && error) {
+        state.SkipWithError(("no directory for the saves: " + error.message()).c_str());
+        return;
+    }
     platform::setDocumentsDirectory(directory);
     const Ref<GameStatus> status = gameInPlay();
     GameSaveFile file(GameSaveFile::kBaseName, kClassic);
     for (auto _ : state) benchmark::DoNotOptimize(file.save(*status));
     platform::setDocumentsDirectory("");
-    std::filesystem::remove_all(directory);
+    std::filesystem::remove_all(directory, error);
 }
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
 

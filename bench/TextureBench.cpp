@@ -12,6 +12,7 @@
 
 // Platform
 #include "bench/BenchGLContext.h"
+#include "bench/BenchTemporary.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ImageEncoder.h"
 
@@ -25,7 +26,7 @@ namespace {
 // A sheet with alpha and detail, so the compressor has real work to undo.
 const std::string& spriteSheet() {
     static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / ("glintor-bench-sheet-" + std::to_string(getpid()) + ".png");
+        const auto file = benchTemporaryPath("glintor-bench-sheet-" + std::to_string(getpid()) + ".png");
         std::vector<uint8_t> pixels(1024 * 1024 * 4);
         for (size_t y = 0; y < 1024; ++y)
             for (size_t x = 0; x < 1024; ++x) {

@@ -21,6 +21,7 @@
 
 // Vexel
 #include "bench/BenchGLContext.h"
+#include "bench/BenchTemporary.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
@@ -61,8 +62,12 @@ void withMapFiles(benchmark::State& state, Body body) {
     }
     glStateInvalidate();
     loadPixelProjection(640, 960);
-    const auto directory = std::filesystem::temp_directory_path() / ("glintor-tilemap-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
+    const auto directory = benchTemporaryPath("glintor-tilemap-bench-" + std::to_string(getpid()));
+    std::error_code error;
+    if (!std::filesystem::create_directories(directory, error) && error) {
+        state.SkipWithError(("no directory for the map: " + error.message()).c_str());
+        return;
+    }
     platform::writePNG((directory / "tiles.png").string(), 32, 32, std::vector<uint8_t>(32 * 32 * 4, 180));
     {
         VXAutoreleasePool pool;
@@ -72,7 +77,7 @@ void withMapFiles(benchmark::State& state, Body body) {
     VXShaderCache::purgeSharedShaderCache();
     VXDirector::purgeSharedDirector();
     freeMatrixStacks();
-    std::filesystem::remove_all(directory);
+    std::filesystem::remove_all(directory, error);
 }
 
 void BM_TileMapBuild(benchmark::State& state) {

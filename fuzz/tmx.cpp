@@ -17,12 +17,14 @@
 #include "engine/base/VXFileUtils.h"
 #include "engine/tilemaps/VXTMXMapInfo.h"
 
+// Fuzz support
+#include "fuzz/support/ScratchDirectory.h"
+
 namespace {
 
 const std::filesystem::path& scratchRoot() {
     static const std::filesystem::path root = [] {
-        auto path = std::filesystem::temp_directory_path() / ("glintor-fuzz-tmx-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path / "sub");
+        const std::filesystem::path path = makeScratchDirectory("glintor-fuzz-tmx-" + std::to_string(getpid()), "sub");
         VXFileUtils::setResourceRoot(path.string());
         return path;
     }();

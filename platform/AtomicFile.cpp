@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 // POSIX
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // Glintor
@@ -22,6 +26,36 @@ namespace {
 
 /// The temporary files' suffix after the target's name: a dot and mkstemp's six characters.
 constexpr size_t kTemporarySuffix = 7;
+/// The targets whose temporary files the launch removes: every writer of the data directory
+/// keeps a property list.
+constexpr const char* kCleanedTargetKind = ".plist";
+
+/// The paths whose last write failed and was logged; guarded by failuresLock().
+std::set<std::string, std::less<>>& failedPaths() {
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
+std::mutex& failuresLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+/// Logs a failed write of path unless its last write failed too.
+void reportFailure(const std::string& path, const char* what) {
+    const int cause = errno;
+    {
+        std::lock_guard<std::mutex> guard(failuresLock());
+        if (!failedPaths().insert(path).second) return;
+    }
+    logLine("AtomicFile: %s '%s': %s; not logged again until a write there succeeds", what, path.c_str(),
+            strerror(cause));
+}
+
+void reportSuccess(const std::string& path) {
+    std::lock_guard<std::mutex> guard(failuresLock());
+    // erase by key allocates nothing: the save after each move passes here.
+    if (!failedPaths().empty()) failedPaths().erase(path);
+}
 
 bool isTemporaryName(const std::string& name) {
     if (name.size() <= kTemporarySuffix || name[name.size() - kTemporarySuffix] != '.') return false;
@@ -97,33 +131,62 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
         opened = !parent.empty() && !error && temporary.open();
     }
     if (!opened) {
-        logLine("AtomicFile: cannot create a temporary file beside '%s': %s", path.c_str(), strerror(errno));
+        reportFailure(path, "cannot create a temporary file beside");
         return false;
     }
     bool written = temporary.writeAll(bytes, length);
     bool flushed = temporary.flushAndClose();
     if (!written || !flushed || !temporary.renameToTarget()) {
-        logLine("AtomicFile: cannot write '%s': %s", path.c_str(), strerror(errno));
+        reportFailure(path, "cannot write");
         return false;
     }
+    reportSuccess(path);
     return true;
 }
 
-size_t removeOrphanedTemporaryFiles(const std::string& directory,
-                                    const std::function<bool(const std::string& target)>& isOurs) {
+size_t removeOrphanedTemporaryFiles(const std::string& directory) {
     size_t removed = 0;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!isTemporaryName(name) || !entry->is_regular_file(error)) continue;
-        if (!isOurs(name.substr(0, name.size() - kTemporarySuffix))) continue;
+        if (!isTemporaryName(name) || !name.substr(0, name.size() - kTemporarySuffix).ends_with(kCleanedTargetKind))
+            continue;
+        std::error_code kindError;
+        if (!entry->is_regular_file(kindError)) continue;
         std::error_code removeError;
         if (std::filesystem::remove(entry->path(), removeError))
             ++removed;
         else
             logLine("AtomicFile: cannot remove the orphaned '%s': %s", name.c_str(), removeError.message().c_str());
     }
+    if (removed)
+        logLine("AtomicFile: removed %zu unfinished write%s in '%s'", removed, removed == 1 ? "" : "s", directory.c_str());
     return removed;
+}
+
+std::string unwritableDirectoryReason(const std::string& directory) {
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+        if (errno != ENOENT) return strerror(errno);
+        std::error_code error;
+        std::filesystem::create_directories(directory, error);
+        if (error) return "cannot be made: " + error.message();
+    } else if (!S_ISDIR(info.st_mode)) {
+        return "not a directory";
+    }
+    // Only making a file tells: root passes every permission bit, but not a read-only
+    // mount or /proc.
+    std::string probe = directory + "/.glintor-probe.XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return std::string("cannot make a file in it: ") + strerror(errno);
+    close(fd);
+    unlink(probe.c_str());
+    // An empty file still fits on a full disk; the first byte would not.
+    struct statvfs space {};
+    if (statvfs(directory.c_str(), &space) == 0 && space.f_blocks > 0 &&
+        (geteuid() == 0 ? space.f_bfree : space.f_bavail) == 0)
+        return strerror(ENOSPC);
+    return {};
 }
 
 }  // namespace platform

@@ -42,7 +42,10 @@ bool isFontFileName(const std::string& name) {
 
 // Caller holds textMutex().
 std::shared_ptr<FontFace> faceForName(const std::string& name) {
-    if (isFontFileName(name)) return std::filesystem::is_regular_file(name) ? loadFontFace(name, 0) : nullptr;
+    if (isFontFileName(name)) {
+        std::error_code error;  // a loop or a name too long is no font, not an exception
+        return std::filesystem::is_regular_file(name, error) ? loadFontFace(name, 0) : nullptr;
+    }
     const std::optional<FontFile> file = findFontFamily(name);
     return file ? loadFontFace(file->path, file->index) : nullptr;
 }

@@ -2,11 +2,11 @@
 
 // STD
 #include <cstdlib>
-#include <filesystem>
 
 // Glintor
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/StoredList.h"
 
 namespace platform {
 
@@ -49,12 +49,10 @@ void UserDefaults::loadIfNeeded() const {
     _loaded = true;
     _values = PropertyList::newDictionary();
     std::string path = filePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;  // first run: nothing stored yet
-    PropertyList stored = PropertyList::fromFile(path);
+    PropertyList stored = readStoredList(path, "UserDefaults");
     if (stored.isDictionary()) {
         _values = std::move(stored);
-    } else {
+    } else if (!stored.isNone()) {
         logLine("UserDefaults: '%s' holds no settings; starting empty", path.c_str());
     }
 }
@@ -94,6 +92,9 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
 void UserDefaults::store(const std::string& key, PropertyList value) {
     std::lock_guard<std::mutex> guard(_lock);
     loadIfNeeded();
+    // The launch sets several values to what they are: writing the same file again only
+    // wears the disk and gives a kill one more moment to land in.
+    if (_values[key] == value) return;
     _values.set(key, std::move(value));
     writeFile();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Stored settings: typed values by key kept in one binary property list,
-// "UserDefaults.plist", in the settings directory. Every set writes the whole list
-// atomically (temporary file in the same directory, flush, rename), so a crash
+// "UserDefaults.plist", in the settings directory. Every set that changes a value writes
+// the whole list atomically (temporary file in the same directory, flush, rename), so a crash
 // leaves either the old or the new file, never a half-written one. A file that
 // cannot be read counts as empty (one log line); a write that fails is logged and
 // the value stays in memory.

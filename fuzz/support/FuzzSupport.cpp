@@ -19,6 +19,9 @@
 #include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 
+// Fuzz support
+#include "fuzz/support/ScratchDirectory.h"
+
 namespace {
 
 std::string& scratch() {
@@ -32,21 +35,23 @@ void fuzzSetUp() {
     if (!scratch().empty()) return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("glintor-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
+    const std::filesystem::path directory = makeScratchDirectory("glintor-fuzz-" + std::to_string(getpid()));
     scratch() = directory.string();
-    // Files the seeds name (a font's atlas image) sit beside the input.
-    for (const auto& entry : std::filesystem::directory_iterator(GLINTOR_FUZZ_DATA_DIR))
-        std::filesystem::copy_file(entry.path(), directory / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    // Files the seeds name (a font's atlas image) sit beside the input; a seed whose file
+    // did not come only loses what it names.
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(GLINTOR_FUZZ_DATA_DIR, error), end; !error && entry != end;
+         entry.increment(error))
+        std::filesystem::copy_file(entry->path(), directory / entry->path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    if (error) std::fprintf(stderr, "fuzz: the seeds' files are incomplete: %s\n", error.message().c_str());
     // Removed at exit so that long runs leave nothing behind.
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(scratch(), ignored);
     });
     // Names in the input may reach things that are no files: each must fail like a missing file.
-    std::filesystem::create_directory(directory / "folder.png");
+    std::filesystem::create_directory(directory / "folder.png", error);
     mkfifo((directory / "fifo.png").c_str(), 0600);
     VXFileUtils::setResourceRoot(scratch());
     platform::setDocumentsDirectory(scratch());

@@ -3,11 +3,16 @@
 // STD
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 // Platform
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
+#include "platform/Documents.h"
 #include "platform/GLWindow.h"
+#include "platform/Log.h"
 #include "platform/MainScreen.h"
+#include "platform/UserDefaults.h"
 
 // Vexel
 #include "engine/graphics/VXSpriteFrameCache.h"
@@ -25,7 +30,22 @@
 #include "game/services/AdSupport.h"
 #include "game/services/ConsentManager.h"
 #include "game/services/GameCenterHelper.h"
-#include "game/services/GameSaveFile.h"
+
+namespace {
+
+/// Says once at launch that a data directory cannot be used, and removes what writes cut
+/// short left in one that can; before anything is written there.
+void prepareDataDirectory(const std::string& directory) {
+    const std::string reason = platform::unwritableDirectoryReason(directory);
+    if (reason.empty()) {
+        platform::removeOrphanedTemporaryFiles(directory);
+        return;
+    }
+    logLine("AppController: the data directory '%s' cannot be used (%s); settings, scores and games will not be kept",
+            directory.c_str(), reason.c_str());
+}
+
+}  // namespace
 
 AppController* AppController::controllerWithHost(platform::Application* host) {
     return vxCreate<AppController>([&](AppController& controller) { return controller.initWithHost(host); });
@@ -39,6 +59,10 @@ bool AppController::initWithHost(platform::Application* host) {
 AppController::~AppController() = default;
 
 bool AppController::didFinishLaunching() {
+    // The settings and the documents share one directory unless both are the XDG defaults.
+    prepareDataDirectory(platform::UserDefaults::directory());
+    if (platform::documentsDirectory() != platform::UserDefaults::directory())
+        prepareDataDirectory(platform::documentsDirectory());
     windowBounds_ = platform::MainScreen::bounds();
 
     // Creating the view creates the GL context and makes it current: every later step
@@ -63,8 +87,6 @@ bool AppController::didFinishLaunching() {
     VXTexture2D::PVRImagesHavePremultipliedAlpha(true);
 
     GameControl::sharedGameControl();
-    // A process killed while writing a save left its temporary file behind.
-    GameSaveFile::removeOrphanedTemporaryFiles();
     setIdleTimerDisabled(true);
     srandom(unsigned(std::time(nullptr)));
     VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");

@@ -176,12 +176,6 @@ void GameScene::saveGame() {
         saveInitGame();
     } else if (hasSettled_ && status_->isResume()) {
         savedGame_->save(*settled_);
-    } else if (levelEnding_) {
-        // The board ended as it was resumed: it has no earlier state to offer, and a
-        // finished board must never be resumed.
-        settled_->copyFrom(*status_);
-        settled_->setIsResume(false);
-        savedGame_->save(*settled_);
     } else {
         // Not dealt yet, or over: the status has not been touched by a move.
         saveInitGame();
@@ -304,6 +298,14 @@ void GameScene::AdBannerDidDismissFullScreen() {
 void GameScene::gameCompleted() {
     levelEnding_ = true;
     optionButton_->down();
+    if (gameLost_) return;
+    // The move that ended the level is on disk before the level end adds anything: the
+    // finished board, resumable, runs its level end again at the next launch, so leaving at
+    // any moment of it loses neither the move nor the bonus, and counts neither twice.
+    currentGame_->saveGame();
+    settled_->copyFrom(*status_);
+    hasSettled_ = true;
+    saveInitGame();
 }
 
 void GameScene::gameOver() {

@@ -11,9 +11,12 @@
 // settled (started, idle, not ending). The scene keeps a copy of the status taken each
 // time the board tells it has settled, and a save while it is not settled (the window closed during a
 // removal, an undo, a drop or the level-end count) writes that copy: the game as before
-// the move. A game found lost, or a board that ended as it was resumed (no earlier copy),
-// is saved as no game to resume: a finished board is never resumable. The option button
-// is ignored while the board is not settled, so "Main Menu" always saves a settled board.
+// the move. When no move is left the finished board is written and becomes that copy
+// before the level end adds its bonus: a resumed board with no move left runs its level
+// end at once, so whenever the game is left during the level end, the next launch plays
+// that level end again from its start (the last move kept, the bonus counted once). A game
+// found lost is saved as no game to resume. The option button is ignored while the board
+// is not settled, so "Main Menu" always saves a settled board.
 //
 // Besides the design's save points (deal, next level, game over, "Main Menu", "YES") the
 // game is written each time the board settles after a move, atomically and in the same
@@ -86,6 +89,7 @@ public:
 
     // Implements BoardLayerDelegate.
     void beginGameOver() override;
+    /// Classic: writes the finished board, resumable, before its level end.
     void gameCompleted() override;
     void gameOver() override;
     void nextLevel() override;

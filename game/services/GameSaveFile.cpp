@@ -137,14 +137,6 @@ Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSl
     return status;
 }
 
-void GameSaveFile::removeOrphanedTemporaryFiles() {
-    const std::string prefix = std::string(kBaseName) + "-";
-    const size_t removed = platform::removeOrphanedTemporaryFiles(platform::documentsDirectory(), [&](const std::string& target) {
-        return target.starts_with(prefix) && target.ends_with(".plist");
-    });
-    if (removed) logLine("GameSaveFile: removed %zu unfinished save%s", removed, removed == 1 ? "" : "s");
-}
-
 std::string GameSaveFile::problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize) {
     if (boardSize < 1 || boardSize > kLargestSide) return "no board of side " + std::to_string(boardSize);
 

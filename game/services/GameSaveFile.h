@@ -73,10 +73,6 @@ public:
     /// is no file or (one log line) when it is not a well-formed save for the slot.
     static Ref<GameStatus> loadFile(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
 
-    /// Removes what interrupted writes of saved games left in the documents directory
-    /// (one log line when there was any); called at launch, before any save is written.
-    static void removeOrphanedTemporaryFiles();
-
     /// Empty when fields hold a well-formed status for a board of side boardSize, else what is wrong.
     static std::string problemWith(const platform::KeyedUnarchiver& fields, int32_t boardSize);
 

@@ -2,13 +2,13 @@
 
 // STD
 #include <cctype>
-#include <filesystem>
 
 // Platform
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredList.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
 
@@ -33,8 +33,7 @@ LeaderboardService::LeaderboardService(std::string directory)
 }
 
 void LeaderboardService::load() {
-    if (!std::filesystem::exists(_path)) return;
-    const PropertyList file = PropertyList::fromFile(_path);  // logs when malformed
+    const PropertyList file = readStoredList(_path, "LeaderboardService");  // none when absent; logs why it cannot be read
     if (file[kSignedInKey].kind() == PropertyList::Kind::Boolean && file[kSignedInKey].asBool())
         _state = SignInState::SignedIn;
     const PropertyList& scores = file[kScoresKey];

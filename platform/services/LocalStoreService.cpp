@@ -3,7 +3,6 @@
 // STD
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/CurrencyFormat.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredList.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
@@ -140,8 +140,7 @@ void LocalStoreService::readCatalogue() {
 }
 
 void LocalStoreService::load() {
-    if (!std::filesystem::exists(_path)) return;
-    const PropertyList file = PropertyList::fromFile(_path);  // logs when malformed
+    const PropertyList file = readStoredList(_path, "LocalStoreService");  // none when absent; logs why it cannot be read
     const PropertyList& owned = file[kOwnedKey];
     for (size_t i = 0; i < owned.size(); ++i) {
         if (std::optional<std::string> identifier = identifierOf(owned[i]))

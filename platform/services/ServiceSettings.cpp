@@ -1,12 +1,11 @@
 #include "platform/services/ServiceSettings.h"
 
 // STD
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 // Platform
 #include "platform/Log.h"
+#include "platform/StoredList.h"
 #include "platform/UserDefaults.h"
 
 namespace platform {
@@ -64,14 +63,11 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         logLine("ServiceSettings: '%s' holds no settings", resourceFile.c_str());
         values = PropertyList::newDictionary();
     }
-    std::error_code error;
-    if (std::filesystem::exists(overrideFile, error)) {
-        const PropertyList overrides = PropertyList::fromFile(overrideFile);
-        if (overrides.isDictionary()) {
-            for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
-        } else {
-            logLine("ServiceSettings: '%s' holds no settings; using the shipped ones", overrideFile.c_str());
-        }
+    const PropertyList overrides = readStoredList(overrideFile, "ServiceSettings");
+    if (overrides.isDictionary()) {
+        for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
+    } else if (!overrides.isNone()) {
+        logLine("ServiceSettings: '%s' holds no settings; using the shipped ones", overrideFile.c_str());
     }
     return ServiceSettings(std::move(values));
 }

@@ -163,6 +163,54 @@ INSTANTIATE_TEST_SUITE_P(
                         }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+/// Writes a one-second tone as a constant-bit-rate MP3; libsndfile's encoder then writes a
+/// gapless ("Info") header only for some rates and channel counts. Answers libsndfile's
+/// length of the file in frames, 0 when it cannot write it.
+int64_t writeConstantRateMp3(const std::string& path, int rate, int channels) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return 0;
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    const std::vector<uint8_t> tone = audiotest::tone16(1.0, rate, channels);
+    sf_writef_short(file, reinterpret_cast<const int16_t*>(tone.data()), sf_count_t(rate));
+    sf_close(file);
+    SF_INFO read{};
+    file = sf_open(path.c_str(), SFM_READ, &read);
+    if (!file) return 0;
+    sf_close(file);
+    return read.frames;
+}
+
+bool holdsGaplessHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find("Info") != std::string::npos || bytes.find("Xing") != std::string::npos;
+}
+
+// Without a gapless header libsndfile's length is its estimate, a little past the last frame
+// that decodes; the loaded sound lasts exactly that long, as it does with the header.
+TEST(SVAudioFileLoader, AnMp3LastsAsManyFramesAsLibsndfileSaysWithOrWithoutAGaplessHeader) {
+    const struct {
+        int rate, channels;
+        bool header;
+    } cases[] = {{22050, 1, false}, {11025, 1, false}, {44100, 1, true}, {22050, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channel(s)");
+        TemporaryDirectory directory;
+        const std::string path = directory.file("tone.mp3");
+        const int64_t frames = writeConstantRateMp3(path, c.rate, c.channels);
+        ASSERT_GT(frames, 0);
+        ASSERT_EQ(holdsGaplessHeader(path), c.header);
+        const SVAudioData data = SVLoadAudioFileData(path);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(int64_t(data.size / uint32_t(2 * c.channels)), frames);
+    }
+}
+
 TEST(SVAudioFileLoader, ReadsTheGameSounds) {
     for (const char* name : {"sound1.wav", "click.wav", "fireworkEnd.wav"}) {
         SCOPED_TRACE(name);

@@ -1,15 +1,18 @@
 // The save rules on the real glintor program: a crafted save with no move left goes to its
-// end without a tap, counts far out of range are bounded and played on, and a process
-// killed mid-game loses at most the move in flight, its unfinished write removed next time.
+// end without a tap, counts far out of range are bounded and played on, a process killed
+// mid-game loses at most the move in flight, its unfinished write removed next time, and one
+// killed during a level end plays that level end again and reaches the next level.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -28,6 +31,20 @@ std::vector<uint8_t> boardWithoutAMove() {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) map[size_t(y * kSize + x)] = uint8_t(1 + (x + 2 * y) % 5);
     return map;
+}
+
+/// Kills program once done() holds of what it saved (polled while it runs); false when it never did.
+bool killOnceSaved(GlintorSession& session, pid_t program, const std::function<bool(const GameStatus&)>& done) {
+    bool saved = false;
+    for (int poll = 0; poll < 1200 && !saved; ++poll) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Ref<GameStatus> status = session.readSave(0);
+        saved = status && done(*status);
+    }
+    kill(program, SIGKILL);
+    int status = 0;
+    waitpid(program, &status, 0);
+    return saved && WIFSIGNALED(status);
 }
 
 std::string textOf(const std::string& path) {
@@ -99,17 +116,8 @@ TEST(SavesE2ETest, AKilledGameResumesWithEveryMoveThatSettled) {
     const pid_t program = session.start(1000000);
     ASSERT_GT(program, 0);
     // Killed once the second move is on disk: nothing at exit can have written it.
-    bool written = false;
-    for (int poll = 0; poll < 1200 && !written; ++poll) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Ref<GameStatus> saved = session.readSave(0);
-        written = saved && saved->score() == points;
-    }
-    kill(program, SIGKILL);
-    int status = 0;
-    waitpid(program, &status, 0);
-    ASSERT_TRUE(written) << "the second move was never written while the game ran";
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killOnceSaved(session, program, [&](const GameStatus& saved) { return saved.score() == points; }))
+        << "the second move was never written while the game ran";
 
     Ref<GameStatus> saved = session.readSave(0);
     ASSERT_NE(saved, nullptr);
@@ -127,6 +135,42 @@ TEST(SavesE2ETest, AKilledGameResumesWithEveryMoveThatSettled) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->score(), points);
     EXPECT_EQ(mapOf(*saved), afterSecond);
+}
+
+TEST(SavesE2ETest, AGameKilledDuringItsLevelEndPlaysItAgainAndReachesTheNextLevelWithTheBonusOnce) {
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    // The bottom row alone: the pair at (0, 0) is the last move and leaves eight stars, a
+    // bonus of 2000 - 20·8² = 720.
+    std::vector<uint8_t> row(kSize * kSize);
+    const uint8_t stars[kSize] = {1, 1, 2, 3, 4, 5, 1, 2, 3, 4};
+    std::copy(stars, stars + kSize, row.begin());
+    session.saveGame(0, 5, row, [](GameStatus& status) { status.setScore(5000); });
+    const std::vector<uint8_t> finished = mapAfterRemoving(row, {0, 0});
+
+    enterMode(session, 0);
+    session.tap(kFirstMove, cellCentre({0, 0}));
+    session.tap(kFirstMove + 10, cellCentre({0, 0}));
+    const pid_t program = session.start(1000000);
+    ASSERT_GT(program, 0);
+    // The finished board is written as the level end starts, seconds before its panel.
+    ASSERT_TRUE(killOnceSaved(session, program, [](const GameStatus& saved) { return saved.score() == 5020; }))
+        << "the last move was never written while the game ran";
+    Ref<GameStatus> saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_EQ(saved->level(), 0);
+    EXPECT_EQ(mapOf(*saved), finished);
+
+    // Resumed, the level end runs at once; the next level's Okay is tapped long after.
+    enterMode(session, 0);
+    session.tap(1100, {session.center().x, session.center().y - 20});
+    ASSERT_EQ(session.run(1200), 0);
+    saved = session.readSave(0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResume());
+    EXPECT_EQ(saved->level(), 1);
+    EXPECT_EQ(saved->score(), 5020 + 720);
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
-// Atomic whole-file writes.
+// Atomic whole-file writes: a failure logged once per file, the temporary files of
+// interrupted writes removed at launch, and the check of a directory to write in.
 
 // STD
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 // GoogleTest
 #include <gtest/gtest.h>
 
+// POSIX
+#include <sys/stat.h>
+
 // Glintor
 #include "platform/AtomicFile.h"
+#include "tests/support/ReadOnlyDirectory.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -64,4 +72,69 @@ TEST(AtomicFileTest, APathTooLongForATemporaryNameFailsWithALogLine) {
 
     EXPECT_NE(log.find("AtomicFile: cannot create a temporary file"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}
+
+TEST(AtomicFileTest, AFailureIsLoggedOncePerFileUntilAWriteThereSucceeds) {
+    TemporaryDirectory directory;
+    const std::string settings = directory.file("settings.plist"), scores = directory.file("scores.plist");
+    const auto failures = [&](const std::vector<std::string>& paths) {
+        testing::internal::CaptureStderr();
+        for (const std::string& path : paths) EXPECT_FALSE(platform::writeFileAtomically(path, "x", 1)) << path;
+        const std::string log = testing::internal::GetCapturedStderr();
+        return std::count(log.begin(), log.end(), '\n');
+    };
+    {
+        const ReadOnlyDirectory locked(directory.path());
+        EXPECT_EQ(failures({settings, settings, settings, scores, scores}), 2) << "one line per file";
+    }
+    ASSERT_TRUE(platform::writeFileAtomically(settings, "x", 1));
+    const ReadOnlyDirectory locked(directory.path());
+    EXPECT_EQ(failures({settings, scores}), 1) << "the settings failed again after a success; the scores still fail";
+}
+
+TEST(AtomicFileTest, OrphanedTemporaryFilesOfEveryListAreRemovedAndNothingElse) {
+    TemporaryDirectory directory;
+    const std::vector<std::string> orphans = {"SavedGame-0-10-5.plist.a1B2c3", "UserDefaults.plist.zzzzzz",
+                                              "Leaderboards.plist.Q9q9Q9", "Store.plist.000000"};
+    const std::vector<std::string> kept = {"SavedGame-0-10-5.plist", "Store.plist.ab", "Store.plist.a-b_c!",
+                                           "notes.backup", "photo.png.a1B2c3", "notes.txt"};
+    for (const auto& names : {orphans, kept})
+        for (const std::string& name : names) std::ofstream(directory.file(name)) << "x";
+    std::filesystem::create_directory(directory.file("Store.plist.Dir123"));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::removeOrphanedTemporaryFiles(directory.path()), orphans.size());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "AtomicFile: removed 4 unfinished writes in '" + directory.path() + "'\n");
+    for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(directory.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(directory.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(directory.file("Store.plist.Dir123")));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::removeOrphanedTemporaryFiles(directory.path()), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left: no line";
+}
+
+TEST(AtomicFileTest, ADirectoryToWriteInIsMadeAndOneThatCannotBeUsedSaysWhy) {
+    TemporaryDirectory scratch;
+    EXPECT_EQ(platform::unwritableDirectoryReason(scratch.file("new/data")), "");
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.file("new/data"))) << "made as the first write would";
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.file("new/data"))) << "the check leaves nothing";
+
+    std::ofstream(scratch.file("file")) << "x";
+    ASSERT_EQ(mkfifo(scratch.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(scratch.file("locked"));
+    const struct {
+        std::string directory;
+        std::string reason;
+    } cases[] = {
+        {scratch.file("file"), "not a directory"},
+        {scratch.file("fifo"), "not a directory"},
+        {"/dev/null", "not a directory"},
+        {scratch.file("file/data"), "Not a directory"},
+        {"/proc", "cannot make a file in it: No such file or directory"},
+        {scratch.file("locked"), "cannot make a file in it: Permission denied"},
+    };
+    const ReadOnlyDirectory locked(scratch.file("locked"));
+    for (const auto& c : cases) EXPECT_EQ(platform::unwritableDirectoryReason(c.directory), c.reason) << c.directory;
 }

@@ -1,9 +1,10 @@
-// Stored settings: typed values survive a new process, writes are atomic, and an
-// unreadable file counts as empty.
+// Stored settings: typed values survive a new process, writes are atomic and happen only
+// when a value changes, and an unreadable file counts as empty.
 
 // STD
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "tests/platform/plist/HandWrittenBinaryList.h"
+#include "tests/support/ReplacementWitness.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -78,6 +80,33 @@ TEST_F(UserDefaultsTest, EachSetReplacesTheFileLeavingNoTemporaryFiles) {
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"UserDefaults.plist"});
     EXPECT_EQ(PropertyList::fromFile(settingsFile())["Step"].asInteger(), 4);
+}
+
+TEST_F(UserDefaultsTest, ASetWritesOnlyWhenTheValueChanges) {
+    UserDefaults& defaults = UserDefaults::shared();
+    defaults.setInteger(1, "Mode");
+    defaults.setBool(true, "SoundOff");
+
+    relaunch();
+    const ReplacementWitness unchanged(settingsFile());
+    defaults.setInteger(1, "Mode");
+    defaults.setBool(true, "SoundOff");
+    EXPECT_FALSE(unchanged.replaced()) << "the same values: no write";
+
+    const struct {
+        const char* change;
+        std::function<void()> set;
+    } changes[] = {
+        {"another value", [&] { defaults.setInteger(2, "Mode"); }},
+        {"another kind", [&] { defaults.setInteger(1, "SoundOff"); }},
+        {"a new key", [&] { defaults.setBool(false, "MusicOff"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const ReplacementWitness witness(settingsFile());
+        c.set();
+        EXPECT_TRUE(witness.replaced());
+    }
 }
 
 TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsLogged) {

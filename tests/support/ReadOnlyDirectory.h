@@ -1,13 +1,16 @@
 #pragma once
 // Makes a directory read-only for the calling thread while the object lives, also when
-// the tests run as root: the directory's mode becomes r-x for everyone, and the thread's
-// effective capabilities lose those that override file permissions (root would write
-// anyway). Both are restored when the object goes. Capabilities belong to the thread, so
-// the writes under test must happen on the constructing thread.
+// the tests run as root: the directory's mode becomes r-x for everyone, and the thread
+// loses the capabilities that override file permissions (WithoutPermissionOverride).
+// Both are restored when the object goes, so the writes under test must happen on the
+// constructing thread.
 
 // STD
-#include <cstdint>
+#include <optional>
 #include <string>
+
+// Test support
+#include "tests/support/WithoutPermissionOverride.h"
 
 class ReadOnlyDirectory {
 public:
@@ -18,5 +21,5 @@ public:
 
 private:
     std::string _path;
-    uint32_t _droppedCapabilities = 0;  // the bits taken out of the effective set
+    std::optional<WithoutPermissionOverride> _bound;  // made after the mode change, gone before its undoing
 };

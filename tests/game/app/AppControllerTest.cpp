@@ -1,7 +1,15 @@
 // GoogleTest
 #include <gtest/gtest.h>
 
+// STD
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 // Platform
+#include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -14,6 +22,7 @@
 // Glintor
 #include "game/app/AppController.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusablePaths.h"
 
 namespace {
 
@@ -23,6 +32,7 @@ protected:
     void SetUp() override {
         platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
         platform::UserDefaults::setDirectory(settings.path());
+        platform::setDocumentsDirectory(settings.path());
         platform::RunLoop::main().useManualClock(100);
         app = AppController::controllerWithHost(nullptr);
         app->setTitleSceneFactory([this] {
@@ -108,6 +118,52 @@ TEST_F(AppControllerTest, TerminationEndsTheDirector) {
     EXPECT_EQ(director->view(), nullptr);
     EXPECT_FALSE(director->isAnimating());
 }
+
+/// Launches on directory for settings and documents with a plain title scene, then ends the
+/// director; answers what the launch logged. Once per process: the game's singletons stay.
+std::string launchOn(const std::string& directory) {
+    platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
+    platform::UserDefaults::setDirectory(directory);
+    platform::setDocumentsDirectory(directory);
+    platform::RunLoop::main().useManualClock(100);
+    testing::internal::CaptureStderr();
+    const Ref<AppController> app = AppController::controllerWithHost(nullptr);
+    app->setTitleSceneFactory([] { return VXScene::node(); });
+    EXPECT_TRUE(app->didFinishLaunching());
+    const std::string log = testing::internal::GetCapturedStderr();
+    VXDirector::purgeSharedDirector();
+    return log;
+}
+
+class AppControllerUnusableDataTest : public ::testing::TestWithParam<UnusablePath> {};
+
+TEST_P(AppControllerUnusableDataTest, IsSaidOnceAtLaunchAndEachFileThatFailsIsLoggedOnce) {
+    const UnusablePath& c = GetParam();
+    TemporaryDirectory scratch;
+    const std::string directory = c.at(scratch.file("data"));
+    ASSERT_FALSE(directory.empty());
+    std::optional<WithoutPermissionOverride> bound;
+    if (c.needsPermissions) bound.emplace();
+
+    std::string log = launchOn(directory);
+    testing::internal::CaptureStderr();
+    for (int value = 1; value <= 3; ++value) platform::UserDefaults::shared().setInteger(value, "Tries");
+    log += testing::internal::GetCapturedStderr();
+    bound.reset();
+
+    const std::string said = "AppController: the data directory '" + directory + "' cannot be used (" + c.reason +
+                             "); settings, scores and games will not be kept\n";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find("AppController: the data directory", log.find(said) + 1), std::string::npos) << "said once";
+    const std::string settings = "'" + directory + "/UserDefaults.plist'";
+    size_t failedWrites = 0;
+    for (size_t at = log.find("AtomicFile: "); at != std::string::npos; at = log.find("AtomicFile: ", at + 1))
+        failedWrites += log.substr(at, log.find('\n', at) - at).find(settings) != std::string::npos;
+    EXPECT_EQ(failedWrites, 1u) << "the settings' failed writes are logged once\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AppControllerUnusableDataTest, ::testing::ValuesIn(kUnusableDirectories),
+                         [](const auto& info) { return unusable::testName(info.param.kind); });
 
 TEST(MyNavigationControllerTest, KeepsThePortraitOnly) {
     auto* director = static_cast<VXDirectorIOS*>(VXDirector::sharedDirector());

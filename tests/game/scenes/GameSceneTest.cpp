@@ -1,8 +1,10 @@
 // The game scene on the real director: its option panel, the new-game confirmation, the
 // game-over and next-level panels, and what each writes to the save file; the option
 // button ignored mid-move, a game left mid-move saved as before the move, every settled
-// move written at once, a resumed board with no move left ending by itself (never
-// saved as resumable while it ends), and the next level's board reusing the particle systems.
+// move written at once, the move that ends a level written before its level end, a resumed
+// board with no move left ending by itself (resumable while its level end runs), a game
+// left at any frame of the level end resumed with the bonus once, and the next level's
+// board reusing the particle systems.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 // STD
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -327,7 +330,7 @@ TEST_F(GameSceneTest, EachSettledMoveIsWrittenAndLeavingMidMoveSavesTheGameBefor
     }
 }
 
-TEST_F(GameSceneTest, AResumedBoardWithNoMoveEndsWithoutATapAndIsNeverSavedAsResumable) {
+TEST_F(GameSceneTest, AResumedBoardWithNoMoveEndsWithoutATapAndStaysResumableWhileItsLevelEndRuns) {
     const struct {
         const char* name;
         int mode;
@@ -341,30 +344,79 @@ TEST_F(GameSceneTest, AResumedBoardWithNoMoveEndsWithoutATapAndIsNeverSavedAsRes
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resume(c.mode, noMove(), c.score);
-        // Left while the level ends, before its panel: nothing earlier to offer.
         ASSERT_GT(framesUntil([&] { return game->isLevelEnding(); }), 0);
         EXPECT_LE(framesUntil([&] { return game->isLevelEnding(); }), 2) << "at once, without a tap";
+        frames(20);  // into the count
         game->saveGame();
         Ref<GameStatus> file = saved();
         ASSERT_NE(file, nullptr);
-        EXPECT_FALSE(file->isResume());
+        // A Classic level end plays again at the next launch; an Endless game is over.
+        EXPECT_EQ(file->isResume(), c.mode == kClassic);
+        EXPECT_EQ(file->score(), c.score);
+        EXPECT_EQ(mapOf(*file), noMove());
 
         ASSERT_GT(framesUntil([&] { return holdsLabel(game->panel(), "Okay"); }, 3000), 0);
         EXPECT_EQ(game->status()->isResume(), !c.over);
     }
 }
 
-TEST_F(GameSceneTest, LeavingDuringTheLevelEndAfterTheLastMoveSavesTheGameBeforeIt) {
-    resumeSettled(kClassic, noMove(true), 300);
-    removeGroupAt(game->currentGame(), {0, 0});
-    ASSERT_GT(framesUntil([&] { return game->isLevelEnding(); }), 0);
-    frames(20);  // into the count
-    game->saveGame();
-    const Ref<GameStatus> file = saved();
-    ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->isResume());
-    EXPECT_EQ(file->score(), 300);
-    EXPECT_EQ(mapOf(*file), noMove(true));
+/// The bottom row 1122345… with nothing above: removing the pair at (0, 0) leaves eight
+/// stars and no move, and a bonus of 2000 - 20·8² = 720.
+Map lastPairOnARow() {
+    Map map(kSide * kSide);
+    const uint8_t row[kSide] = {1, 1, 2, 3, 4, 5, 1, 2, 3, 4};
+    std::copy(row, row + kSide, map.begin());
+    return map;
+}
+
+// A process killed (what is on disk) or the window closed (a save, then what is on disk) at
+// any frame from the last move to the next level's panel: the game as before the move while
+// the move runs, then the finished board, resumable; resumed, it plays its level end again
+// and reaches the next level with the bonus counted once.
+TEST_F(GameSceneTest, LeavingAtAnyFrameOfTheLevelEndKeepsTheLastMoveAndTheBonusOnce) {
+    const Map before = lastPairOnARow();
+    Map finished(kSide * kSide);
+    const uint8_t row[] = {2, 3, 4, 5, 1, 2, 3, 4};
+    std::copy(std::begin(row), std::end(row), finished.begin());
+    constexpr int32_t kScore = 5000, kAfterMove = kScore + 20, kBonus = 720;
+
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "window closed" : "process killed");
+        resumeSettled(kClassic, before, kScore);
+        removeGroupAt(game->currentGame(), {0, 0});
+        int at = 0, endingFrames = 0;
+        do {
+            if (close) game->saveGame();
+            const Ref<GameStatus> file = saved();
+            ASSERT_NE(file, nullptr) << "frame " << at;
+            EXPECT_TRUE(file->isResume()) << "frame " << at;
+            EXPECT_EQ(file->level(), 0) << "frame " << at;
+            if (game->isLevelEnding()) {
+                ++endingFrames;
+                EXPECT_EQ(mapOf(*file), finished) << "frame " << at;
+                EXPECT_EQ(file->score(), kAfterMove) << "frame " << at;
+            } else {
+                EXPECT_EQ(mapOf(*file), before) << "frame " << at << ": the move is in flight";
+                EXPECT_EQ(file->score(), kScore) << "frame " << at;
+            }
+            ++at;
+            frame();
+        } while (!holdsLabel(game->panel(), "Okay") && at < 3000);
+        ASSERT_TRUE(holdsLabel(game->panel(), "Okay"));
+        EXPECT_GT(endingFrames, 120) << "the table covers the whole level end";
+        EXPECT_EQ(game->status()->score(), kAfterMove + kBonus);
+    }
+
+    // What every one of those frames left, resumed.
+    resume(kClassic, finished, kAfterMove);
+    ASSERT_GT(framesUntil([&] { return holdsLabel(game->panel(), "Okay"); }, 3000), 0);
+    EXPECT_EQ(game->status()->score(), kAfterMove + kBonus);
+    pressAt(0, -20);  // Okay
+    const Ref<GameStatus> next = saved();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isResume());
+    EXPECT_EQ(next->level(), 1);
+    EXPECT_EQ(next->score(), kAfterMove + kBonus);
 }
 
 /// The completed banner of a resumed Classic game already at its target, on each device.

@@ -250,27 +250,6 @@ TEST_F(GameSaveFileTest, LevelAndScoresOutOfRangeAreBoundedWithOneLogLine) {
     }
 }
 
-TEST_F(GameSaveFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAndNothingElse) {
-    const std::vector<std::string> orphans = {"SavedGame-0-10-5.plist.a1B2c3", "SavedGame-1-12-4.plist.zzzzzz"};
-    const std::vector<std::string> kept = {"SavedGame-0-10-5.plist", "Settings.plist.a1B2c3", "SavedGame-0-10-5.plist.ab",
-                                           "SavedGame-0-10-5.plist.a-b_c!", "notes.txt"};
-    for (const auto& names : {orphans, kept})
-        for (const std::string& name : names) std::ofstream(documents.file(name)) << "x";
-    std::filesystem::create_directory(documents.file("SavedGame-0-10-5.plist.Dir123"));
-
-    testing::internal::CaptureStderr();
-    GameSaveFile::removeOrphanedTemporaryFiles();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "GameSaveFile: removed 2 unfinished saves\n");
-    for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(documents.file(name))) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(documents.file(name))) << name;
-    EXPECT_TRUE(std::filesystem::is_directory(documents.file("SavedGame-0-10-5.plist.Dir123")));
-
-    testing::internal::CaptureStderr();
-    GameSaveFile::removeOrphanedTemporaryFiles();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left: no line";
-}
-
 TEST_F(GameSaveFileTest, AFailedWriteIsLoggedAndKeepsThePreviousFile) {
     const Ref<GameStatus> first = gameInPlay(kClassic);
     ASSERT_TRUE(GameSaveFile::saveFile(*first, GameSaveFile::kBaseName, kClassic));

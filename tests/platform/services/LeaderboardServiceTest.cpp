@@ -17,6 +17,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/services/LeaderboardService.h"
+#include "tests/platform/services/UnusableDataFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -176,6 +177,16 @@ TEST(LeaderboardServiceFileTest, ScoreCallsWhileSignedOutFailAndBadStoredScoresA
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, LeaderboardService::kNotSignedInCode);
     EXPECT_EQ(service.scores().at("a.classic"), 70);
+}
+
+// Whatever stands for the file or the data directory, the service starts signed out with no
+// scores and one line, instead of ending the program.
+TEST(LeaderboardServiceFileTest, AFileOrDataDirectoryThatCannotBeExaminedCountsAsUnreadable) {
+    expectAFreshStartForEachUnusableDataFile(LeaderboardService::kFileName, "LeaderboardService", [](const std::string& directory) {
+        LeaderboardService service(directory);
+        EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
+        EXPECT_TRUE(service.scores().empty());
+    });
 }
 
 }  // namespace

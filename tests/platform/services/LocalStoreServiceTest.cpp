@@ -19,6 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
+#include "tests/platform/services/UnusableDataFile.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -346,6 +347,17 @@ TEST_F(LocalStoreServiceTest, UnfinishedTransactionsThatAreNoListAreLeftOut) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_TRUE(store.unfinishedTransactions().empty());
     EXPECT_EQ(store.owned(), std::set<std::string>{product});
+}
+
+// Whatever stands for the file or the data directory, the store starts owning nothing with
+// one line, instead of ending the program.
+TEST_F(LocalStoreServiceTest, AFileOrDataDirectoryThatCannotBeExaminedCountsAsUnreadable) {
+    expectAFreshStartForEachUnusableDataFile(LocalStoreService::kFileName, "LocalStoreService", [](const std::string& directory) {
+        LocalStoreService store(directory);
+        EXPECT_TRUE(store.unfinishedTransactions().empty());
+        store.restoreCompletedTransactions();
+        EXPECT_TRUE(store.unfinishedTransactions().empty()) << "nothing owned to restore";
+    });
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The real glintor program on its data directory: a relaunch with nothing changed writes no
+// setting and removes what interrupted writes left; and launched where something unusable
+// stands for a file it reads or writes at launch (settings, leaderboards, store, the
+// settings' overrides), or for the data directory itself, it plays on, exits with status 0
+// and says in one line what it could not use and why.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// POSIX
+#include <sys/wait.h>
+
+// Platform
+#include "platform/services/LeaderboardService.h"
+#include "platform/services/LocalStoreService.h"
+#include "platform/services/ServiceSettings.h"
+
+// Test support
+#include "tests/support/CaseName.h"
+#include "tests/support/Paths.h"
+#include "tests/support/ReplacementWitness.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusablePaths.h"
+
+namespace {
+
+/// Runs the program on directory for frames, with prefix before it; answers its exit status
+/// (-1 when it did not exit) and sets log to what it wrote on standard error.
+int launch(const std::string& directory, const std::string& log, const std::string& prefix = {}, int frames = 30) {
+    const int raw = std::system(("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + prefix + "'" + glintorBinary() +
+                                 "' --headless --frames " + std::to_string(frames) + " --data-dir '" + directory + "' 2>'" +
+                                 log + "'")
+                                    .c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string textOf(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(DataDirectoryE2ETest, ARelaunchRemovesTheUnfinishedWritesOfEveryListAndRewritesNoUnchangedSetting) {
+    TemporaryDirectory data;
+    const std::string log = data.file("stderr.txt"), settings = data.file("UserDefaults.plist");
+    ASSERT_EQ(launch(data.path(), log), 0) << textOf(log);
+    ASSERT_TRUE(std::filesystem::exists(settings)) << "the first launch stores its settings";
+    const std::string orphans[] = {"UserDefaults.plist.a1B2c3", "Leaderboards.plist.zzzzzz", "Store.plist.Q9q9Q9",
+                                   "SavedGame-0-10-5.plist.000000"};
+    for (const std::string& name : orphans) std::ofstream(data.file(name)) << "half a list";
+    const ReplacementWitness witness(settings);
+
+    ASSERT_EQ(launch(data.path(), log), 0) << textOf(log);
+    for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(data.file(name))) << name;
+    EXPECT_NE(textOf(log).find("AtomicFile: removed 4 unfinished writes in '" + data.path() + "'\n"), std::string::npos)
+        << textOf(log);
+    EXPECT_FALSE(witness.replaced()) << "nothing changed since the last launch: the settings are not written again";
+}
+
+using case_name::PrintTo;
+
+/// One launch: what stands for a file, or for the data directory when file is empty.
+struct Row {
+    std::string name;
+    UnusablePath unusable;
+    std::string file;
+    std::string reader;  ///< who reads the file
+    bool fullDisk = false;
+};
+
+/// The exit status of a run that found no way to make a full disk.
+constexpr int kNoFullDisk = 97;
+
+/// Shell words that run the program in a private mount namespace where directory is a
+/// 16 KiB file system already full; the run exits with kNoFullDisk when it cannot be mounted
+/// (and unshare says why when there is no such namespace).
+std::string onAFullDisk(const std::string& directory) {
+    return "unshare --mount --propagation private sh -c 'mount -t tmpfs -o size=16k tmpfs \"" + directory + "\" || exit " +
+           std::to_string(kNoFullDisk) + "; dd if=/dev/zero of=\"" + directory +
+           "/fill\" bs=4k count=8 2>/dev/null; exec \"$0\" \"$@\"' ";
+}
+
+std::vector<Row> rows() {
+    const std::pair<std::string, std::string> files[] = {
+        {"UserDefaults.plist", "UserDefaults"},
+        {platform::LeaderboardService::kFileName, "LeaderboardService"},
+        {platform::LocalStoreService::kFileName, "LocalStoreService"},
+        {platform::ServiceSettings::kFileName, "ServiceSettings"},
+    };
+    std::vector<Row> table;
+    for (const auto& [file, reader] : files)
+        for (const UnusablePath& unusable : kUnusableFiles)
+            table.push_back({unusable::testName(unusable.kind) + "As" + reader, unusable, file, reader});
+    for (const UnusablePath& unusable : kUnusableDirectories)
+        table.push_back({"DataDirectory" + unusable::testName(unusable.kind), unusable});
+    table.push_back({"DataDirectoryOnAFullDisk", {"full disk", "No space left on device", unusable::directory}, {}, {}, true});
+    return table;
+}
+
+class UnusableDataE2ETest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(UnusableDataE2ETest, TheGameLaunchesAndExitsCleanlyWithOneClearLine) {
+    const Row& row = GetParam();
+    TemporaryDirectory scratch;
+    std::string directory = scratch.file("data");
+    if (row.file.empty()) {
+        directory = row.unusable.at(directory);
+        ASSERT_FALSE(directory.empty());
+    } else {
+        ASSERT_TRUE(unusable::directory(directory));
+        ASSERT_TRUE(row.unusable.make(directory + "/" + row.file));
+    }
+    const std::string prefix = row.fullDisk                  ? onAFullDisk(directory)
+                               : row.unusable.needsPermissions ? kWithoutPermissionOverride
+                                                              : "";
+    const std::string log = scratch.file("stderr.txt");
+    const int status = launch(directory, log, prefix);
+    const std::string text = textOf(log);
+    if (row.fullDisk && (status == kNoFullDisk || text.starts_with("unshare: ")))
+        GTEST_SKIP() << "no private mount of a small file system here: " << text;
+    EXPECT_EQ(status, 0) << text;
+    const std::string line =
+        row.file.empty()
+            ? "AppController: the data directory '" + directory + "' cannot be used (" + row.unusable.reason +
+                  "); settings, scores and games will not be kept\n"
+            : row.reader + ": cannot read '" + directory + "/" + row.file + "' (" + row.unusable.reason +
+                  "); starting afresh\n";
+    EXPECT_NE(text.find(line), std::string::npos) << "no line\n" << line << "in\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataE2ETest, ::testing::ValuesIn(rows()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
