@@ -10,6 +10,7 @@
 
 // Glintor
 #include "game/app/MyNavigationController.h"
+#include "game/services/RewardedAdDelegate.h"
 
 namespace ads {
 
@@ -25,5 +26,13 @@ MyNavigationController* navigationController() {
 }
 
 void postToMainRunLoop(std::function<void()> task) { platform::RunLoop::main().post(std::move(task)); }
+
+void reportReward(RewardedAdDelegate* delegate, bool earned) {
+    if (!delegate) return;
+    if (earned)
+        delegate->getReward();
+    else
+        delegate->incompleteReward();
+}
 
 }  // namespace ads
