@@ -91,6 +91,8 @@ bool AppController::didFinishLaunching() {
     return true;
 }
 
+void AppController::setWindow(VXGLView* window) { view_ = window; }
+
 bool AppController::isDirectorVisible() const {
     return navController_ && navController_->visibleViewController() == static_cast<VXObject*>(director_);
 }

@@ -46,7 +46,7 @@ public:
     CGRect windowBounds() const { return windowBounds_; }
     VXGLView* window() const { return view_.get(); }
     /// Retained. Replaces the view the launch made (tests; the launch sets its own).
-    void setWindow(VXGLView* window) { view_ = window; }
+    void setWindow(VXGLView* window);
     /// Never set: the scenes reach the ad facade themselves. Always null.
     AdManager* adManager() const { return adManager_; }
     MyNavigationController* navController() const { return navController_.get(); }
