@@ -4,7 +4,7 @@
 #include "platform/NotificationCenter.h"
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 bool SVAsynchBufferLoader::init(const std::vector<Ref<SVBufferLoadRequest>>& loadRequests, SVSoundEngine* soundEngine) {
     _loadRequests = loadRequests;

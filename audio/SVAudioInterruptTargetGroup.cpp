@@ -4,7 +4,7 @@
 #include <algorithm>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 
 bool SVAudioInterruptTargetGroup::init() {
     children_.reserve(32);

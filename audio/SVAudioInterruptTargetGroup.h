@@ -6,7 +6,7 @@
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SVAudioInterruptTargetGroup : public VXObject, public SVAudioInterruptProtocol {
     VX_CLASS(SVAudioInterruptTargetGroup)

@@ -15,7 +15,7 @@
 #include "platform/NotificationCenter.h"
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 // Sonavel
 #include "audio/SVLongAudioSource.h"
 #include "audio/SVSoundEngine.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXSelector.h"
 
 namespace platform { struct Notification; }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SVBufferLoadRequest : public VXObject {
     VX_CLASS(SVBufferLoadRequest)

@@ -11,8 +11,8 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXFailedFiles.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXFailedFiles.h"
+#include "engine/base/VXObject.h"
 
 class SVSoundEngine;
 

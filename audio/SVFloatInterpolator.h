@@ -2,7 +2,7 @@
 // Maps progress t in [0, 1] onto a value between start and end along a curve.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SVFloatInterpolator : public VXObject {
     VX_CLASS(SVFloatInterpolator)

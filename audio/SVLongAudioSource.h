@@ -13,7 +13,7 @@
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 namespace platform { class LongAudioPlayer; }
 class SVLongAudioSource;

@@ -23,7 +23,7 @@
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // As OpenAL's alc.h names them, so the header need not include it.
 struct ALCcontext_struct;

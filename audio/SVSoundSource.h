@@ -6,7 +6,7 @@
 // Sonavel
 #include "audio/SVAudioTypes.h"
 #include "audio/SVSoundEngine.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SVSoundSource : public VXObject, public SVAudioTransportProtocol, public SVAudioInterruptProtocol {
     VX_CLASS(SVSoundSource)

@@ -1,7 +1,7 @@
 #include "audio/SVUtilities.h"
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 
 std::string SVUtilities::fullPathFromRelativePath(const std::string& relPath) {
     if (relPath.empty()) return {};

@@ -1,7 +1,7 @@
 #include "audio/SVXPropertyModifierAction.h"
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/runtime/VXDirector.h"
 
 // Sonavel

@@ -5,7 +5,7 @@
 // and leaves the outside value.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 // Sonavel
 #include "audio/SVPropertyModifier.h"

@@ -9,7 +9,7 @@
 
 // Sonavel
 #include "audio/SVAudioTypes.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SVSoundSource;
 

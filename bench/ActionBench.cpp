@@ -10,14 +10,14 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/actions/VXActionTween.h"
 #include "engine/actions/VXCatmullRomTo.h"
 #include "engine/actions/VXFadeTo.h"
 #include "engine/actions/VXMoveBy.h"
 #include "engine/actions/VXScaleTo.h"
 #include "engine/actions/VXSequence.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXNodeRGBA.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/vxObjectArray.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/vxObjectArray.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 // Vexel
 #include "bench/BenchGLContext.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/graphics/VXTextureCache.h"

@@ -24,7 +24,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirectorIOS.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXScene.h"
 
 // Glintor

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 // Glintor
 #include "bench/BenchGame.h"

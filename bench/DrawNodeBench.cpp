@@ -19,7 +19,7 @@
 // Vexel
 #include "bench/BenchGLContext.h"
 #include "engine/extras/VXDrawNode.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXShaderCache.h"
 

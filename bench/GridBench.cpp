@@ -14,7 +14,7 @@
 // Vexel
 #include "engine/effects/VXGrid3D.h"
 #include "engine/effects/VXTiledGrid3D.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 // Glintor
 #include "bench/BenchGame.h"

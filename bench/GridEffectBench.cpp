@@ -18,7 +18,7 @@
 
 // Vexel
 #include "engine/effects/VXGrid3DEffects.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/transitions/VXTransitionTiles.h"
 
 // Glintor

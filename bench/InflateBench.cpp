@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 // Vexel
-#include "engine/runtime/vxZipUtils.h"
+#include "engine/base/vxZipUtils.h"
 
 namespace {
 

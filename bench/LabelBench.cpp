@@ -15,11 +15,11 @@
 #include "engine/graphics/VXLabelBMFont.h"
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

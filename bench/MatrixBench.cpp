@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "bench/BenchGLContext.h"
 #include "engine/extras/VXMotionStreak.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"

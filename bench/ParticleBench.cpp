@@ -16,9 +16,9 @@
 #include "bench/BenchGLContext.h"
 #include "engine/graphics/VXParticleBatchNode.h"
 #include "engine/graphics/VXParticleSystemQuad.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXScheduler.h"
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/VXProgressTimer.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"

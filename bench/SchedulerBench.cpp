@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXScheduler.h"
 
 namespace {

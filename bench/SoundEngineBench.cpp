@@ -11,7 +11,7 @@
 #include <AL/al.h>
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 // Sonavel
 #include "audio/SVSoundEngine.h"

@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 // OpenGL ES 3 core: 32-bit indices let the plain loop draw every N in one call.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
 #include "bench/BenchGLContext.h"
@@ -24,11 +24,11 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/ImageDecoder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // Vexel
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"

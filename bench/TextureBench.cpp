@@ -17,7 +17,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXGLStateCache.h"
 
 namespace {

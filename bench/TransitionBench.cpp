@@ -28,7 +28,7 @@
 
 // Vexel
 #include "engine/graphics/VXRenderTexture.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
 
 // Glintor

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/vxBase64.h"
+#include "engine/base/vxBase64.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

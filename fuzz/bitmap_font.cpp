@@ -4,7 +4,7 @@
 // Vexel
 #include "engine/graphics/VXBMFontCache.h"
 #include "engine/graphics/VXLabelBMFont.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // Vexel
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

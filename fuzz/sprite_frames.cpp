@@ -3,7 +3,7 @@
 // Vexel
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "fuzz/support/FuzzSupport.h"
 
 // Platform

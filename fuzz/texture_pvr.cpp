@@ -9,7 +9,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexturePVR.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "fuzz/support/FuzzSupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXAutoreleasePool.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/tilemaps/VXTMXMapInfo.h"
 
 namespace {

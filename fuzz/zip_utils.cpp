@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 // Vexel
-#include "engine/runtime/vxZipUtils.h"
+#include "engine/base/vxZipUtils.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,8 +1,9 @@
 #pragma once
-// Our own stand-in for the platform image decoder and bitmap contexts: PNG (libpng)
-// and JPEG (libjpeg-turbo) files become 8-bit RGBA pixels, top row first, with
-// straight alpha. Sizes are read from the file header and checked against a limit
-// before any pixel buffer is allocated, so a hostile header cannot drive allocation.
+// Our own stand-in for the platform image decoder and bitmap contexts: PNG (libpng,
+// platform/png/) and JPEG (libjpeg-turbo, platform/jpeg/) files become 8-bit RGBA
+// pixels, top row first, with straight alpha. Sizes are read from the file header and
+// checked against a limit before any pixel buffer is allocated, so a hostile header
+// cannot drive allocation.
 
 // STD
 #include <cstddef>

@@ -1,6 +1,7 @@
 #pragma once
-// PNG and JPEG encoding of RGBA pixels, for screenshots and saved snapshots. Decoding
-// is ImageDecoder's. Pixels are straight RGBA8, rows top first.
+// PNG and JPEG encoding of RGBA pixels, for screenshots and saved snapshots (backends:
+// platform/png/, platform/jpeg/). Decoding is ImageDecoder's. Pixels are straight
+// RGBA8, rows top first.
 
 // STD
 #include <cstdint>

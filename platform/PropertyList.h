@@ -1,7 +1,8 @@
 #pragma once
 // A property-list value: dictionary (in file order), array, string, integer, real,
-// boolean, data or date, or none. Reads XML and binary lists (libplist underneath) and
-// writes binary ones. Every reader of a list in the program goes through this type.
+// boolean, data or date, or none. Reads XML and binary lists and writes binary ones
+// (backend: libplist, platform/plist/). Every reader of a list in the program goes
+// through this type.
 //
 // Accessors are forgiving, as the readers of sprite sheets, particle files and lookup
 // lists expect: a number stored as a string reads as a number ("12.5" → 12.5), a
@@ -41,6 +42,9 @@ public:
     static PropertyList ofData(std::vector<uint8_t> bytes);
     /// Seconds since 1970-01-01 00:00 UTC.
     static PropertyList ofDate(double secondsSince1970);
+
+    /// The largest list read (libplist takes 32-bit lengths; nothing we read comes near this).
+    static constexpr size_t kMaxBytes = 256u * 1024 * 1024;
 
     /// Parses an XML or binary list; none (and one log line naming `origin`) when the
     /// bytes are not a property list.

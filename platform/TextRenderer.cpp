@@ -8,47 +8,23 @@
 #include <mutex>
 #include <optional>
 
-// Third party
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_GLYPH_H
-#include FT_STROKER_H
+// POSIX
+#include <strings.h>
 
 // Platform
+#include "platform/FontLookup.h"
 #include "platform/GlyphCache.h"
-#include "platform/Log.h"
+#include "platform/GlyphRaster.h"
 
 namespace platform {
 
-// A loaded FreeType face. Faces are shared between Font objects of any size; every use
-// goes through textMutex() because FreeType faces are not thread-safe.
-class FontFace {
-public:
-    FontFace(FT_Face face) : face_(face) {}
-    ~FontFace() { FT_Done_Face(face_); }
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
-    FT_Face get() const { return face_; }
-
-private:
-    FT_Face face_;
-};
-
 namespace {
 
+// Every use of a face, the glyph cache and the font lookup goes through this lock: FreeType
+// faces are not thread-safe.
 std::mutex& textMutex() {
     static std::mutex mutex;
     return mutex;
-}
-
-FT_Library library() {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) logLine("TextRenderer: FreeType did not start");
-        return l;
-    }();
-    return lib;
 }
 
 // Glyphs drawn or measured before, so that a label drawn again asks FreeType for nothing.
@@ -58,105 +34,26 @@ GlyphCache& glyphCache() {
     return cache;
 }
 
-// Faces by file path; registration of a font file is its first load here. Caller holds textMutex().
-std::shared_ptr<FontFace> faceForFile(const std::string& path, int index) {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
-    auto& slot = faces[{path, index}];
-    if (!slot) {
-        FT_Face face = nullptr;
-        if (!library() || FT_New_Face(library(), path.c_str(), index, &face) != 0) {
-            faces.erase({path, index});
-            return nullptr;
-        }
-        slot = std::make_shared<FontFace>(face);
-    }
-    return slot;
-}
-
-std::string lowered(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-// fontconfig's best match for a pattern: (file, index, family names).
-struct Match {
-    std::string file;
-    int index = 0;
-    std::vector<std::string> families;
-};
-
-std::optional<Match> fontconfigMatch(const std::string& patternText) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText.c_str()));
-    if (!pattern) return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!found) return std::nullopt;
-    Match match;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) match.file = reinterpret_cast<char*>(file);
-    FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        match.families.push_back(lowered(reinterpret_cast<char*>(family)));
-    FcPatternDestroy(found);
-    if (match.file.empty()) return std::nullopt;
-    return match;
-}
-
-// The phone's system families and the installed faces that stand in for them (metric-compatible first).
-const std::map<std::string, std::vector<std::string>>& systemFamilySubstitutes() {
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"helvetica", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
-        {"helvetica neue", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
-        {"helvetica-bold", {"Liberation Sans:bold", "Nimbus Sans:bold", "DejaVu Sans:bold"}},
-        {"arial", {"Liberation Sans", "DejaVu Sans"}},
-        {"marker felt", {"DejaVu Sans"}},
-        {"times new roman", {"Liberation Serif", "DejaVu Serif"}},
-        {"courier", {"Liberation Mono", "DejaVu Sans Mono"}},
-        {"sans-serif", {"sans-serif"}},
-        {"serif", {"serif"}},
-        {"monospace", {"monospace"}},
-    };
-    return table;
-}
-
 bool isFontFileName(const std::string& name) {
-    const std::string key = lowered(name);
-    return key.ends_with(".ttf") || key.ends_with(".otf") || key.ends_with(".ttc");
+    if (name.size() < 4) return false;
+    const char* extension = name.c_str() + name.size() - 4;
+    return strcasecmp(extension, ".ttf") == 0 || strcasecmp(extension, ".otf") == 0 || strcasecmp(extension, ".ttc") == 0;
 }
 
+// Caller holds textMutex().
 std::shared_ptr<FontFace> faceForName(const std::string& name) {
-    static const bool started = FcInit();
-    if (!started) return nullptr;
-    const std::string key = lowered(name);
-    if (isFontFileName(name))
-        return std::filesystem::is_regular_file(name) ? faceForFile(name, 0) : nullptr;
-    // fontconfig always answers something; only a face of the asked family counts.
-    if (auto match = fontconfigMatch(name);
-        match && std::find(match->families.begin(), match->families.end(), key) != match->families.end())
-        return faceForFile(match->file, match->index);
-    auto substitutes = systemFamilySubstitutes().find(key);
-    if (substitutes == systemFamilySubstitutes().end()) return nullptr;
-    for (const std::string& candidate : substitutes->second) {
-        auto match = fontconfigMatch(candidate);
-        const std::string family = lowered(candidate.substr(0, candidate.find(':')));
-        const bool generic = family == "sans-serif" || family == "serif" || family == "monospace";
-        if (match && (generic || std::find(match->families.begin(), match->families.end(), family) != match->families.end()))
-            return faceForFile(match->file, match->index);
-    }
-    return nullptr;
+    if (isFontFileName(name)) return std::filesystem::is_regular_file(name) ? loadFontFace(name, 0) : nullptr;
+    const std::optional<FontFile> file = findFontFamily(name);
+    return file ? loadFontFace(file->path, file->index) : nullptr;
 }
 
-// A face with Chinese (traditional and simplified) coverage for characters the asked face lacks.
-FT_Face fallbackFace() {
+// The face for characters the asked face lacks. Caller holds textMutex().
+const FontFace* fallbackFace() {
     static std::shared_ptr<FontFace> face = [] {
-        auto match = fontconfigMatch("sans-serif:lang=zh-cn");
-        return match ? faceForFile(match->file, match->index) : nullptr;
+        const std::optional<FontFile> file = findFallbackFont();
+        return file ? loadFontFace(file->path, file->index) : nullptr;
     }();
-    return face ? face->get() : nullptr;
+    return face.get();
 }
 
 /// Decodes into out, whose capacity is kept.
@@ -200,40 +97,25 @@ struct LineList {
     const TextLine* end() const { return storage.data() + count; }
 };
 
-// Glyph access at one pixel size; the caller holds textMutex().
+// Glyph metrics at one pixel size, through the glyph cache; the caller holds textMutex().
 class Shaper {
 public:
-    explicit Shaper(const Font& font) : primary_(font.face()->get()), fallback_(fallbackFace()) {
-        pixelSize_ = FT_UInt(std::max(1.0, std::round(font.size())));
-        FT_Set_Pixel_Sizes(primary_, 0, pixelSize_);
-        if (fallback_ && fallback_ != primary_) FT_Set_Pixel_Sizes(fallback_, 0, pixelSize_);
-    }
+    explicit Shaper(const Font& font) : raster_(*font.face(), fallbackFace(), font.size()) {}
 
-    /// The face holding c (the primary one when none does) and its glyph index.
-    std::pair<FT_Face, FT_UInt> glyph(char32_t c) const {
-        if (FT_UInt index = FT_Get_Char_Index(primary_, c)) return {primary_, index};
-        if (fallback_)
-            if (FT_UInt index = FT_Get_Char_Index(fallback_, c)) return {fallback_, index};
-        return {primary_, 0};
-    }
-
-    /// The key of c's glyph in layer, and its face.
-    std::pair<GlyphKey, FT_Face> key(char32_t c, GlyphLayer layer) const {
-        auto [face, index] = glyph(c);
-        return {{face, pixelSize_, index, layer}, face};
-    }
+    /// The key of c's glyph in layer.
+    GlyphKey key(char32_t c, GlyphLayer layer) const { return raster_.key(c, layer); }
 
     double advance(char32_t c) const {
         if (c == U'\n') return 0;
-        const auto [key, face] = this->key(c, GlyphLayer::Advance);
+        const GlyphKey key = raster_.key(c, GlyphLayer::Advance);
         if (const CachedGlyph* kept = glyphCache().find(key)) return kept->advance / 64.0;
-        const long advance = FT_Load_Glyph(face, key.index, FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x : 0;
+        const long advance = raster_.loadAdvance(key);
         glyphCache().add(key, true, advance);
         return advance / 64.0;
     }
 
-    double lineHeight() const { return std::ceil(primary_->size->metrics.height / 64.0); }
-    double ascender() const { return std::ceil(primary_->size->metrics.ascender / 64.0); }
+    double lineHeight() const { return raster_.lineHeight(); }
+    double ascender() const { return raster_.ascender(); }
 
     double width(std::u32string_view text) const {
         double w = 0;
@@ -241,10 +123,10 @@ public:
         return w;
     }
 
+    const GlyphRaster& raster() const { return raster_; }
+
 private:
-    FT_Face primary_;
-    FT_Face fallback_;
-    FT_UInt pixelSize_;
+    GlyphRaster raster_;
 };
 
 constexpr char32_t kEllipsis = U'\u2026';
@@ -383,62 +265,29 @@ struct Coverage {
     }
 };
 
-// The draw's stroker, made when a glyph's stroke is first rendered: kept strokes need none.
-class Stroker {
-public:
-    /// lineWidth in pixels, ≥ 0; bounded so that the radius stays within FreeType's range.
-    explicit Stroker(float lineWidth) : radius_(FT_Fixed(std::min(lineWidth, 65536.0f) / 2 * 64)) {}
-    ~Stroker() {
-        if (stroker_) FT_Stroker_Done(stroker_);
-    }
-    Stroker(const Stroker&) = delete;
-    Stroker& operator=(const Stroker&) = delete;
-
-    /// The stroke's radius in 26.6 pixels.
-    FT_Fixed radius() const { return radius_; }
-    /// nullptr when FreeType cannot make one.
-    FT_Stroker get() {
-        if (!stroker_ && library() && FT_Stroker_New(library(), &stroker_) == 0)
-            FT_Stroker_Set(stroker_, radius_, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        return stroker_;
-    }
-
-private:
-    FT_Fixed radius_;
-    FT_Stroker stroker_ = nullptr;
-};
-
-// Merges the fill or (with a stroker) the stroke of the glyph at key into a layer, from the
-// cache or rendered and then kept. Answers the advance in 26.6 pixels, or nothing for a glyph
-// FreeType cannot load, which is skipped.
-std::optional<long> drawGlyph(const GlyphKey& key, FT_Face face, Stroker* stroker, int penX, int baseline,
-                              Coverage& into) {
+// Merges the fill or the stroke of the glyph at key into a layer, from the cache or rendered
+// and then kept. Answers the advance in 26.6 pixels, or nothing for a glyph the face cannot
+// load, which is skipped.
+std::optional<long> drawGlyph(const GlyphRaster& raster, const GlyphKey& key, int penX, int baseline, Coverage& into) {
     GlyphCache& cache = glyphCache();
     if (const CachedGlyph* kept = cache.find(key)) {
         if (!kept->loaded) return std::nullopt;
         into.merge(GlyphCache::image(*kept), penX, baseline);
         return kept->advance;
     }
-    if (FT_Load_Glyph(face, key.index, FT_LOAD_NO_BITMAP) != 0) {
+    long advance = 0;
+    GlyphImage image;
+    switch (raster.render(key, advance, image)) {
+    case GlyphRendering::NotLoaded:
         cache.add(key, false, 0);
         return std::nullopt;
+    case GlyphRendering::NoStroker:
+        return advance;  // this draw has no stroke, and none is kept
+    case GlyphRendering::Rendered:
+        break;
     }
-    const long advance = face->glyph->advance.x;
-    const FT_Stroker outline = stroker ? stroker->get() : nullptr;
-    // Without a stroker (out of memory) this draw has no stroke, and none is kept.
-    if (stroker && !outline) return advance;
-    FT_Glyph glyph = nullptr;
-    GlyphImage image;
-    // Each step replaces glyph on success only, so whatever it holds is freed once below.
-    if (FT_Get_Glyph(face->glyph, &glyph) == 0 && (!outline || FT_Glyph_Stroke(&glyph, outline, 1) == 0) &&
-        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-        const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-        image = {bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch, bitmapGlyph->left, bitmapGlyph->top};
-        into.merge(image, penX, baseline);
-    }
+    into.merge(image, penX, baseline);
     cache.add(key, true, advance, image);
-    FT_Done_Glyph(glyph);
     return advance;
 }
 
@@ -537,7 +386,7 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
     {
         std::lock_guard lock(textMutex());
         Shaper shaper(font);
-        Stroker stroker(stroking ? paint.strokeWidth : 0);
+        const int32_t strokeRadius = GlyphRaster::strokeRadius(stroking ? paint.strokeWidth : 0);
         for (size_t i = 0; i < lines.count; ++i) {
             const TextLine& line = lines.storage[i];
             double x = rect.origin.x;
@@ -546,14 +395,14 @@ void drawText(const std::string& utf8, const Font& font, CGRect rect, LineBreakM
             const int baseline = int(std::lround(rect.origin.y + i * lineHeight + ascender));
             for (char32_t c : line.text) {
                 const int penX = int(std::lround(x));
-                const auto [key, face] = shaper.key(c, GlyphLayer::Fill);
-                const std::optional<long> advance = drawGlyph(key, face, nullptr, penX, baseline, fill);
+                const GlyphKey key = shaper.key(c, GlyphLayer::Fill);
+                const std::optional<long> advance = drawGlyph(shaper.raster(), key, penX, baseline, fill);
                 if (!advance) continue;
                 if (stroking) {
                     GlyphKey outline = key;
                     outline.layer = GlyphLayer::Stroke;
-                    outline.strokeRadius = int32_t(stroker.radius());
-                    drawGlyph(outline, face, &stroker, penX, baseline, stroke);
+                    outline.strokeRadius = strokeRadius;
+                    drawGlyph(shaper.raster(), outline, penX, baseline, stroke);
                 }
                 x += *advance / 64.0;
             }

@@ -1,9 +1,9 @@
 #pragma once
-// Our own stand-in for the platform's text measuring and drawing (FreeType for
-// glyphs, fontconfig for finding faces). Text is laid out in lines with one of the six
-// line-break modes and drawn into an 8-bit grey bitmap (coverage) or a premultiplied
-// RGBA bitmap, optionally stroked and shadowed. Coordinates are in pixels, y down,
-// origin at the bitmap's top-left.
+// Our own stand-in for the platform's text measuring and drawing (glyphs: FreeType,
+// platform/freetype/; finding faces: fontconfig, platform/fontconfig/). Text is laid
+// out in lines with one of the six line-break modes and drawn into an 8-bit grey bitmap
+// (coverage) or a premultiplied RGBA bitmap, optionally stroked and shadowed.
+// Coordinates are in pixels, y down, origin at the bitmap's top-left.
 //
 // Glyphs are kept once drawn or measured (platform/GlyphCache.h): drawing a text again asks
 // FreeType for nothing and allocates nothing.

@@ -22,6 +22,9 @@ public:
 
     explicit TouchTracker(Sink sink) : sink_(std::move(sink)) {}
 
+    /// Where touches go from now on; an empty sink drops them.
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
     /// One contact changed: phase Began, Moved, Ended or Cancelled, at location in view points.
     void report(uint64_t contact, TouchPhase phase, CGPoint location, double timestamp);
     /// Cancels every contact still down (the window lost focus, the app is leaving).

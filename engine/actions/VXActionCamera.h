@@ -4,7 +4,7 @@
 // move the eye; the node applies the camera when it draws.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXActionCamera : public VXActionInterval {
     VX_CLASS(VXActionCamera)

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Vexel
-#include "engine/actions/VXAction.h"
-#include "engine/runtime/VXException.h"
+#include "engine/runtime/VXAction.h"
+#include "engine/base/VXException.h"
 
 /// One element answers that element; nullptr ends the list (a list starting with nullptr answers nullptr).
 template <class Pair>

@@ -10,7 +10,7 @@
 #include <string>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/actions/vxFloatProperties.h"
 
 class VXActionTween : public VXActionInterval {

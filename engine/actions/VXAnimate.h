@@ -10,7 +10,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXAnimation;
 class VXSprite;

@@ -3,7 +3,7 @@
 // (VXBezierBy) or through positions in the parent's space (VXBezierTo). Motions stack.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/actions/vxActionTargets.h"
 
 /// The curve's end and two control points; control point 0 is the start.

@@ -2,7 +2,7 @@
 // Blinks a node a number of times over a duration; its visibility at start is restored at stop.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXBlink : public VXActionInterval {
     VX_CLASS(VXBlink)

@@ -7,7 +7,7 @@
 #include <functional>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXCallBlock : public VXActionInstant {
     VX_CLASS(VXCallBlock)

@@ -8,8 +8,8 @@
 #include <string>
 
 // Vexel
-#include "engine/actions/VXAction.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/runtime/VXAction.h"
+#include "engine/base/VXSelector.h"
 
 class VXCallFunc : public VXActionInstant {
     VX_CLASS(VXCallFunc)

@@ -9,7 +9,7 @@
 // the node alone; a single point places the node on it.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/actions/VXPointArray.h"
 #include "engine/actions/vxActionTargets.h"
 

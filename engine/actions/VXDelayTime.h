@@ -2,7 +2,7 @@
 // Waits for its duration and changes nothing; pads sequences and spawns.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXDelayTime : public VXActionInterval {
     VX_CLASS(VXDelayTime)

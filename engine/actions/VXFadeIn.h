@@ -2,7 +2,7 @@
 // Fades a node's opacity from 0 up to 255, whatever it was before.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXFadeIn : public VXActionInterval {
     VX_CLASS(VXFadeIn)

@@ -2,7 +2,7 @@
 // Fades a node's opacity from 255 down to 0, whatever it was before.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXFadeOut : public VXActionInterval {
     VX_CLASS(VXFadeOut)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXFadeTo : public VXActionInterval {
     VX_CLASS(VXFadeTo)

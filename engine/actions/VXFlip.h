@@ -3,7 +3,7 @@
 // Each reverses into the opposite flip.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXFlipX : public VXActionInstant {
     VX_CLASS(VXFlipX)

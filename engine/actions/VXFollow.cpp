@@ -4,7 +4,7 @@
 #include "engine/actions/vxActionTargets.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxPointMath.h"
 
 VXFollow* VXFollow::actionWithTarget(VXNode* followedNode) {
     return vxCreate<VXFollow>([&](VXFollow& a) { return a.initWithTarget(followedNode); });

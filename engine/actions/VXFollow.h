@@ -3,7 +3,7 @@
 // optionally inside a world boundary. Runs until the followed node leaves the running scene.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "platform/CGGeometry.h"
 
 class VXNode;

@@ -2,7 +2,7 @@
 // Makes a node invisible, at once.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXHide : public VXActionInstant {
     VX_CLASS(VXHide)

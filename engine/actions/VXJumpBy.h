@@ -3,7 +3,7 @@
 // parabolic jumps of a given height; it lands exactly on the end point. Motions stack.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/actions/vxActionTargets.h"
 
 class VXJumpBy : public VXActionInterval {

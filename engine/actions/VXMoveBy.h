@@ -3,7 +3,7 @@
 // Motions stack: see vxStackedMotion.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/actions/vxActionTargets.h"
 
 class VXMoveBy : public VXActionInterval {

@@ -2,7 +2,7 @@
 // Puts a node at a position, at once.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "platform/CGGeometry.h"
 
 class VXPlace : public VXActionInstant {

@@ -5,7 +5,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 
 VXPointArray* VXPointArray::arrayWithCapacity(uint64_t capacity) {
     return vxCreate<VXPointArray>([&](VXPointArray& a) { return a.initWithCapacity(capacity); });

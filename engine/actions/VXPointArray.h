@@ -8,7 +8,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXPointArray : public VXObject {

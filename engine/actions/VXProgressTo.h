@@ -6,7 +6,7 @@
 // A target that is not a progress timer is logged and left alone for that run.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXProgressTimer;
 

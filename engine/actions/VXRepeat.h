@@ -6,7 +6,7 @@
 // of 0 does nothing (an instant inner action must not be run 2^64 − 1 times).
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXRepeat : public VXActionInterval {
     VX_CLASS(VXRepeat)

@@ -3,7 +3,7 @@
 // next so a slow frame does not stretch the cycle.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXRepeatForever : public VXAction {
     VX_CLASS(VXRepeatForever)

@@ -2,7 +2,7 @@
 // Plays another finite action backwards: its progress runs from 1 to 0.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXReverseTime : public VXActionInterval {
     VX_CLASS(VXReverseTime)

@@ -2,7 +2,7 @@
 // Turns a node by an angle (degrees, X and Y rotation separately).
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXRotateBy : public VXActionInterval {
     VX_CLASS(VXRotateBy)

@@ -2,7 +2,7 @@
 // Turns a node to an angle (degrees, X and Y rotation separately), the short way round.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXRotateTo : public VXActionInterval {
     VX_CLASS(VXRotateTo)

@@ -2,7 +2,7 @@
 // Scales a node to factors (VXScaleTo) or by factors of its scale at start (VXScaleBy).
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXScaleTo : public VXActionInterval {
     VX_CLASS(VXScaleTo)

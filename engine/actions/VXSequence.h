@@ -8,7 +8,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXSequence : public VXActionInterval {
     VX_CLASS(VXSequence)

@@ -2,7 +2,7 @@
 // Makes a node visible, at once.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXShow : public VXActionInstant {
     VX_CLASS(VXShow)

@@ -2,7 +2,7 @@
 // Skews a node to angles (VXSkewTo) or by angles (VXSkewBy), in degrees, the short way round.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXSkewTo : public VXActionInterval {
     VX_CLASS(VXSkewTo)

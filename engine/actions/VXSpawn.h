@@ -7,7 +7,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXSpawn : public VXActionInterval {
     VX_CLASS(VXSpawn)

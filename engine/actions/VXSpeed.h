@@ -3,7 +3,7 @@
 // (2 doubles it, 0 freezes it).
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXSpeed : public VXAction {
     VX_CLASS(VXSpeed)

@@ -3,7 +3,7 @@
 // sequence drive another node.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXTargetedAction : public VXActionInterval {
     VX_CLASS(VXTargetedAction)

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXTintBy : public VXActionInterval {
     VX_CLASS(VXTintBy)

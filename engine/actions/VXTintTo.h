@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/actions/VXAction.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/runtime/VXAction.h"
+#include "engine/base/VXTypes.h"
 
 class VXTintTo : public VXActionInterval {
     VX_CLASS(VXTintTo)

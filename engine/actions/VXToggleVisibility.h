@@ -2,7 +2,7 @@
 // Flips a node's visibility, at once; its own undo.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXToggleVisibility : public VXActionInstant {
     VX_CLASS(VXToggleVisibility)

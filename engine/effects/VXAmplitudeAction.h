@@ -5,7 +5,7 @@
 // rises, VXDeccelAmplitude falls; the rate is the exponent of the curve. Main thread only.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXAmplitudeAction : public VXActionInterval {
     VX_CLASS(VXAmplitudeAction)

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "platform/CGGeometry.h"
 
 /// Base: VXGrid3DAction or VXTiledGrid3DAction.

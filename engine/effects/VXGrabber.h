@@ -5,7 +5,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/GL.h"
 
 class VXTexture2D;

@@ -6,7 +6,7 @@
 
 // Vexel
 #include "engine/effects/vxEffectRandom.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 
 namespace {
 

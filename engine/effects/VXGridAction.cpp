@@ -3,7 +3,7 @@
 // Vexel
 #include "engine/actions/VXReverseTime.h"
 #include "engine/actions/vxActionTargets.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "platform/Log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // Main thread only.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 #include "engine/effects/VXGrid3D.h"
 #include "engine/effects/VXTiledGrid3D.h"
 #include "engine/runtime/VXNode.h"

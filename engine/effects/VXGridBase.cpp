@@ -9,14 +9,14 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
+#include "engine/base/vxPointMath.h"
 #include "platform/Log.h"
 
 namespace {

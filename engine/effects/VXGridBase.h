@@ -19,7 +19,7 @@
 #include "engine/effects/VXGrabber.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXGridHook.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 #include "platform/GL.h"
 

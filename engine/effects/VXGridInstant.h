@@ -3,7 +3,7 @@
 // straight again); VXReuseGrid lets the next grid actions start from the deformed mesh.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXStopGrid : public VXActionInstant {
     VX_CLASS(VXStopGrid)

@@ -4,7 +4,7 @@
 // back reference: the parallax node owns its children.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXNode;

@@ -4,7 +4,7 @@
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/GL.h"
 
 namespace {

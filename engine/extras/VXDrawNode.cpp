@@ -7,7 +7,7 @@
 #include <cstdio>
 
 // OpenGL ES 3: core vertex arrays stand in for the OES extension calls Mesa does not export.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
 #include "engine/runtime/VXDirector.h"

@@ -21,7 +21,7 @@
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 /// The most vertices one draw node holds (far beyond any scene; keeps the buffer's byte

@@ -21,7 +21,7 @@
 // Vexel
 #include "engine/graphics/VXTextureProtocol.h"
 #include "engine/runtime/VXNodeRGBA.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 class VXTexture2D;

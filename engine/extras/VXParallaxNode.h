@@ -13,7 +13,7 @@
 
 // Vexel
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/vxObjectArray.h"
+#include "engine/base/vxObjectArray.h"
 
 class VXParallaxNode : public VXNode {
     VX_CLASS(VXParallaxNode)

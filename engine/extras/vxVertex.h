@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 /// Writes vertices 2i and 2i + 1 (stroke apart, across the path) for the points offset …

@@ -9,8 +9,8 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXArray.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXArray.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXAnimationFrame;

@@ -5,11 +5,12 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/graphics/VXAnimation.h"
 #include "engine/graphics/VXAnimationFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/VXSharedInstance.h"
 #include "platform/Log.h"
 
 using platform::PropertyList;
@@ -19,6 +20,7 @@ VXAnimationCache* VXAnimationCache::sharedAnimationCache() { return VXSharedInst
 void VXAnimationCache::purgeSharedAnimationCache() { VXSharedInstance<VXAnimationCache>::purge(); }
 
 bool VXAnimationCache::init() {
+    VXCacheRegistry::join(VXCachePurgeStage::TextureUsers, &VXAnimationCache::purgeSharedAnimationCache);
     _animations.reserve(20);
     return true;
 }

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/PropertyList.h"
 
 class VXAnimation;

@@ -6,7 +6,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/PropertyList.h"
 
 class VXSpriteFrame;

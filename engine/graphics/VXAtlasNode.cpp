@@ -5,7 +5,7 @@
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"

@@ -5,9 +5,10 @@
 #include <unordered_map>
 
 // Vexel
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/graphics/VXBMFontConfiguration.h"
-#include "engine/runtime/VXFailedFiles.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFailedFiles.h"
+#include "engine/base/VXFileUtils.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ VXFailedFiles& failures() {
 }  // namespace
 
 VXBMFontConfiguration* vxCachedFntConfiguration(const std::string& fntFile) {
+    // Emptied at the director's end and on a memory warning alike.
+    VXCacheRegistry::join(VXCachePurgeStage::TextureUsers, &vxPurgeCachedFntConfigurations,
+                          &vxPurgeCachedFntConfigurations);
     auto& cache = configurations();
     if (auto found = cache.find(fntFile); found != cache.end()) return found->second.get();
     const std::string fullPath = VXFileUtils::sharedFileUtils()->fullPathForFilename(fntFile);

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/Log.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 /// One glyph; all lengths in pixels, the rectangle y-down from the top of the page.

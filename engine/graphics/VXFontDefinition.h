@@ -8,7 +8,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class VXFontDefinition : public VXObject {
     VX_CLASS(VXFontDefinition)

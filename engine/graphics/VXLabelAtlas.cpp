@@ -8,7 +8,7 @@
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 

@@ -9,7 +9,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 
 namespace {

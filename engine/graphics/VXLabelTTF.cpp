@@ -8,10 +8,11 @@
 #include <map>
 
 // Vexel
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/graphics/VXFontDefinition.h"
 #include "engine/graphics/vxTextImage.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "platform/MainScreen.h"
 
@@ -46,6 +47,7 @@ bool assignIfChanged(T& field, const T& value) {
 /// score frees its old ones. Bounded; a full cache starts again.
 std::map<std::string, VXTextPlacement>& firstRenders() {
     static std::map<std::string, VXTextPlacement> renders;
+    VXCacheRegistry::join(VXCachePurgeStage::TextureUsers, &VXLabelTTF::purgeCachedData);
     return renders;
 }
 constexpr size_t kMaxFirstRenders = 32;

@@ -5,12 +5,12 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/Log.h"
 
 namespace {

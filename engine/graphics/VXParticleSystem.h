@@ -25,7 +25,7 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureProtocol.h"
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 // OpenGL ES 3: core vertex arrays and buffer mapping stand in for the OES extension calls Mesa does not export.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
 #include "engine/graphics/VXParticleBatchNode.h"

@@ -17,7 +17,7 @@
 // Vexel
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class VXSpriteFrame;
 

@@ -13,7 +13,7 @@
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxPointMath.h"
 
 namespace {
 

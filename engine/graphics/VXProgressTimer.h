@@ -17,7 +17,7 @@
 
 // Vexel
 #include "engine/runtime/VXNodeRGBA.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 class VXSprite;

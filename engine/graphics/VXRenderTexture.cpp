@@ -12,13 +12,13 @@
 
 // Vexel
 #include "engine/graphics/VXSprite.h"
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXGridHook.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
+#include "engine/base/vxPointMath.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/GL.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ScaledImage.h"

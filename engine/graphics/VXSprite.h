@@ -20,7 +20,7 @@
 #include "engine/graphics/VXTextureProtocol.h"
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXNodeRGBA.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/ImageDecoder.h"
 
 class VXSpriteBatchNode;

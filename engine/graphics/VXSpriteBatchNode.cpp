@@ -14,7 +14,7 @@
 #include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/Log.h"
 
 namespace {

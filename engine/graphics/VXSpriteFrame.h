@@ -13,7 +13,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXTexture2D;

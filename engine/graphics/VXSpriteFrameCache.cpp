@@ -7,10 +7,11 @@
 #include <vector>
 
 // Vexel
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/VXSharedInstance.h"
 #include "platform/CGGeometryStrings.h"
 #include "platform/Log.h"
 
@@ -62,6 +63,7 @@ VXSpriteFrameCache* VXSpriteFrameCache::sharedSpriteFrameCache() { return VXShar
 void VXSpriteFrameCache::purgeSharedSpriteFrameCache() { VXSharedInstance<VXSpriteFrameCache>::purge(); }
 
 bool VXSpriteFrameCache::init() {
+    VXCacheRegistry::join(VXCachePurgeStage::TextureUsers, &VXSpriteFrameCache::purgeSharedSpriteFrameCache);
     _spriteFrames.reserve(100);
     _spriteFramesAliases.reserve(10);
     _loadedFilenames.reserve(30);

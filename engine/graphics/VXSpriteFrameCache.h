@@ -15,8 +15,8 @@
 #include <unordered_set>
 
 // Vexel
-#include "engine/runtime/VXFailedFiles.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXFailedFiles.h"
+#include "engine/base/VXObject.h"
 #include "platform/PropertyList.h"
 
 class VXSpriteFrame;

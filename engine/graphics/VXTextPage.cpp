@@ -6,6 +6,7 @@
 #include <cstring>
 
 // Vexel
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/graphics/vxTextImage.h"
 #include "engine/runtime/VXGLStateCache.h"
 
@@ -20,6 +21,7 @@ constexpr uint32_t kShelfHeightStep = 8;
 constexpr size_t kMaxPagesPerFormat = 4;
 
 std::vector<Ref<VXTextPage>>& registry() {
+    VXCacheRegistry::join(VXCachePurgeStage::TextureUsers, &VXTextPage::purgePages);
     static std::vector<Ref<VXTextPage>> pages;
     return pages;
 }

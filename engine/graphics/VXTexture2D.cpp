@@ -9,14 +9,14 @@
 // Vexel
 #include "engine/graphics/VXTexturePVR.h"
 #include "engine/graphics/vxTextImage.h"
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXException.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXException.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxPointMath.h"
 
 namespace {
 

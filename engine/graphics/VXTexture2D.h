@@ -15,8 +15,8 @@
 // Vexel
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXTypes.h"
 #include "platform/ImageDecoder.h"
 #include "platform/TextRenderer.h"
 

@@ -7,16 +7,16 @@
 #include <cstring>
 
 // OpenGL ES 3: the core vertex-array call stands in for the OES extension Mesa does not export.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureCache.h"
 #include "engine/graphics/vxQuadBuffers.h"
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXThread.h"
+#include "engine/base/VXThread.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXTypes.h"
 
 class VXTexture2D;
 

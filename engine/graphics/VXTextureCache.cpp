@@ -5,9 +5,12 @@
 #include <cstdio>
 
 // Vexel
-#include "engine/runtime/VXConfiguration.h"
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXConfiguration.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/VXSharedInstance.h"
+#include "engine/graphics/VXStatsDisplay.h"
+#include "engine/runtime/VXCacheRegistry.h"
+#include "engine/runtime/VXDirector.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 
@@ -26,7 +29,16 @@ VXTextureCache* VXTextureCache::sharedTextureCache() { return VXSharedInstance<V
 
 void VXTextureCache::purgeSharedTextureCache() { VXSharedInstance<VXTextureCache>::purge(); }
 
-bool VXTextureCache::init() { return true; }
+bool VXTextureCache::init() {
+    VXCacheRegistry::join(VXCachePurgeStage::Textures, &VXTextureCache::purgeSharedTextureCache, [] {
+        // Textures are freed only while the director's view holds the context.
+        VXTextureCache* cache = VXSharedInstance<VXTextureCache>::current();
+        if (cache && VXDirector::sharedDirector()->view()) cache->removeUnusedTextures();
+    });
+    // The statistics display's glyphs live here: once there are textures, the director can draw it.
+    VXStatsOverlay::setMaker(&VXStatsDisplay::overlay);
+    return true;
+}
 
 VXTextureCache::~VXTextureCache() {
     {

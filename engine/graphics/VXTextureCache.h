@@ -31,9 +31,9 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXFailedFiles.h"
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXFailedFiles.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXSelector.h"
 #include "platform/MainThreadLink.h"
 
 class VXTextureCache : public VXObject {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 // Vexel
-#include "engine/runtime/VXConfiguration.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXConfiguration.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/vxPointMath.h"
-#include "engine/runtime/vxZipUtils.h"
+#include "engine/base/vxPointMath.h"
+#include "engine/base/vxZipUtils.h"
 #include "platform/Log.h"
 
 namespace {

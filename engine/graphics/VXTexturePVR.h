@@ -14,7 +14,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 /// At most this many levels are held.
 inline constexpr size_t kVXPVRMipmapMax = 16;

@@ -3,7 +3,7 @@
 // Sprites, batch nodes, labels, atlas nodes and particle systems adopt it.
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class VXTexture2D;
 

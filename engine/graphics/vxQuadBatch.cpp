@@ -6,15 +6,15 @@
 #include <vector>
 
 // OpenGL ES 3: buffer mapping with offsets.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
 #include "engine/graphics/vxQuadBuffers.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class VXGLProgram;
 

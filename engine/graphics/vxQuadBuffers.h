@@ -10,7 +10,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 /// Writes 4i, 4i+1, 4i+2, 4i+3, 4i+2, 4i+1 for quads 0 .. quadCount−1 (six indices each).
 void vxFillQuadIndices(GLushort* indices, uint64_t quadCount);

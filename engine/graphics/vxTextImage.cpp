@@ -7,9 +7,9 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXConfiguration.h"
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/VXConfiguration.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/vxPointMath.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // Vexel
 #include "engine/menus/VXMenuItem.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXTouchDispatcher.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 // Vexel
 #include "engine/runtime/VXNodeRGBA.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXSelector.h"
 
 class VXMenuItem;
 

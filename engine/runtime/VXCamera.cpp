@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // Vexel
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 float VXCamera::getZEye() { return FLT_EPSILON; }
 

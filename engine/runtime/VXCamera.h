@@ -7,8 +7,8 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/vxMat4.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/vxMat4.h"
 
 class VXCamera : public VXObject {
     VX_CLASS(VXCamera)

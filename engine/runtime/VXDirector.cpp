@@ -11,21 +11,16 @@
 #include "platform/TextRenderer.h"
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
-#include "engine/graphics/VXLabelBMFont.h"
-#include "engine/graphics/VXLabelTTF.h"
-#include "engine/graphics/VXAnimationCache.h"
-#include "engine/graphics/VXSpriteFrameCache.h"
-#include "engine/graphics/VXTextureCache.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/runtime/VXActionManager.h"
+#include "engine/runtime/VXCacheRegistry.h"
 #include "engine/runtime/VXDirectorDisplayLink.h"
-#include "engine/runtime/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXGLView.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/VXStatsDisplay.h"
-#include "engine/runtime/vxFPSImages.h"
+#include "engine/runtime/VXStatsOverlay.h"
 
 uint64_t __vxNumberOfDraws = 0;
 
@@ -61,8 +56,7 @@ bool VXDirector::init() {
     _scenesStack = VXArray::arrayWithCapacity(10);
     _scheduler = vxNew<VXScheduler>();
     _actionManager = vxNew<VXActionManager>();
-    _statsDisplay = vxNew<VXStatsDisplay>();
-    if (!_scenesStack || !_scheduler || !_actionManager || !_statsDisplay) return false;
+    if (!_scenesStack || !_scheduler || !_actionManager) return false;
     // Lowest priority: every frame all actions step before any other update or timer.
     _scheduler->scheduleUpdateForTarget(_actionManager.get(), kVXPrioritySystem, false);
     return true;
@@ -174,7 +168,7 @@ void VXDirector::end() {
     _nextScene = nullptr;
     _scenesStack->removeAllObjects();
     stopAnimation();
-    _statsDisplay->removeLabels();
+    if (_statsOverlay) _statsOverlay->removeLabels();
     _delegate = nullptr;
     // Its textures must go while the context still exists.
     if (_notificationNode && _notificationNode->isRunning()) _notificationNode->onExit();
@@ -186,11 +180,7 @@ void VXDirector::end() {
     setView(nullptr);
     if (contextHolder) contextHolder->context()->makeCurrent();
 
-    VXLabelBMFont::purgeCachedData();
-    VXLabelTTF::purgeCachedData();
-    VXAnimationCache::purgeSharedAnimationCache();
-    VXSpriteFrameCache::purgeSharedSpriteFrameCache();
-    VXTextureCache::purgeSharedTextureCache();
+    VXCacheRegistry::purgeAll();
     VXShaderCache::purgeSharedShaderCache();
     VXFileUtils::sharedFileUtils()->purgeCachedEntries();
     glStateDeleteRecycledTextures();
@@ -273,18 +263,15 @@ void VXDirector::reshapeProjection(CGSize newWindowSize) {
     setProjection(_projection);
 }
 
-void VXDirector::showStats() { _statsDisplay->show(_dt, _secondsPerFrame); }
-
-void VXDirector::createStatsLabel() {
-    const uint8_t* data = nullptr;
-    size_t length = 0;
-    getFPSImageData(&data, &length);
-    _statsDisplay->createLabels(data, length);
+void VXDirector::showStats() {
+    if (!_statsOverlay) createStatsLabel();
+    if (_statsOverlay) _statsOverlay->show(_dt, _secondsPerFrame);
+    else __vxNumberOfDraws = 0;
 }
 
-void VXDirector::getFPSImageData(const uint8_t** data, size_t* length) const {
-    *data = kVXFPSImage;
-    *length = kVXFPSImageLength;
+void VXDirector::createStatsLabel() {
+    if (!_statsOverlay) _statsOverlay = VXStatsOverlay::make();
+    if (_statsOverlay) _statsOverlay->createLabels();
 }
 
 void VXDirector::calculateMPF() {
@@ -294,8 +281,7 @@ void VXDirector::calculateMPF() {
 }
 
 void VXDirector::purgeCachedData() {
-    VXLabelBMFont::purgeCachedData();
+    VXCacheRegistry::trimAll();
     platform::purgeTextCaches();
-    if (sharedDirector()->view()) VXTextureCache::sharedTextureCache()->removeUnusedTextures();
     VXFileUtils::sharedFileUtils()->purgeCachedEntries();
 }

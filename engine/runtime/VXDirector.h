@@ -15,8 +15,8 @@
 #include <thread>
 
 // Vexel
-#include "engine/runtime/VXArray.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXArray.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXActionManager;
@@ -25,7 +25,7 @@ class VXGLView;
 class VXNode;
 class VXScene;
 class VXScheduler;
-class VXStatsDisplay;
+class VXStatsOverlay;
 class VXTouchDispatcher;
 
 /// Projection kinds.
@@ -130,15 +130,13 @@ public:
     virtual CGPoint convertToGL(CGPoint point) const { return CGPointZero; }
     virtual CGPoint convertToUI(CGPoint point) const { return CGPointZero; }
 
-    // Statistics (drawn by a VXStatsDisplay).
+    // Statistics (drawn by a VXStatsOverlay, made on first need).
     /// Counts the frame and draws the statistics labels.
     void showStats();
     /// Seconds from the frame's start to now, shown as seconds per frame.
     void calculateMPF();
-    /// (Re)makes the three statistics labels on the glyph image of the running device.
+    /// (Re)makes the statistics labels for the running device.
     void createStatsLabel();
-    /// The statistics glyph image as PNG bytes (program data, not to be freed).
-    virtual void getFPSImageData(const uint8_t** data, size_t* length) const;
 
     /// Empties the caches of data that can be loaded again.
     void purgeCachedData();
@@ -171,7 +169,7 @@ protected:
     Ref<VXScheduler> _scheduler;
     Ref<VXActionManager> _actionManager;
     Ref<VXGLView> __view;
-    Ref<VXStatsDisplay> _statsDisplay;
+    Ref<VXStatsOverlay> _statsOverlay;
 
     static void setContentScaleFactorValue(float factor);
 };

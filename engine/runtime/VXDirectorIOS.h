@@ -22,8 +22,6 @@ public:
     void end() override;
     /// The frame, in its thirteen steps.
     void drawScene() override;
-    /// The 512 × 64 glyph images on retina phones and tablets.
-    void getFPSImageData(const uint8_t** data, size_t* length) const override;
     void setView(VXGLView* view) override;
 
     // Geometry.

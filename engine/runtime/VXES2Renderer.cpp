@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // OpenGL ES 3 core calls standing in for the multisample, resolve and discard extensions.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Platform
 #include "platform/GLWindow.h"

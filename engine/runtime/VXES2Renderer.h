@@ -17,7 +17,7 @@
 
 // Vexel
 #include "engine/runtime/VXESRenderer.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class VXES2Renderer : public VXObject, public VXESRenderer {
     VX_CLASS(VXES2Renderer)

@@ -13,9 +13,9 @@
 
 // Vexel
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

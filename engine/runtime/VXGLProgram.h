@@ -19,7 +19,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/GL.h"
 
 /// Attribute names every program binds to the indices of VXVertexAttrib.

@@ -5,10 +5,10 @@
 #include <cassert>
 
 // OpenGL ES 3: core glBindVertexArray stands in for the OES extension call Mesa does not export.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Vexel
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

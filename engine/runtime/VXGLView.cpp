@@ -1,16 +1,22 @@
 #include "engine/runtime/VXGLView.h"
 
 // OpenGL ES 3 for reading the drawable back.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Platform
+#include "platform/Application.h"
 #include "platform/GLWindow.h"
 #include "platform/Log.h"
 
 // Vexel
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
+
+VXGLView::~VXGLView() {
+    // The host would otherwise deliver the next touch to a freed view.
+    if (_host) _host->setTouchSink(nullptr);
+}
 
 VXGLView* VXGLView::viewWithFrame(CGRect frame) {
     return vxCreate<VXGLView>([&](VXGLView& view) { return view.initWithFrame(frame); });
@@ -123,6 +129,13 @@ void VXGLView::handleTouches(platform::TouchPhase phase, const platform::TouchSe
     case platform::TouchPhase::Cancelled: touchesCancelled(touches, &event); break;
     case platform::TouchPhase::Stationary: break;
     }
+}
+
+void VXGLView::attachToHost(platform::Application& host) {
+    host.setTouchMapping(_frame.size);
+    host.setTouchSink([this](platform::TouchPhase phase, const platform::TouchSet& touches,
+                             const platform::TouchEvent& event) { handleTouches(phase, touches, event); });
+    _host = &host;
 }
 
 std::vector<uint8_t> VXGLView::readPixels(int& width, int& height) const {

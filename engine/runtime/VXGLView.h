@@ -2,7 +2,8 @@
 // The one full-screen view the engine draws into. Creating it creates the GL context
 // (through its renderer) and leaves it current; later start-up steps that make GL
 // objects rely on that. It presents a frame when the director asks, reports its size
-// to the director at each layout, and hands every touch to its touch delegate.
+// to the director at each layout, and hands every touch to its touch delegate: attached
+// to the application host, it is where the host's touches go.
 //
 // Bounds are in points; the drawable is bounds × contentScaleFactor pixels. A layout
 // happens when the host shows the view and whenever setNeedsLayout was called
@@ -15,8 +16,12 @@
 
 // Vexel
 #include "engine/runtime/VXES2Renderer.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "engine/runtime/VXTouchDelegate.h"
+
+namespace platform {
+class Application;
+}
 
 /// The colour-format names of the drawable.
 inline constexpr const char* kEAGLColorFormatRGB565 = "EAGLColorFormat565";
@@ -64,6 +69,9 @@ public:
     void touchesCancelled(const platform::TouchSet& touches, const platform::TouchEvent* event) override;
     /// Delivers one phase from the host's touch tracker.
     void handleTouches(platform::TouchPhase phase, const platform::TouchSet& touches, const platform::TouchEvent& event);
+    /// Becomes host's touch sink, its touches mapped to this view's bounds; the view detaches
+    /// itself when it goes, so host must outlive it (the host runs the whole program).
+    void attachToHost(platform::Application& host);
 
     /// Drawable size in pixels as the renderer last reported it.
     CGSize surfaceSize() const { return _size; }
@@ -89,7 +97,7 @@ public:
 
 protected:
     VXGLView() = default;
-    ~VXGLView() override = default;
+    ~VXGLView() override;
 
 private:
     CGRect _frame;
@@ -106,6 +114,7 @@ private:
     VXTouchDelegate* _touchDelegate = nullptr;
     uint32_t _requestedSamples = 0;
     bool _multiSampling = false;
+    platform::Application* _host = nullptr;  // whose touch sink this view is, or null
 };
 
 /// The older name of the view.

@@ -5,7 +5,7 @@
 // batches call them without knowing any grid code. Main thread only.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class VXNode;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXLayer.h"
 
 class VXLayerMultiplex : public VXLayer {

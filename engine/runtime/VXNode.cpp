@@ -5,14 +5,14 @@
 #include <cstdio>
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/runtime/VXCamera.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXScheduler.h"
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/Log.h"
 #include "platform/Touch.h"
 

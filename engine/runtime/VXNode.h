@@ -18,11 +18,11 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXArray.h"
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXArray.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXSelector.h"
 #include "engine/runtime/VXTimer.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "platform/CGGeometry.h"
 
 class VXAction;

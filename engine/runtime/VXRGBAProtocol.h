@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class VXRGBAProtocol {
 public:

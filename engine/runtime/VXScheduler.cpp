@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 // Vexel
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 
 struct VXScheduler::ListEntry {

@@ -23,7 +23,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXSpareNodes.h"
+#include "engine/base/VXSpareNodes.h"
 #include "engine/runtime/VXTimer.h"
 
 class VXArray;

@@ -5,8 +5,8 @@
 
 // Vexel
 #include "engine/runtime/VXShaderSources.h"
-#include "engine/runtime/VXSharedInstance.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXSharedInstance.h"
+#include "engine/base/VXTypes.h"
 
 namespace {
 

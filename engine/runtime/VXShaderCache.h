@@ -11,7 +11,7 @@
 
 // Vexel
 #include "engine/runtime/VXGLProgram.h"
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 /// Keys of the built-in programs.
 inline constexpr const char* kVXShader_PositionTextureColor = "ShaderPositionTextureColor";

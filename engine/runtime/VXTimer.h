@@ -10,8 +10,8 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXSelector.h"
 
 class VXScheduler;
 

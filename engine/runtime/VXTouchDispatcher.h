@@ -13,7 +13,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "engine/runtime/VXStandardTouchHandler.h"
 #include "engine/runtime/VXTargetedTouchHandler.h"
 #include "engine/runtime/VXTouchDelegate.h"

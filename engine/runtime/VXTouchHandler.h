@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 /// Touch kinds: the index of a phase and its bit.
 enum VXTouchKind : int32_t { kVXTouchBegan = 0, kVXTouchMoved = 1, kVXTouchEnded = 2, kVXTouchCancelled = 3 };

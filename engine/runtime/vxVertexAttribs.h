@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 /// base is the first vertex in client memory, or nullptr for offset 0 of the bound buffer.
 /// positionComponents defaults to the record's own (2 or 3); flat drawing of 3-D records passes 2.

@@ -19,7 +19,7 @@
 
 // Vexel
 #include "engine/graphics/VXSpriteBatchNode.h"
-#include "engine/runtime/vxObjectArray.h"
+#include "engine/base/vxObjectArray.h"
 #include "engine/tilemaps/VXTMXLayerInfo.h"
 #include "engine/tilemaps/VXTMXMapInfo.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 /// Name → value properties of a map, layer, group, object or tile.

@@ -12,9 +12,9 @@
 #include <expat.h>
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/vxBase64.h"
-#include "engine/runtime/vxZipUtils.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/vxBase64.h"
+#include "engine/base/vxZipUtils.h"
 #include "engine/tilemaps/VXTMXObjectGroup.h"
 #include "engine/tilemaps/VXTMXTilesetInfo.h"
 #include "platform/Log.h"

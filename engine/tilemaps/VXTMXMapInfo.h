@@ -26,7 +26,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "engine/tilemaps/VXTMXLayerInfo.h"
 #include "engine/tilemaps/VXTMXObjectGroup.h"
 #include "engine/tilemaps/VXTMXTilesetInfo.h"

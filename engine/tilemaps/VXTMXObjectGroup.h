@@ -8,7 +8,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "engine/tilemaps/VXTMXLayerInfo.h"
 #include "platform/CGGeometry.h"
 

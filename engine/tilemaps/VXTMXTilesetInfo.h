@@ -8,7 +8,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 /// GID flag bits: the low 29 bits are the tile number, 0 an empty cell.

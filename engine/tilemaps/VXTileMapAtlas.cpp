@@ -7,7 +7,7 @@
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/Log.h"
 
 VXTileMapAtlas::~VXTileMapAtlas() = default;

@@ -8,7 +8,7 @@
 #include <system_error>
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 
 namespace {
 

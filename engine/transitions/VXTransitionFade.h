@@ -5,7 +5,7 @@
 // to onExit.
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "engine/transitions/VXTransitionScene.h"
 
 class VXTransitionFade : public VXTransitionOf<VXTransitionFade> {

@@ -23,7 +23,7 @@
 
 // Vexel
 #include "engine/runtime/VXScene.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class VXCallFunc;
 class VXRenderTexture;

@@ -16,7 +16,7 @@
 #include "platform/UserDefaults.h"
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 
 namespace {

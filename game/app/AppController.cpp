@@ -13,7 +13,7 @@
 #include "engine/graphics/VXSpriteFrameCache.h"
 #include "engine/graphics/VXTexture2D.h"
 #include "engine/runtime/VXDirectorIOS.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLView.h"
 
 // Sonavel
@@ -22,6 +22,8 @@
 // Glintor
 #include "game/board/GameControl.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/AdSupport.h"
+#include "game/services/ConsentManager.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/services/GameSaveFile.h"
 
@@ -73,16 +75,15 @@ bool AppController::didFinishLaunching() {
     navController_->setNavigationBarHidden(true);
     if (titleSceneFactory_) navController_->setTitleSceneFactory(titleSceneFactory_);
     director_->setDelegate(navController_.get());
+    // The services that show screens or banners are handed their host; none looks for it.
+    ads::setScreenHost(navController_.get());
+    ConsentManager::setScreenPresenter(navController_->screenPresenter());
 
     // The window becomes visible: touches reach the view, the director's view appears
     // (its display link starts) and the view is laid out (the projection is reshaped
     // and the navigation controller runs the title scene).
     if (host_) {
-        host_->setTouchMapping(windowBounds_.size);
-        host_->setTouchSink([view = view_.get()](platform::TouchPhase phase, const platform::TouchSet& touches,
-                                                 const platform::TouchEvent& event) {
-            view->handleTouches(phase, touches, event);
-        });
+        view_->attachToHost(*host_);
         view_->context()->show();
     }
     director_->viewWillAppear(false);

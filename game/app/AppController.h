@@ -13,7 +13,7 @@
 #include "platform/CGGeometry.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // Glintor
 #include "game/app/MyNavigationController.h"

@@ -11,7 +11,7 @@
 
 // Vexel
 #include "engine/runtime/VXDirectorIOS.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXGLView.h"
 #include "engine/runtime/VXScene.h"
 

@@ -14,7 +14,7 @@
 #include "platform/TouchScript.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class VXScene;
 

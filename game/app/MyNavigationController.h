@@ -1,25 +1,19 @@
 #pragma once
 // The window's root view controller: holds the director as its only controller,
 // keeps the interface in portrait and, as the director's delegate, runs the title
-// scene the first time the director lays out its projection. Platform screens
-// (alerts, leaderboards, share sheets, full-screen ads) are presented over the director
-// here, on the game's modal layer; while one is shown the director is not visible.
+// scene the first time the director lays out its projection. As the game's screen host
+// (game/ui) it shows platform screens and banners over the director; while a screen is
+// shown the director is not visible.
 
 // STD
 #include <functional>
-#include <memory>
-
-// Platform
-#include "platform/CGGeometry.h"
-#include "platform/services/ModalScreen.h"
 
 // Vexel
 #include "engine/runtime/VXDirectorDelegate.h"
-#include "engine/runtime/VXObject.h"
 
-namespace platform {
-class BannerView;
-}
+// Glintor
+#include "game/ui/ScreenHost.h"
+
 class VXDirectorIOS;
 class VXScene;
 
@@ -32,7 +26,7 @@ enum : int {
     UIInterfaceOrientationMaskPortrait = 2,
 };
 
-class MyNavigationController : public VXObject, public VXDirectorDelegate {
+class MyNavigationController : public ScreenHost, public VXDirectorDelegate {
     VX_CLASS(MyNavigationController)
 
 public:
@@ -59,22 +53,6 @@ public:
     VXDirectorIOS* rootViewController() const { return director_; }
     /// The director, or the modal layer while it shows a screen.
     VXObject* visibleViewController() const;
-    /// Shows a platform screen over the director (it is then no longer visible).
-    void presentViewController(platform::ModalScreen screen);
-    /// Closes the screen on show without running any of its completions.
-    void dismissViewController();
-    /// The presenter of platform screens that services are handed.
-    platform::ModalScreenPresenter screenPresenter();
-
-    /// The view's bounds in points (the director's design size); the desktop view has no
-    /// safe-area insets.
-    CGSize viewSize() const;
-    /// Places banner in the view over every scene (drawn once it has an ad); once only.
-    void addBannerView(std::shared_ptr<platform::BannerView> banner);
-    /// Takes banner out of the view; nothing when it is not there.
-    void removeBannerView(const platform::BannerView* banner);
-    /// Banners in the view.
-    size_t bannerViewCount() const;
 
 protected:
     MyNavigationController() = default;

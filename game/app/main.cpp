@@ -15,8 +15,8 @@
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXAutoreleasePool.h"
+#include "engine/base/VXFileUtils.h"
 
 // Glintor
 #include "game/app/CommandLine.h"

@@ -134,7 +134,15 @@ void BoardLayer::gameStart() {
     // A board resumed with no move left (a finished board saved as resumable) goes
     // through the check as after a move, to its level end or game over, instead of
     // waiting for a tap that cannot come.
-    if (checkGameComplete()) _gameStage = kStageCheck;
+    if (checkGameComplete())
+        _gameStage = kStageCheck;
+    else if (_delegate)
+        _delegate->boardDidSettle();
+}
+
+void BoardLayer::settle() {
+    _gameStage = kStageIdle;
+    if (_delegate) _delegate->boardDidSettle();
 }
 
 void BoardLayer::saveGame() {

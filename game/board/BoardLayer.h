@@ -156,6 +156,8 @@ protected:
     virtual void willScoreStar(int32_t i) {}
 
     // Helpers for the modes.
+    /// Back to idle after a move or an undo; the delegate hears that the board settled.
+    void settle();
     /// scoreLabel, selectedScoreLabel, the "score.png" image and earnedScore, placed (not added).
     void createCommonLabels();
     /// Adds the tag-101 message layer holding children, fades each over fadeSeconds, removes it after 4.0 s.

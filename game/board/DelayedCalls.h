@@ -13,8 +13,8 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-#include "engine/runtime/VXSelector.h"
+#include "engine/base/VXObject.h"
+#include "engine/base/VXSelector.h"
 
 // Platform
 #include "platform/RunLoop.h"

@@ -105,7 +105,7 @@ void EndlessBoardLayer::runModeStage(int32_t stage) {
             if (checkGameComplete())
                 gameover();
             else
-                _gameStage = kStageIdle;
+                settle();
             break;
         default: break;
     }

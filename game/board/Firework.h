@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 // Glintor

@@ -4,7 +4,7 @@
 // flying score may be shown again, with its label and its actions reused.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXAction;

@@ -3,7 +3,7 @@
 // Glintor
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 #include "platform/Localization.h"
 #include "platform/MainScreen.h"
 #include "platform/UserDefaults.h"

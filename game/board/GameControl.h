@@ -11,7 +11,7 @@
 #include <string>
 
 // Glintor
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 #include "platform/DeviceProfile.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // Glintor
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/KeyedArchive.h"
 
 /// A board cell: x counts columns from the left, y rows from the bottom, from 0.

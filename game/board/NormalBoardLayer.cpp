@@ -131,7 +131,7 @@ void NormalBoardLayer::checkStage() {
     updateLowerLabel();
     if (!checkGameComplete()) {
         _undoButton->canUndo(true);
-        _gameStage = kStageIdle;
+        settle();
         return;
     }
     if (_delegate) _delegate->gameCompleted();
@@ -253,5 +253,5 @@ void NormalBoardLayer::undestoryStar(double) {
         _starBoard.setStar(star->position(), star.get());
     }
     unschedule(vx_selector(NormalBoardLayer, undestoryStar));
-    _gameStage = kStageIdle;
+    settle();
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 class VXNode;

@@ -7,7 +7,7 @@
 #include "platform/UserDefaults.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Sonavel
 #include "audio/SimpleAudio.h"

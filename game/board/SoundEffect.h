@@ -12,7 +12,7 @@
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class SoundEffect : public VXObject {
     VX_CLASS(SoundEffect)

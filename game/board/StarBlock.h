@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 // Glintor

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // Glintor
 #include "game/board/GameStatus.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 #include "platform/CGGeometry.h"
 
 // Glintor

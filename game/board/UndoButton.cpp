@@ -10,7 +10,7 @@
 #include "engine/actions/VXSequence.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxPointMath.h"
 
 UndoButton* UndoButton::node() { return vxCreate<UndoButton>(); }
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/ScreenInfo.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
@@ -97,7 +97,6 @@ bool GameScene::init() {
     addChild(optionButton_);
 
     delayedCalls_->perform(kStartDelay, [this] { startGame(); });
-    scheduleUpdate();
     return true;
 }
 
@@ -118,7 +117,6 @@ void GameScene::replaceBoard() {
     if (next && currentGame_) next->shareEffectsOf(*currentGame_);
     currentGame_ = next;
     hasSettled_ = false;
-    wasSettled_ = false;
     gameLost_ = false;
     levelEnding_ = false;
     if (!currentGame_) return;
@@ -147,18 +145,15 @@ bool GameScene::isBoardSettled() const {
     return currentGame_ && currentGame_->isTouchEnabled() && currentGame_->gameStage() == kStageIdle && !gameLost_;
 }
 
-void GameScene::update(double) {
-    const bool settled = isBoardSettled();
-    if (settled && !wasSettled_) {
-        currentGame_->saveGame();
-        // Each completed move (an undo too) is written at once, so a killed process loses
-        // at most the move in flight. The board's first settling is its deal or resume,
-        // which is on disk already.
-        if (hasSettled_) saveInitGame();
-        settled_->copyFrom(*status_);
-        hasSettled_ = true;
-    }
-    wasSettled_ = settled;
+void GameScene::boardDidSettle() {
+    if (!isBoardSettled()) return;
+    currentGame_->saveGame();
+    // Each completed move (an undo too) is written at once, so a killed process loses at
+    // most the move in flight. The board's first settling is its deal or resume, which is
+    // on disk already.
+    if (hasSettled_) saveInitGame();
+    settled_->copyFrom(*status_);
+    hasSettled_ = true;
 }
 
 bool GameScene::loadFile(const std::string& baseName) {

@@ -9,7 +9,7 @@
 // Saving is consistent at any moment. A removal adds its points when it starts while the
 // board's stars go one by one, so the board and the score agree only while the board is
 // settled (started, idle, not ending). The scene keeps a copy of the status taken each
-// time the board settles, and a save while it is not settled (the window closed during a
+// time the board tells it has settled, and a save while it is not settled (the window closed during a
 // removal, an undo, a drop or the level-end count) writes that copy: the game as before
 // the move. A game found lost, or a board that ended as it was resumed (no earlier copy),
 // is saved as no game to resume: a finished board is never resumable. The option button
@@ -89,13 +89,13 @@ public:
     void gameCompleted() override;
     void gameOver() override;
     void nextLevel() override;
+    /// Takes the settled copy, and writes the game after a move or an undo.
+    void boardDidSettle() override;
 
     // Implements AdManagerDelegate: the board waits under a full-screen ad.
     void AdBannerWillPresentFullScreen() override;
     void AdBannerDidDismissFullScreen() override;
 
-    /// Takes the settled copy each time the board settles.
-    void update(double dt) override;
     void onEnter() override;
     void onExit() override;
     /// Cancels the pending start.
@@ -140,7 +140,6 @@ private:
     /// The status as the board last settled, valid once the current board has settled.
     Ref<GameStatus> settled_;
     bool hasSettled_ = false;
-    bool wasSettled_ = false;
     /// The board told that the game is lost: a save then offers no game to resume.
     bool gameLost_ = false;
     /// The board told that no move is left: its level end or game over runs.

@@ -8,27 +8,27 @@
 // Vexel
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/ScreenInfo.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/transitions/VXTransitionCrossFade.h"
 
 // Glintor
-#include "game/app/MyNavigationController.h"
 #include "game/board/DelayedCalls.h"
 #include "game/board/GameControl.h"
 #include "game/board/SoundEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuButton.h"
+#include "game/scenes/PrivacyButton.h"
 #include "game/scenes/PurchaseLayer.h"
 #include "game/scenes/SceneHolding.h"
+#include "game/scenes/SocialButton.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/ui/BrayleButton.h"
 #include "game/ui/Button.h"
+#include "game/ui/ModalLayer.h"
 #include "game/ui/MoreAppButton.h"
-#include "game/ui/PrivacyButton.h"
-#include "game/ui/SocialButton.h"
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
@@ -189,9 +189,7 @@ void MainScene::createLeaderBoard() {
         gamecenter->showLeaderBoard();
         return;
     }
-    auto* navigation = dynamic_cast<MyNavigationController*>(VXDirector::sharedDirector()->delegate());
-    if (!navigation) return;
-    navigation->presentViewController({.message = "Please login Gamecenter first", .buttons = {{.label = "OK"}}});
+    ModalLayer::sharedModalLayer()->present({.message = "Please login Gamecenter first", .buttons = {{.label = "OK"}}});
 }
 
 void MainScene::startGame(int32_t mode) {

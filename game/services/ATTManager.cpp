@@ -5,7 +5,7 @@
 #include "platform/services/TrackingPermissionService.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/services/ConsentManager.h"
@@ -15,8 +15,6 @@ ATTManager* ATTManager::sharedManager() {
 }
 
 void ATTManager::purgeSharedManager() { VXSharedInstance<ATTManager>::purge(); }
-
-MyNavigationController* ATTManager::viewController() { return ConsentManager::viewController(); }
 
 bool ATTManager::allowTracking() {
     return platform::TrackingPermissionService::shared().trackingAuthorizationStatus() ==

@@ -5,9 +5,7 @@
 // and keeps the manager alive until it has run. Main thread only.
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-
-class MyNavigationController;
+#include "engine/base/VXObject.h"
 
 class ATTManager : public VXObject {
     VX_CLASS(ATTManager)
@@ -17,8 +15,6 @@ public:
     static ATTManager* sharedManager();
     /// Drops the singleton (tests; a new launch).
     static void purgeSharedManager();
-    /// The navigation controller, from which the prompt is shown.
-    static MyNavigationController* viewController();
     /// Whether the player has allowed tracking.
     static bool allowTracking();
 

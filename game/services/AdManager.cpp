@@ -9,7 +9,7 @@
 #include "platform/UserDefaults.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/services/AdSupport.h"

@@ -18,7 +18,7 @@
 #include <functional>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // Glintor
 #include "game/services/ConsentManager.h"

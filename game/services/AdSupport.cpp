@@ -5,14 +5,20 @@
 #include "platform/RunLoop.h"
 #include "platform/services/ServiceSettings.h"
 
-// Vexel
-#include "engine/runtime/VXDirector.h"
-
 // Glintor
-#include "game/app/MyNavigationController.h"
+#include "game/ui/ScreenHost.h"
 #include "game/services/RewardedAdDelegate.h"
 
 namespace ads {
+namespace {
+
+/// Held strongly: the adapters ask for it long after launch, and it costs nothing to keep.
+Ref<ScreenHost>& handedHost() {
+    static Ref<ScreenHost> host;
+    return host;
+}
+
+}  // namespace
 
 std::string setting(const char* key) {
     const platform::PropertyList& value = platform::ServiceSettings::shared().value(kSettingsKey)[key];
@@ -21,9 +27,9 @@ std::string setting(const char* key) {
     return {};
 }
 
-MyNavigationController* navigationController() {
-    return dynamic_cast<MyNavigationController*>(VXDirector::sharedDirector()->delegate());
-}
+void setScreenHost(ScreenHost* host) { handedHost() = host; }
+
+ScreenHost* screenHost() { return handedHost().get(); }
 
 void postToMainRunLoop(std::function<void()> task) { platform::RunLoop::main().post(std::move(task)); }
 

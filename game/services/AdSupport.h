@@ -1,17 +1,17 @@
 #pragma once
 // What the ad facade and its two adapters share: their identifiers from the settings,
-// the navigation controller the ads are shown from, and the move of a network's
-// completion to the main thread.
+// the screen host the ads are shown in (handed by the application at launch), and the
+// move of a network's completion to the main thread.
 
 // STD
 #include <functional>
 #include <string>
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
-class MyNavigationController;
 class RewardedAdDelegate;
+class ScreenHost;
 
 namespace ads {
 
@@ -28,8 +28,11 @@ constexpr const char* kAppSignatureKey = "FullscreenAppSignature";
 /// line naming the key, never a value).
 std::string setting(const char* key);
 
-/// The application's navigation controller (the director's delegate), or null before launch.
-MyNavigationController* navigationController();
+/// Hands over the host banners are placed in and full-screen ads presented from; kept
+/// until the next one is handed (null: none, the ads show nothing).
+void setScreenHost(ScreenHost* host);
+/// The host handed over, or null before launch.
+ScreenHost* screenHost();
 
 /// Runs work on the main run loop with object kept alive until then: the networks may
 /// answer on any thread.

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
-#include "game/app/MyNavigationController.h"
 #include "game/services/AdSupport.h"
+#include "game/ui/ScreenHost.h"
 
 AdmobAdapter* AdmobAdapter::sharedAdapter() { return VXSharedInstance<AdmobAdapter>::get(); }
 
@@ -26,7 +26,7 @@ AdmobAdapter::~AdmobAdapter() {
     if (reward) reward->setFullScreenContentDelegate(nullptr);
 }
 
-MyNavigationController* AdmobAdapter::GetGLViewController() const { return ads::navigationController(); }
+ScreenHost* AdmobAdapter::GetGLViewController() const { return ads::screenHost(); }
 
 void AdmobAdapter::loadFullScreenAd() {
     if (fullscreen || loading_) return;
@@ -48,7 +48,7 @@ void AdmobAdapter::loadFullScreenAd() {
 }
 
 void AdmobAdapter::showFullScreenAd() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (fullscreen && view) fullscreen->presentFromRootViewController(view->screenPresenter());
 }
 
@@ -72,7 +72,7 @@ void AdmobAdapter::loadRewardAd() {
 }
 
 void AdmobAdapter::playRewardVideo() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (!reward || !view) return;
     isViewComplete = false;
     // The earned reward is delivered on the network's thread: it only marks the view complete.
@@ -94,7 +94,7 @@ void AdmobAdapter::adDidDismissFullScreenContent(platform::InterstitialAd& ad) {
 }
 
 void AdmobAdapter::showBannerAd() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (_banner || !view) return;
     _banner = platform::BannerAdNetwork::shared().bannerView(loadBannerSize(view->viewSize().width));
     _banner->setDelegate(this);
@@ -105,7 +105,7 @@ void AdmobAdapter::showBannerAd() {
 
 void AdmobAdapter::removeBannerAd() {
     if (!_banner) return;
-    if (MyNavigationController* view = GetGLViewController()) view->removeBannerView(_banner.get());
+    if (ScreenHost* view = GetGLViewController()) view->removeBannerView(_banner.get());
     _banner->setDelegate(nullptr);
     _banner.reset();
 }
@@ -120,7 +120,7 @@ CGSize AdmobAdapter::loadBannerSize(double viewWidth) const {
     return platform::BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(viewWidth);
 }
 
-void AdmobAdapter::addBannerViewToView(MyNavigationController* view, int32_t position) {
+void AdmobAdapter::addBannerViewToView(ScreenHost* view, int32_t position) {
     view->addBannerView(_banner);
     if (position != kTop)
         configBannerOnBottom(view);
@@ -128,11 +128,11 @@ void AdmobAdapter::addBannerViewToView(MyNavigationController* view, int32_t pos
         configBannerOnTop(view);
 }
 
-void AdmobAdapter::configBannerOnTop(MyNavigationController* view) { placeBanner(view, false); }
+void AdmobAdapter::configBannerOnTop(ScreenHost* view) { placeBanner(view, false); }
 
-void AdmobAdapter::configBannerOnBottom(MyNavigationController* view) { placeBanner(view, true); }
+void AdmobAdapter::configBannerOnBottom(ScreenHost* view) { placeBanner(view, true); }
 
-void AdmobAdapter::placeBanner(MyNavigationController* view, bool bottom) {
+void AdmobAdapter::placeBanner(ScreenHost* view, bool bottom) {
     const CGSize viewSize = view->viewSize();
     const CGSize size = _banner->adSize();
     // The adaptive banner spans the view; a manual one is centred. The frame's y counts from the top.

@@ -1,9 +1,9 @@
 #pragma once
 // The game's adapter of the banner and interstitial network (platform::BannerAdNetwork):
-// one banner placed in the navigation controller's view, one interstitial and one
-// rewarded ad loaded ahead and shown from the navigation controller. Unit IDs come from
-// the settings. The game shows no rewarded ad: its unit ID ships empty, so loading one
-// reports noReward until a unit is set.
+// one banner placed in the screen host's view, and one interstitial and one rewarded ad
+// loaded ahead and shown from the screen host (both handed over at launch:
+// ads::screenHost). Unit IDs come from the settings. The game shows no rewarded ad: its
+// unit ID ships empty, so loading one reports noReward until a unit is set.
 //
 // The network answers on any thread: its load completions and the dismissals are moved to
 // the main thread before they touch the adapter. One request of each kind is in flight
@@ -19,12 +19,12 @@
 #include "platform/services/BannerAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // Glintor
 #include "game/services/RewardedAdDelegate.h"
 
-class MyNavigationController;
+class ScreenHost;
 
 class AdmobAdapter : public VXObject, public platform::BannerViewDelegate, public platform::FullScreenContentDelegate {
     VX_CLASS(AdmobAdapter)
@@ -52,7 +52,7 @@ public:
     void loadFullScreenAd();
     /// An interstitial is held.
     bool isFullScreenAdAvailable() const { return fullscreen != nullptr; }
-    /// Presents the held interstitial from the navigation controller; it is dropped when dismissed.
+    /// Presents the held interstitial from the screen host; it is dropped when dismissed.
     void showFullScreenAd();
 
     /// Loads a rewarded ad unless one is held or on its way; a failed load reports noReward.
@@ -76,15 +76,15 @@ public:
     /// A fixed banner size (its width kept within the view) instead of the adaptive one.
     void configBannerSize(CGSize size);
 
-    /// The application's navigation controller, or null before launch.
-    MyNavigationController* GetGLViewController() const;
+    /// The screen host handed over at launch, or null before.
+    ScreenHost* GetGLViewController() const;
     /// The banner's size for a view width: the manual size within it, else the adaptive one.
     CGSize loadBannerSize(double viewWidth) const;
-    void addBannerViewToView(MyNavigationController* view, int32_t position);
+    void addBannerViewToView(ScreenHost* view, int32_t position);
     /// Full width at the top (manual size: centred at the top).
-    void configBannerOnTop(MyNavigationController* view);
+    void configBannerOnTop(ScreenHost* view);
     /// Full width at the bottom (manual size: centred at the bottom).
-    void configBannerOnBottom(MyNavigationController* view);
+    void configBannerOnBottom(ScreenHost* view);
 
     const platform::BannerView* banner() const { return _banner.get(); }
     const platform::InterstitialAd* heldFullScreenAd() const { return fullscreen.get(); }
@@ -99,7 +99,7 @@ protected:
 
 private:
     /// Places the banner at the view's top (y = 0) or bottom edge.
-    void placeBanner(MyNavigationController* view, bool bottom);
+    void placeBanner(ScreenHost* view, bool bottom);
 
     std::shared_ptr<platform::BannerView> _banner;
     AdmobAdapterDegelate* _delegate = nullptr;

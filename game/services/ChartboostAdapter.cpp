@@ -1,13 +1,13 @@
 #include "game/services/ChartboostAdapter.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
-#include "game/app/MyNavigationController.h"
 #include "game/services/AdSupport.h"
 #include "game/services/ChartboostFullscreen.h"
 #include "game/services/ConsentManager.h"
+#include "game/ui/ScreenHost.h"
 
 ChartboostAdapter::ChartboostAdapter() = default;
 ChartboostAdapter::~ChartboostAdapter() = default;
@@ -16,7 +16,7 @@ ChartboostAdapter* ChartboostAdapter::sharedAdapter() { return VXSharedInstance<
 
 void ChartboostAdapter::purgeSharedAdapter() { VXSharedInstance<ChartboostAdapter>::purge(); }
 
-MyNavigationController* ChartboostAdapter::GetGLViewController() const { return ads::navigationController(); }
+ScreenHost* ChartboostAdapter::GetGLViewController() const { return ads::screenHost(); }
 
 void ChartboostAdapter::ConfigAppID(const std::string& appID, const std::string& appSignature) {
     updatePrivacy();
@@ -45,7 +45,7 @@ void ChartboostAdapter::loadFullScreenAd() {
 bool ChartboostAdapter::isFullScreenAdAvailable() const { return fullscreen && fullscreen->isCached(); }
 
 void ChartboostAdapter::showFullScreenAd() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (fullscreen && view) fullscreen->show(view->screenPresenter());
 }
 
@@ -59,7 +59,7 @@ void ChartboostAdapter::loadRewardAd() {
 bool ChartboostAdapter::isRewardAdAvailable() const { return reward && reward->isCached(); }
 
 void ChartboostAdapter::playRewardVideo() {
-    MyNavigationController* view = GetGLViewController();
+    ScreenHost* view = GetGLViewController();
     if (!reward || !view) return;
     isViewComplete = false;
     reward->show(view->screenPresenter());

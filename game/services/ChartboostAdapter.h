@@ -2,9 +2,9 @@
 // The game's adapter of the full-screen network (platform::FullscreenAdNetwork): starts it
 // with the application's identity from the settings, passes the player's privacy choice
 // on, and keeps one interstitial at the "HomeScreen" location and one rewarded ad at
-// "iapScreen", each cached ahead, shown from the navigation controller and cached again.
-// The game shows no rewarded ad; the adapter hears that ad's outcome itself and reports it
-// to its delegate on the main thread.
+// "iapScreen", each cached ahead, shown from the screen host handed over at launch and
+// cached again. The game shows no rewarded ad; the adapter hears that ad's outcome itself
+// and reports it to its delegate on the main thread.
 //
 // Privacy: in the consent region the network gets the GDPR data-use consent, personalised
 // only when ConsentManager says so (a missing or failed consent reads non-personalised
@@ -19,13 +19,13 @@
 #include "platform/services/FullscreenAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 // Glintor
 #include "game/services/RewardedAdDelegate.h"
 
 class ChartboostFullscreen;
-class MyNavigationController;
+class ScreenHost;
 
 class ChartboostAdapter : public VXObject, public platform::FullscreenAdDelegate {
     VX_CLASS(ChartboostAdapter)
@@ -47,9 +47,10 @@ public:
     /// Makes the interstitial on first use, then caches it unless it holds an ad.
     void loadFullScreenAd();
     bool isFullScreenAdAvailable() const;
-    /// Shows the cached ad from the navigation controller (the facade checks first).
+    /// Shows the cached ad from the screen host (the facade checks first).
     void showFullScreenAd();
-    MyNavigationController* GetGLViewController() const;
+    /// The screen host handed over at launch, or null before.
+    ScreenHost* GetGLViewController() const;
 
     /// Not retained; hears how rewarded ads end.
     ChartboostAdapterDelegate* delegate() const { return _delegate; }

@@ -7,7 +7,7 @@
 #include "platform/services/FullscreenAdNetwork.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class ChartboostFullscreen : public VXObject, public platform::FullscreenAdDelegate {
     VX_CLASS(ChartboostFullscreen)

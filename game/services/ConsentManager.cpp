@@ -7,11 +7,9 @@
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
-#include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
-#include "game/app/MyNavigationController.h"
 #include "game/services/ATTManager.h"
 #include "game/ui/ModalLayer.h"
 
@@ -22,6 +20,12 @@ constexpr const char* kTestDeviceSetting = "ConsentTestDeviceIdentifier";
 /// The vendor-consents string of a refusal.
 constexpr const char* kNoVendorConsent = "0";
 
+/// Class-wide: the singleton is made after the launch that hands it, and may be made again.
+platform::ModalScreenPresenter& handedPresenter() {
+    static platform::ModalScreenPresenter presenter;
+    return presenter;
+}
+
 }  // namespace
 
 ConsentManager* ConsentManager::sharedManager() {
@@ -30,14 +34,13 @@ ConsentManager* ConsentManager::sharedManager() {
 
 void ConsentManager::purgeSharedManager() { VXSharedInstance<ConsentManager>::purge(); }
 
-MyNavigationController* ConsentManager::viewController() {
-    VXDirector* director = VXDirector::sharedDirector();
-    return director ? dynamic_cast<MyNavigationController*>(director->delegate()) : nullptr;
+void ConsentManager::setScreenPresenter(platform::ModalScreenPresenter presenter) {
+    handedPresenter() = std::move(presenter);
 }
 
 void ConsentManager::present(platform::ModalScreen screen) {
-    if (MyNavigationController* navigation = viewController())
-        navigation->presentViewController(std::move(screen));
+    if (const platform::ModalScreenPresenter& presenter = handedPresenter())
+        presenter(std::move(screen));
     else
         ModalLayer::sharedModalLayer()->present(std::move(screen));
 }

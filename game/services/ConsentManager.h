@@ -21,9 +21,7 @@
 #include "platform/services/ModalScreen.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
-
-class MyNavigationController;
+#include "engine/base/VXObject.h"
 
 /// The ad facade's side of the chain.
 class ConsentManagerDegelate {
@@ -46,9 +44,11 @@ public:
     static ConsentManager* sharedManager();
     /// Drops the singleton (tests; a new launch).
     static void purgeSharedManager();
-    /// The application's navigation controller, from which the form is presented; nullptr before launch.
-    static MyNavigationController* viewController();
-    /// Presents a screen from viewController (on the modal layer when there is none).
+    /// Hands over the presenter of the chain's screens (the form and the tracking prompt),
+    /// kept for every later manager until the next one is handed; the application's screen
+    /// host hands its own at launch.
+    static void setScreenPresenter(platform::ModalScreenPresenter presenter);
+    /// Presents a screen with the presenter handed over (on the modal layer when there is none).
     static void present(platform::ModalScreen screen);
 
     /// Not retained; nullptr makes SetupAdNetwork and ChangePrivacy no-ops.

@@ -5,7 +5,7 @@
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/ui/ModalLayer.h"

@@ -23,7 +23,7 @@
 #include "platform/services/LeaderboardService.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class GameCenterHelper : public VXObject {
     VX_CLASS(GameCenterHelper)

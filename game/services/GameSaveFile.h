@@ -29,7 +29,7 @@
 #include "platform/KeyedArchive.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class GameStatus;
 

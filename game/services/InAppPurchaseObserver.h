@@ -17,7 +17,7 @@
 #include "platform/services/StoreService.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 class InAppPurchaseDelegate;
 

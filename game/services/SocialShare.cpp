@@ -6,8 +6,8 @@
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
-#include "engine/runtime/VXFileUtils.h"
-#include "engine/runtime/VXSharedInstance.h"
+#include "engine/base/VXFileUtils.h"
+#include "engine/base/VXSharedInstance.h"
 
 // Glintor
 #include "game/board/GameControl.h"

@@ -25,7 +25,7 @@
 #include "platform/services/SocialService.h"
 
 // Vexel
-#include "engine/runtime/VXObject.h"
+#include "engine/base/VXObject.h"
 
 /// Hears what became of a compose sheet.
 class SocialShareDelegate {

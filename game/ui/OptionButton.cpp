@@ -11,7 +11,7 @@
 #include "engine/actions/VXSequence.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/vxPointMath.h"
+#include "engine/base/vxPointMath.h"
 
 bool OptionButton::init() {
     if (!VXLayer::init()) return false;

@@ -28,9 +28,7 @@ constexpr uint64_t kMouseContact = 0;
 
 class SDLApplication final : public Application {
 public:
-    SDLApplication() : tracker_([this](TouchPhase phase, const TouchSet& touches, const TouchEvent& event) {
-        if (sink_) sink_(phase, touches, event);
-    }) {}
+    SDLApplication() : tracker_(nullptr) {}
 
     int run(ApplicationDelegate& delegate) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // the window's start-up reuses it
@@ -62,7 +60,7 @@ public:
         else SDL_EnableScreenSaver();
     }
     bool isIdleTimerDisabled() const override { return idleTimerDisabled_; }
-    void setTouchSink(TouchTracker::Sink sink) override { sink_ = std::move(sink); }
+    void setTouchSink(TouchTracker::Sink sink) override { tracker_.setSink(std::move(sink)); }
     void setTouchMapping(CGSize viewPoints) override { viewPoints_ = viewPoints; }
     TouchTracker& touchTracker() override { return tracker_; }
 
@@ -187,7 +185,6 @@ private:
     }
 
     ApplicationDelegate* delegate_ = nullptr;
-    TouchTracker::Sink sink_;
     TouchTracker tracker_;
     CGSize viewPoints_;
     Uint32 wakeEvent_ = 0;

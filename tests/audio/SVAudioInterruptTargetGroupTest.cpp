@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 
 // Sonavel
 #include "audio/SVAudioInterruptTargetGroup.h"

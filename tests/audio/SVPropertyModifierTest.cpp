@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/runtime/VXDirector.h"
 
 // Sonavel

@@ -14,7 +14,7 @@
 
 // Sonavel
 #include "audio/SVSoundEngine.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "audio/SVSoundSource.h"
 #include "tests/audio/AudioTestSupport.h"
 

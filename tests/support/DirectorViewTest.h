@@ -9,7 +9,7 @@
 // Vexel
 #include "engine/runtime/VXDirectorIOS.h"
 #include "engine/runtime/VXGLView.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 
 class DirectorViewTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 // Platform
 #include "platform/GL.h"
 #include "platform/GLWindow.h"
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "tests/support/PixelProjection.h"
 
 class GLTest : public ::testing::Test {

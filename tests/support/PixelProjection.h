@@ -3,8 +3,8 @@
 // per pixel. Header-only and free of GoogleTest so the benchmarks can use it too.
 
 // Vexel
-#include "engine/runtime/vxMat4.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMat4.h"
+#include "engine/base/vxMatrixStack.h"
 #include "platform/GL.h"
 
 /// Viewport of width × height pixels, an orthographic projection over it (depth ±1024, as the

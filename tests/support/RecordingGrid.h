@@ -12,7 +12,7 @@
 // Vexel
 #include "engine/runtime/VXGridHook.h"
 #include "engine/runtime/VXNode.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 class RecordingGrid : public VXGridHook {
     VX_CLASS(RecordingGrid)

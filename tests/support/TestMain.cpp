@@ -12,8 +12,8 @@
 #include "platform/RunLoop.h"
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXAutoreleasePool.h"
+#include "engine/base/VXFileUtils.h"
 #include "tests/support/Paths.h"
 
 namespace {

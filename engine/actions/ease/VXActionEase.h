@@ -8,7 +8,7 @@
 // parameters (rate, polynomial order, period) through takeParameters.
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 class VXActionEase : public VXActionInterval {
     VX_CLASS(VXActionEase)

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/actions/VXAction.h"
+#include "engine/runtime/VXAction.h"
 
 inline std::vector<std::string>& actionLog() {
     static std::vector<std::string> log;

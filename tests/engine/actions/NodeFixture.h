@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/runtime/VXNodeRGBA.h"
 
 struct NodeStage {

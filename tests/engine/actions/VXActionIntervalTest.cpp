@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/actions/VXCallBlock.h"
 #include "engine/actions/VXDelayTime.h"
 #include "engine/actions/VXRepeat.h"
@@ -17,7 +17,7 @@
 #include "engine/actions/VXSpawn.h"
 #include "engine/actions/VXSpeed.h"
 #include "engine/actions/VXTargetedAction.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "tests/engine/actions/ActionRecorder.h"
 #include "tests/support/CaseName.h"
 

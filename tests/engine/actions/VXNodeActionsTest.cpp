@@ -27,7 +27,7 @@
 #include "engine/actions/VXTintBy.h"
 #include "engine/actions/VXTintTo.h"
 #include "engine/actions/VXToggleVisibility.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "tests/engine/actions/NodeFixture.h"
 #include "tests/support/CaseName.h"
 

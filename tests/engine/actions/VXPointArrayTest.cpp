@@ -8,7 +8,7 @@
 
 // Vexel
 #include "engine/actions/VXPointArray.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 // Vexel
 #include "engine/effects/VXGrid3DEffects.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "tests/engine/effects/EffectTestSupport.h"
 #include "tests/support/CaseName.h"
 

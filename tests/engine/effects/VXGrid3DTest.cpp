@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "tests/engine/effects/GridTestSupport.h"
 
 namespace {

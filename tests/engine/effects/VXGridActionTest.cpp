@@ -16,7 +16,7 @@
 #include "engine/effects/VXAmplitudeAction.h"
 #include "engine/effects/VXGrid3DEffects.h"
 #include "engine/effects/VXGridInstant.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "tests/engine/effects/EffectTestSupport.h"
 #include "tests/support/CaseName.h"
 

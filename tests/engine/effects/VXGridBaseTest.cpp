@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXScene.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "tests/engine/effects/GridTestSupport.h"
 #include "tests/support/CaseName.h"
 

@@ -2,7 +2,7 @@
 // Header-only helpers of the extra-node tests.
 
 // Vexel
-#include "engine/runtime/VXTypes.h"
+#include "engine/base/VXTypes.h"
 #include "tests/support/PixelGLTest.h"
 
 namespace extras_test {

@@ -13,7 +13,7 @@
 
 // Vexel
 #include "engine/graphics/VXBMFontCache.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/DeviceProfile.h"
 #include "platform/ImageEncoder.h"
 #include "platform/MainScreen.h"

@@ -12,7 +12,7 @@
 #include "engine/graphics/VXBMFontConfiguration.h"
 #include "engine/graphics/VXLabelBMFont.h"
 #include "engine/graphics/VXSprite.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
 

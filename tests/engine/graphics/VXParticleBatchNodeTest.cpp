@@ -12,7 +12,7 @@
 #include "engine/graphics/VXParticleBatchNode.h"
 #include "engine/graphics/VXParticleSystemQuad.h"
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"

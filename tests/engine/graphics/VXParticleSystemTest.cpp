@@ -14,7 +14,7 @@
 // Vexel
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXScheduler.h"
 #include "tests/engine/graphics/ParticleTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"

@@ -17,10 +17,10 @@
 // Vexel
 #include "engine/graphics/VXRenderTexture.h"
 #include "engine/graphics/VXSprite.h"
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXScene.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "tests/support/DirectorViewTest.h"
 #include "tests/support/RecordingGrid.h"
 #include "tests/support/TemporaryDirectory.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/VXSpriteBatchNode.h"
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/DeviceProfile.h"
 #include "platform/ImageEncoder.h"
 #include "platform/MainScreen.h"

@@ -10,7 +10,7 @@
 
 // Vexel
 #include "engine/graphics/VXTexture2D.h"
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "tests/engine/graphics/TextureTestSupport.h"

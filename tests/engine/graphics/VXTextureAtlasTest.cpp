@@ -13,7 +13,7 @@
 // Vexel
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXConfiguration.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "platform/RunLoop.h"
 #include "tests/engine/graphics/TextureTestSupport.h"

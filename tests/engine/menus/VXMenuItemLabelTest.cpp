@@ -13,7 +13,7 @@
 #include "engine/menus/VXMenuItemAtlasFont.h"
 #include "engine/menus/VXMenuItemFont.h"
 #include "engine/menus/VXMenuItemLabel.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "tests/engine/menus/MenuTestSupport.h"
 #include "tests/support/Paths.h"
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/menus/VXMenuItemImage.h"
 #include "engine/menus/VXMenuItemSprite.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "tests/engine/menus/MenuTestSupport.h"
 #include "tests/support/Paths.h"
 

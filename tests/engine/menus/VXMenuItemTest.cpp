@@ -6,7 +6,7 @@
 
 // Vexel
 #include "engine/menus/VXMenuItem.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 namespace {
 

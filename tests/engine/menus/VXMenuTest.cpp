@@ -7,7 +7,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXException.h"
+#include "engine/base/VXException.h"
 #include "engine/runtime/VXLayer.h"
 #include "engine/runtime/VXTouchDispatcher.h"
 #include "tests/engine/menus/MenuTestSupport.h"

@@ -7,7 +7,7 @@
 
 // Vexel
 #include "engine/runtime/VXCamera.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 
 namespace {
 

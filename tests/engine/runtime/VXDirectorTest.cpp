@@ -10,7 +10,7 @@
 #include "platform/RunLoop.h"
 
 // Vexel
-#include "engine/actions/VXActionManager.h"
+#include "engine/runtime/VXActionManager.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirectorDisplayLink.h"
 #include "engine/runtime/VXScene.h"

@@ -10,11 +10,11 @@
 // Vexel
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "tests/support/GLTest.h"
 
 // OpenGL ES 3 for reading back the vertex array binding.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 // OpenGL ES 3 for the renderbuffer queries.
-#include <GLES3/gl3.h>
+#include "platform/GLExtensions.h"
 
 // Platform
+#include "platform/Application.h"
 #include "platform/GLWindow.h"
 #include "platform/MainScreen.h"
 
@@ -138,6 +139,23 @@ TEST_F(VXGLViewTest, TouchesGoToTheDelegateOrAreDropped) {
                        platform::TouchPhase::Cancelled})
         view->handleTouches(phase, touches, event);
     EXPECT_EQ(delegate.calls.size(), 4u);
+}
+
+TEST_F(VXGLViewTest, AttachedToTheHostItTakesTheHostsTouchesUntilItGoes) {
+    const auto host = platform::Application::create(true);
+    RecordingTouchDelegate delegate;
+    {
+        Ref<VXGLView> view = vxNew<VXGLView>([](VXGLView& v) { return v.initWithFrame(platform::MainScreen::bounds()); });
+        ASSERT_TRUE(view) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen set?)";
+        view->setTouchDelegate(&delegate);
+        view->attachToHost(*host);
+        host->touchTracker().report(1, platform::TouchPhase::Began, {10, 10}, 0);
+        host->touchTracker().report(1, platform::TouchPhase::Ended, {10, 10}, 0.1);
+        EXPECT_EQ(delegate.calls, (std::vector<size_t>{1, 1}));
+    }
+    // The view has gone and detached itself: the host drops the touch.
+    host->touchTracker().report(2, platform::TouchPhase::Began, {10, 10}, 0.2);
+    EXPECT_EQ(delegate.calls.size(), 2u);
 }
 
 TEST_F(VXGLViewTest, ViewToSurfaceConversionScalesByTheDrawable) {

@@ -11,7 +11,7 @@
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXNode.h"
 #include "engine/runtime/VXScheduler.h"
-#include "engine/runtime/vxMatrixStack.h"
+#include "engine/base/vxMatrixStack.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingGrid.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Vexel
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXTouchDispatcher.h"
 
 namespace {

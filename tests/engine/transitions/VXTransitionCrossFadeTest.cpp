@@ -10,7 +10,7 @@
 
 // Vexel
 #include "engine/graphics/VXRenderTexture.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/transitions/VXTransitionCrossFade.h"

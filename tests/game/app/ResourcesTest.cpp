@@ -19,7 +19,7 @@
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXSpriteFrame.h"
 #include "engine/graphics/VXSpriteFrameCache.h"
-#include "engine/runtime/VXFileUtils.h"
+#include "engine/base/VXFileUtils.h"
 #include "platform/CGGeometryStrings.h"
 #include "platform/ImageDecoder.h"
 #include "platform/PropertyList.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/VXParticleSystem.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTextureAtlas.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 
@@ -370,6 +370,45 @@ TEST_F(NormalBoardLayerTest, UndoBelowTheTargetAgainHidesTheCompletedBanner) {
     ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
     EXPECT_FALSE(board->isShowedLevelCompleted());
     EXPECT_EQ(status->score(), 990);
+}
+
+TEST_F(NormalBoardLayerTest, TheDelegateHearsTheBoardSettleOnceAfterEachMoveAndUndo) {
+    /// The board's stage at each settle.
+    struct SettleRecorder : RecordingDelegate {
+        void boardDidSettle() override { stages.push_back(board->gameStage()); }
+        const BoardLayer* board = nullptr;
+        std::vector<int32_t> stages;
+    } recorder;
+    startBoard({"112344", "5"});
+    recorder.board = board.get();
+    board->setDelegate(&recorder);
+
+    removeGroupAt({2, 0});  // a lone star: nothing moves
+    frames(30);
+    EXPECT_TRUE(recorder.stages.empty()) << "an idle board says nothing";
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    EXPECT_EQ(recorder.stages, (std::vector<int32_t>{kStageIdle})) << "once, as the move ends";
+
+    board->undoButton()->setIsEnable(true);
+    board->onClickUndoButton();
+    ASSERT_GT(framesUntil([&] { return board->gameStage() == kStageIdle; }), 0);
+    frames(30);
+    EXPECT_EQ(recorder.stages, (std::vector<int32_t>{kStageIdle, kStageIdle})) << "the undo settles too";
+}
+
+TEST_F(NormalBoardLayerTest, AMoveThatEndsTheLevelDoesNotSettle) {
+    struct SettleCounter : RecordingDelegate {
+        void boardDidSettle() override { ++settles; }
+        int settles = 0;
+    } counter;
+    startBoard({"11234"});
+    board->setDelegate(&counter);
+    removeGroupAt({0, 0});
+    ASSERT_GT(framesUntil([&] { return !counter.calls.empty(); }), 0);
+    EXPECT_EQ(counter.calls, (std::vector<std::string>{"gameCompleted"}));
+    frames(60);
+    EXPECT_EQ(counter.settles, 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 // Vexel
 #include "engine/graphics/VXParticleSystemQuad.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXAutoreleasePool.h"
 #include "engine/runtime/VXLayer.h"
 
 // Glintor

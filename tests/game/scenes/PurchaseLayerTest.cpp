@@ -20,8 +20,8 @@
 
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
-#include "engine/runtime/VXArray.h"
-#include "engine/runtime/VXAutoreleasePool.h"
+#include "engine/base/VXArray.h"
+#include "engine/base/VXAutoreleasePool.h"
 
 // Glintor
 #include "game/scenes/GameScene.h"

@@ -8,7 +8,7 @@
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/menus/VXMenuItemSprite.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXScene.h"
 
 // Glintor

@@ -15,7 +15,7 @@
 // Vexel
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXSprite.h"
-#include "engine/runtime/VXArray.h"
+#include "engine/base/VXArray.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXScene.h"
 

@@ -1,0 +1,255 @@
+// Property lists on libplist: XML and binary reading, binary writing, and the refusal of
+// what libplist must never be handed.
+
+// STD
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// Glintor
+#include "platform/PropertyList.h"
+#include "tests/support/TemporaryDirectory.h"
+
+using platform::PropertyList;
+using Kind = PropertyList::Kind;
+
+namespace {
+
+const char* kSpriteSheetXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+        <key>star2.png</key>
+        <dict>
+            <key>frame</key><string>{{2,2},{60,60}}</string>
+            <key>rotated</key><true/>
+            <key>width</key><string>60</string>
+        </dict>
+        <key>star1.png</key>
+        <dict>
+            <key>frame</key><string>{{64,2},{60,60}}</string>
+            <key>rotated</key><false/>
+            <key>width</key><integer>60</integer>
+        </dict>
+    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>format</key><integer>2</integer>
+        <key>scale</key><real>0.5</real>
+        <key>offset</key><integer>-20</integer>
+        <key>pixels</key><data>AAEC/w==</data>
+        <key>made</key><date>2020-01-02T03:04:05Z</date>
+        <key>sizes</key><array><integer>1</integer><string>2.5</string></array>
+    </dict>
+</dict>
+</plist>
+)";
+
+PropertyList parse(const std::string& text) { return PropertyList::fromMemory(text.data(), text.size(), "test"); }
+
+}  // namespace
+
+TEST(PlistCodecTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
+    TemporaryDirectory directory;
+    std::ofstream(directory.file("sheet.plist")) << kSpriteSheetXml;
+
+    PropertyList sheet = PropertyList::fromFile(directory.file("sheet.plist"));
+
+    ASSERT_TRUE(sheet.isDictionary());
+    EXPECT_EQ(sheet.keys(), (std::vector<std::string>{"frames", "metadata"}));
+    // File order, not sorted order.
+    EXPECT_EQ(sheet["frames"].keys(), (std::vector<std::string>{"star2.png", "star1.png"}));
+    EXPECT_EQ(sheet["frames"]["star2.png"]["frame"].asString(), "{{2,2},{60,60}}");
+    EXPECT_TRUE(sheet["frames"]["star2.png"]["rotated"].asBool());
+    EXPECT_FALSE(sheet["frames"]["star1.png"]["rotated"].asBool(true));
+    const PropertyList& metadata = sheet["metadata"];
+    EXPECT_EQ(metadata["format"].kind(), Kind::Integer);
+    EXPECT_EQ(metadata["offset"].asInteger(), -20);
+    EXPECT_EQ(metadata["scale"].kind(), Kind::Real);
+    EXPECT_DOUBLE_EQ(metadata["scale"].asReal(), 0.5);
+    EXPECT_EQ(metadata["pixels"].asData(), (std::vector<uint8_t>{0x00, 0x01, 0x02, 0xFF}));
+    EXPECT_DOUBLE_EQ(metadata["made"].asDate(), 1577934245.0);
+    ASSERT_EQ(metadata["sizes"].size(), 2u);
+    EXPECT_DOUBLE_EQ(metadata["sizes"][1].asReal(), 2.5);
+}
+
+TEST(PlistCodecTest, BinaryRoundTripKeepsKindsValuesAndOrder) {
+    PropertyList root = PropertyList::newDictionary();
+    root.set("zeta", PropertyList::ofString("übermäßig ✓"));
+    root.set("alpha", PropertyList::ofInteger(-9000000000));
+    root.set("big", PropertyList::ofInteger(INT64_MAX));
+    root.set("real", PropertyList::ofReal(-0.125));
+    root.set("yes", PropertyList::ofBoolean(true));
+    root.set("no", PropertyList::ofBoolean(false));
+    root.set("bytes", PropertyList::ofData({0, 255, 7}));
+    root.set("empty bytes", PropertyList::ofData({}));
+    root.set("when", PropertyList::ofDate(1700000000.5));
+    PropertyList list = PropertyList::newArray();
+    list.append(PropertyList::newDictionary());
+    list.append(PropertyList::ofInteger(3));
+    root.set("list", list);
+
+    std::vector<uint8_t> binary = root.toBinary();
+
+    ASSERT_GT(binary.size(), 8u);
+    EXPECT_EQ(std::string(binary.begin(), binary.begin() + 8), "bplist00");
+    PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
+    EXPECT_EQ(back, root);
+    EXPECT_EQ(back.keys().front(), "zeta");
+}
+
+TEST(PlistCodecTest, ReadsAHandWrittenBinaryList) {
+    // { "a": 5 }: dictionary, key string, one-byte integer, offset table, trailer.
+    const std::vector<uint8_t> bytes = {
+        'b', 'p', 'l', 'i', 's', 't', '0', '0',      //
+        0xD1, 0x01, 0x02,                            // object 0: dictionary of 1, key ref 1, value ref 2
+        0x51, 'a',                                   // object 1: ASCII string "a"
+        0x10, 0x05,                                  // object 2: integer 5
+        0x08, 0x0B, 0x0D,                            // offset table
+        0, 0, 0, 0, 0, 0, 1, 1,                      // trailer: offset size 1, reference size 1
+        0, 0, 0, 0, 0, 0, 0, 3,                      // 3 objects
+        0, 0, 0, 0, 0, 0, 0, 0,                      // top object 0
+        0, 0, 0, 0, 0, 0, 0, 15,                     // offset table at 15
+    };
+    PropertyList value = PropertyList::fromMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(value.keys(), std::vector<std::string>{"a"});
+    EXPECT_EQ(value["a"].asInteger(), 5);
+}
+
+TEST(PlistCodecTest, MalformedInputAnswersNoneAndLogsALine) {
+    std::vector<uint8_t> valid = parse(kSpriteSheetXml).toBinary();
+    std::string deep = "<plist version=\"1.0\">";
+    for (int i = 0; i < 300; ++i) deep += "<array>";
+    for (int i = 0; i < 300; ++i) deep += "</array>";
+    deep += "</plist>";
+    // Deep enough to overflow the XML parser's stack if it were ever handed to it.
+    std::string overflowing = "<plist version=\"1.0\">";
+    for (int i = 0; i < 300000; ++i) overflowing += "<array>";
+    overflowing += "</plist>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"plain text", "hello, world"},
+        {"unclosed xml", std::string(kSpriteSheetXml).substr(0, 300)},
+        {"binary header only", "bplist00"},
+        {"binary garbage", "bplist00\xD1\x01\x02garbagegarbagegarbagegarbagegarbage"},
+        {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
+        {"nested too deep", deep},
+        {"nested deep enough to overflow the parser", overflowing},
+        // libplist aborts on strings and keys with a NUL; they must be refused before it reads them.
+        {"XML string holding a NUL", std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 49)},
+        {"key holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x53\x61\x00\x62\x10\x01\x08\x0b\x0f\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
+        {"ASCII string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x53\x61\x00\x62\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
+        {"UTF-16 string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x62\x00\xe9\x00\x00\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12", 53)},
+        // A UTF-16 count written as a 16-byte integer, of which libplist reads one byte.
+        {"UTF-16 key with a long count holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x6f\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xd8\x00\x00\x00\x51\x63\x00\x08\x00\x0b\x00\x21\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x23", 73)},
+        {"UTF-16 string with a long count holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x6f\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xd8\x00\x00\x00\x00\x08\x00\x0b\x00\x0d\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x23", 73)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        PropertyList value = PropertyList::fromMemory(c.bytes.data(), c.bytes.size(), c.name);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(value.isNone());
+        EXPECT_NE(log.find("PropertyList: "), std::string::npos) << log;
+    }
+}
+
+TEST(PlistCodecTest, EmptyAndSpacedContainersDoNotCountAsNesting) {
+    std::string list = "<plist version=\"1.0\"><array>";
+    for (int i = 0; i < 300; ++i) list += "<array/><dict /><array ></array>";
+    list += "</array></plist>";
+    PropertyList value = PropertyList::fromMemory(list.data(), list.size(), "wide");
+    EXPECT_EQ(value.size(), 900u);
+}
+
+TEST(PlistCodecTest, WritingNoneAnswersEmptyAndLogs) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(PropertyList().toBinary().empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: "), std::string::npos);
+}
+
+namespace {
+
+std::string listOf(const std::string& element) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + element + "</array></plist>";
+}
+
+}  // namespace
+
+TEST(PlistCodecTest, IntegersOfTwoToTheSixtyThreeAndAboveStayPositive) {
+    struct Case {
+        const char* text;
+        int64_t asInteger;
+        double asReal;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+        {"9223372036854775808", INT64_MAX, 9223372036854775808.0},
+        {"18446744073709551615", INT64_MAX, 18446744073709551615.0},
+        {"-1", -1, -1.0},
+        {"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+    };
+    for (const Case& c : cases) {
+        const PropertyList xml = parse(listOf(std::string("<integer>") + c.text + "</integer>"));
+        const std::vector<uint8_t> binary = xml.toBinary();
+        const PropertyList reread = PropertyList::fromMemory(binary.data(), binary.size(), "test");
+        for (const PropertyList& list : {xml, reread}) {
+            EXPECT_EQ(list[0].kind(), PropertyList::Kind::Integer) << c.text;
+            EXPECT_EQ(list[0].asString(), c.text);
+            EXPECT_EQ(list[0].asInteger(), c.asInteger) << c.text;
+            EXPECT_EQ(list[0].asReal(), c.asReal) << c.text;
+            EXPECT_TRUE(list[0].asBool()) << c.text;
+        }
+        EXPECT_EQ(reread, xml) << c.text;
+    }
+}
+
+TEST(PlistCodecTest, DatesFarFromTheReferenceDateDoNotWrap) {
+    struct Case {
+        const char* text;
+        double secondsSince1970;
+    };
+    const Case cases[] = {
+        {"1900-01-01T00:00:00Z", -2208988800.0},
+        {"1933-01-01T00:00:00Z", -1167609600.0},
+        {"2020-01-02T03:04:05Z", 1577934245.0},
+        {"2069-01-19T03:14:07Z", 3125790847.0},
+        {"2100-06-01T12:00:00Z", 4115534400.0},
+        {"3000-01-01T00:00:00Z", 32503680000.0},
+    };
+    for (const Case& c : cases) {
+        const PropertyList xml = parse(listOf(std::string("<date>") + c.text + "</date>"));
+        const std::vector<uint8_t> binary = xml.toBinary();
+        const PropertyList reread = PropertyList::fromMemory(binary.data(), binary.size(), "test");
+        EXPECT_EQ(xml[0].asDate(), c.secondsSince1970) << c.text;
+        EXPECT_EQ(reread[0].asDate(), c.secondsSince1970) << c.text;
+        // Made in memory and written, the date comes back the same.
+        PropertyList made = PropertyList::newArray();
+        made.append(PropertyList::ofDate(c.secondsSince1970));
+        const std::vector<uint8_t> written = made.toBinary();
+        EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "test")[0].asDate(), c.secondsSince1970) << c.text;
+    }
+}
+
+TEST(PlistCodecTest, WritingDatesOutsideTheStoredRangeClampsThem) {
+    // Read from a list, such dates used to reach an out-of-range integer conversion on write-back.
+    for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
+        SCOPED_TRACE(seconds);
+        PropertyList root = PropertyList::newDictionary();
+        root.set("when", PropertyList::ofDate(seconds));
+        const std::vector<uint8_t> binary = root.toBinary();
+        const PropertyList back = PropertyList::fromMemory(binary.data(), binary.size());
+        EXPECT_EQ(back["when"].kind(), Kind::Date);
+        EXPECT_TRUE(std::isfinite(back["when"].asDate()));
+    }
+}
