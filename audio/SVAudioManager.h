@@ -87,6 +87,8 @@ public:
     void beginInterruption();
     void endInterruption();
     void endInterruptionWithOptions(unsigned options);
+    /// The older session's end of an interruption: does nothing, endInterruptionWithOptions resumes.
+    void endInterruptionWithFlags(unsigned /*flags*/) {}
     void audioSessionInterrupted();
     void audioSessionResumed();
     /// A play failed without a current OpenAL context.

@@ -37,7 +37,7 @@ void BM_BannerStripVisit(benchmark::State& state) {
     auto banner = network.bannerView(platform::BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(320));
     banner->setAdUnitID("pub-0000000000000000/0000000001");
     banner->setFrame({{0, 0}, banner->adSize()});
-    banner->loadRequest();
+    banner->loadRequest({});
     Ref<BannerStrip> strip = BannerStrip::stripWithBanner(banner);
     for (auto _ : state) strip->visit();
     glFinish();

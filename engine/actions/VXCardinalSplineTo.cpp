@@ -78,20 +78,12 @@ VXCardinalSplineTo* VXCardinalSplineBy::sameKind(double duration, VXPointArray* 
 VXCardinalSplineTo* VXCardinalSplineBy::reverse() const {
     VXPointArray* path = _points ? _points->copy() : VXPointArray::arrayWithCapacity(0);
     std::vector<CGPoint> points = path->controlPoints();
-    if (!points.empty()) {
-        // Each point as the step from the one before it, the steps in reverse order.
-        for (size_t i = points.size() - 1; i > 0; --i)
-            points[i] = {points[i].x - points[i - 1].x, points[i].y - points[i - 1].y};
-        std::reverse(points.begin(), points.end());
-        // The first point moves to the front negated; then the steps are walked back from it.
-        CGPoint p = {-points.back().x, -points.back().y};
-        points.pop_back();
-        points.insert(points.begin(), p);
-        for (size_t i = 1; i < points.size(); ++i) {
-            points[i] = {p.x - points[i].x, p.y - points[i].y};
-            p = points[i];
-        }
-    }
+    // The forward path backwards, as offsets from where the forward action ended (its last point):
+    // the reverse starts where the node is and ends on the forward path's first point, wherever
+    // that point lies.
+    std::reverse(points.begin(), points.end());
+    const CGPoint end = points.empty() ? CGPointZero : points.front();
+    for (CGPoint& p : points) p = {p.x - end.x, p.y - end.y};
     path->setControlPoints(std::move(points));
     return sameKind(_duration, path, _tension);
 }

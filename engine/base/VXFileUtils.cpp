@@ -29,12 +29,6 @@ struct FreeDeleter {
     void operator()(void* memory) const { std::free(memory); }
 };
 
-bool hasParentComponent(const fs::path& path) {
-    for (const fs::path& part : path)
-        if (part == "..") return true;
-    return false;
-}
-
 /// entry/name, or name alone for the empty entry.
 std::string joinPath(const std::string& entry, const std::string& name) {
     return entry.empty() ? name : (fs::path(entry) / name).string();
@@ -96,10 +90,7 @@ void VXFileUtils::setResourceRoot(const std::string& directory) {
     if (VXFileUtils* utils = instance.load()) utils->purgeCachedEntries();
 }
 
-bool VXFileUtils::isSafeResourceName(const std::string& name) {
-    const fs::path path(name);
-    return !name.empty() && !path.is_absolute() && !hasParentComponent(path);
-}
+bool VXFileUtils::isSafeResourceName(const std::string& name) { return platform::Bundle::isNameInside(name); }
 
 bool VXFileUtils::init() {
     for (const auto& resolution : kResolutions) {
@@ -151,17 +142,10 @@ std::string VXFileUtils::suffixFor(const std::string& key) const {
     return found == _suffixesDict.end() ? std::string() : found->second;
 }
 
-bool VXFileUtils::fileExists(const std::string& path) const {
-    std::error_code error;
-    // A resource is a plain file; a directory or fifo of that name is no resource.
-    return fs::is_regular_file(path, error);
-}
+bool VXFileUtils::fileExists(const std::string& path) const { return fileManager().fileExistsAtPath(path); }
 
 std::string VXFileUtils::bundlePath(const std::string& name, const std::string& directory) const {
-    const fs::path relative = fs::path(directory) / name;
-    if (name.empty() || relative.is_absolute() || hasParentComponent(relative)) return {};
-    const std::string full = (fs::path(resourceRoot()) / relative).string();
-    return fileExists(full) ? full : std::string();
+    return bundle().pathForResource(name, directory);
 }
 
 std::string VXFileUtils::pathForResource(const std::string& name, const std::string& type,

@@ -23,6 +23,10 @@
 #include <unordered_map>
 #include <vector>
 
+// Platform
+#include "platform/Bundle.h"
+#include "platform/FileManager.h"
+
 // Vexel
 #include "engine/base/VXObject.h"
 
@@ -65,6 +69,11 @@ public:
     static bool isSafeResourceName(const std::string& name);
 
     bool init();
+
+    /// The platform's file system, which checks that absolute paths name files.
+    const platform::FileManager& fileManager() const { return platform::FileManager::defaultManager(); }
+    /// The resources at the current root, which looks relative names up.
+    platform::Bundle bundle() const { return platform::Bundle(resourceRoot()); }
 
     /// The full path of the best variant, or "" when none exists; *resolutionType gets its type.
     std::string fullPathForFilename(const std::string& filename, int32_t* resolutionType);

@@ -70,6 +70,9 @@ public:
     void beforeDraw() override;
     void afterDraw(VXNode* target) override;
 
+    // blit and reuse are written once here rather than left abstract: both meshes keep the
+    // same four arrays in this class and draw and copy them alike, and no bare VXGridBase can
+    // exist to call them on an empty mesh (its init throws: the mesh itself is abstract).
     /// Draws the texture through the mesh: one indexed draw.
     virtual void blit();
     /// With a reuse count of at least 1, the current vertices become the original ones and

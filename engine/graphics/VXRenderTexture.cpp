@@ -259,6 +259,8 @@ void VXRenderTexture::draw() {
 
 // Reading back.
 
+platform::UIImage VXRenderTexture::getUIImage() { return {newCGImage(), double(vxContentScaleFactor())}; }
+
 platform::Image VXRenderTexture::newCGImage() {
     const CGSize size = _texture->contentSizeInPixels();
     platform::Image image;

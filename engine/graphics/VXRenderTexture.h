@@ -17,6 +17,7 @@
 
 // STD
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/base/VXTypes.h"
 #include "platform/GL.h"
 #include "platform/ImageDecoder.h"
+#include "platform/ScaledImage.h"
 
 class VXSprite;
 
@@ -76,6 +78,11 @@ public:
 
     /// A new image of the texture's content at its pixel size (straight RGBA, top row first).
     platform::Image newCGImage();
+    /// The content as a platform image: newCGImage at the content scale factor, upright.
+    platform::UIImage getUIImage();
+    /// Older names: getUIImageFromBuffer is getUIImage; getUIImageAsDataFromBuffer answers none.
+    platform::UIImage getUIImageFromBuffer() { return getUIImage(); }
+    std::optional<std::vector<uint8_t>> getUIImageAsDataFromBuffer(VXImageFormat) const { return std::nullopt; }
     /// Writes the image into the documents directory under name (a plain file name), atomically.
     /// JPEG at quality 0.9 or PNG; false when nothing was written (any other format writes nothing).
     bool saveToFile(const std::string& name, VXImageFormat format);

@@ -197,7 +197,9 @@ bool VXTexture2D::initWithCGImage(const platform::CGImage* image, int32_t resolu
     std::vector<uint8_t> bitmap = platform::drawImageIntoBitmap(*image, width, height, layout);
     if (format != kVXTexture2DPixelFormat_RGBA8888 && format != kVXTexture2DPixelFormat_A8)
         bitmap = vxPixelConversion::fromRGBA8888(bitmap.data(), width * height, format);
-    if (!initWithData(bitmap.data(), format, width, height, CGSizeMake(image->width, image->height))) return false;
+    const bool uploaded = initWithData(bitmap.data(), format, width, height, CGSizeMake(image->width, image->height));
+    releaseData(bitmap);
+    if (!uploaded) return false;
     _hasPremultipliedAlpha = premultiplied;
     _resolutionType = resolutionType;
     return true;

@@ -157,6 +157,10 @@ public:
     void setAntiAliasTexParameters();
     void generateMipmap();
 
+    /// Buffer hooks of the loaders: releaseData frees a pixel buffer once it is uploaded;
+    /// keepData answers data unchanged (a subclass that keeps the pixels copies them here).
+    virtual void releaseData(std::vector<uint8_t>& data) { std::vector<uint8_t>().swap(data); }
+    virtual const void* keepData(const void* data, uint64_t /*length*/) { return data; }
     /// Draws the texture's content with its lower-left corner at point (current matrices and program).
     void drawAtPoint(CGPoint point);
     void drawInRect(CGRect rect);

@@ -185,6 +185,9 @@ void VXMenu::alignItemsInColumnsWithArray(const std::vector<uint64_t>& columns) 
     int64_t y = height / 2;
     uint64_t inRow = 0;
     double w = 0, x = 0;
+    // The second pass counts afresh. Carrying over what a short last row left in the counter
+    // would end the first row early and could walk past the list; starting at zero lays the items
+    // out as the counts say and ignores counts beyond the items.
     row = rowHeight = occupied = 0;
     for (VXObject* object : *_children) {
         auto* item = static_cast<VXNode*>(object);
@@ -236,6 +239,7 @@ void VXMenu::alignItemsInRowsWithArray(const std::vector<uint64_t>& rows) {
     int64_t x = -width / 2;
     double y = 0;
     uint64_t inColumn = 0;
+    // Counted afresh, as in alignItemsInColumnsWithArray and for the same reason.
     column = columnWidth = occupied = 0;
     for (VXObject* object : *_children) {
         auto* item = static_cast<VXNode*>(object);

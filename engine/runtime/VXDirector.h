@@ -45,6 +45,8 @@ class VXDirector : public VXObject {
 public:
     /// The singleton, a VXDirectorDisplayLink, created on first call.
     static VXDirector* sharedDirector();
+    /// The class sharedDirector makes, by its className: "VXDirectorDisplayLink".
+    static const char* defaultDirector() { return "VXDirectorDisplayLink"; }
     /// Tests only: ends and drops the singleton so the next sharedDirector starts afresh.
     static void purgeSharedDirector();
 

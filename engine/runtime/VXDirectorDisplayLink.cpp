@@ -48,3 +48,8 @@ void VXDirectorDisplayLink::setAnimationInterval(double interval) {
         startAnimation();
     }
 }
+
+void VXDirectorDisplayLink::threadMainLoop() {
+    if (!_displayLink) startAnimation();
+    platform::RunLoop::main().run();
+}

@@ -20,6 +20,10 @@ public:
     void stopAnimation() override;
     /// Stores the interval; a running link restarts at once with it (next delta 0).
     void setAnimationInterval(double interval) override;
+    /// Starts the animation and runs the run loop its display link is on until the loop is
+    /// stopped. Main thread only: this platform has one run loop, the main thread's, and the
+    /// director draws on the thread that made it.
+    void threadMainLoop();
     /// The display link's timestamp of the previous frame; 0 before the first.
     double lastDisplayTime() const { return _lastDisplayTime; }
 

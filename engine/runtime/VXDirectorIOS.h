@@ -46,11 +46,19 @@ public:
     CGPoint convertToUI(CGPoint point) const override;
     CGPoint convertTouchToGL(const platform::Touch* touch) const;
 
-    // View-controller events.
+    // View-controller events, sent by the application as its window is created, shown,
+    // hidden and destroyed. The desktop window has no view-controller handling of its own to
+    // call first, so the events that only call it do nothing here.
+    void viewDidLoad() {}
     void viewWillAppear(bool animated);
+    void viewDidAppear(bool /*animated*/) {}
+    void viewWillDisappear(bool /*animated*/) {}
     void viewDidDisappear(bool animated);
+    void viewDidUnload() {}
     void didReceiveMemoryWarning();
     bool shouldAutorotateToInterfaceOrientation(int orientation);
+    /// Does nothing: the director asks its delegate (shouldAutorotateToInterfaceOrientation).
+    void setInterfaceOrientationDelegate(VXObject* /*delegate*/) {}
 
 protected:
     VXDirectorIOS();

@@ -1,5 +1,8 @@
 #include "engine/runtime/VXLayer.h"
 
+// Platform
+#include "platform/Accelerometer.h"
+
 // Vexel
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXTouchDispatcher.h"
@@ -61,6 +64,10 @@ void VXLayer::setTouchSwallow(bool swallow) {
 void VXLayer::setAccelerometerEnabled(bool enabled) {
     // No acceleration source on this platform yet: the flag is kept for when one exists.
     _accelerometerEnabled = enabled;
+}
+
+void VXLayer::setAccelerometerInterval(float seconds) {
+    platform::Accelerometer::sharedAccelerometer().setUpdateInterval(seconds);
 }
 
 void VXLayer::onEnter() {

@@ -42,6 +42,8 @@ public:
     bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
     void setAccelerometerEnabled(bool enabled);
     void setIsAccelerometerEnabled(bool enabled) { setAccelerometerEnabled(enabled); }
+    /// Sets the platform accelerometer's update interval, in seconds.
+    void setAccelerometerInterval(float seconds);
 
     void onEnter() override;
     void onExit() override;

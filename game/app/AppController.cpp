@@ -73,6 +73,7 @@ bool AppController::didFinishLaunching() {
     director_ = static_cast<VXDirectorIOS*>(VXDirector::sharedDirector());
     director_->setAnimationInterval(1.0 / 60);
     director_->setView(view_.get());
+    director_->viewDidLoad();
     director_->setProjection(kVXDirectorProjection2D);
     director_->enableRetinaDisplay(true);
 
@@ -108,9 +109,12 @@ bool AppController::didFinishLaunching() {
         view_->context()->show();
     }
     director_->viewWillAppear(false);
+    director_->viewDidAppear(false);
     view_->layoutSubviews();
     return true;
 }
+
+void AppController::setWindow(VXGLView* window) { view_ = window; }
 
 bool AppController::isDirectorVisible() const {
     return navController_ && navController_->visibleViewController() == static_cast<VXObject*>(director_);
@@ -152,9 +156,12 @@ void AppController::willTerminate() {
     if (GameScene* game = GameScene::sceneOnStage()) game->saveGame();
     // Sign-in and score completions still queued must not reach the ended director.
     GameCenterHelper::purgeSharedGameCenterHelper();
+    // A launch that made no view made no director_ either.
+    if (director_) director_->viewWillDisappear(false);
     VXDirector::sharedDirector()->end();
     // The window and its context close here, in order, not in static destruction.
     view_.reset();
+    if (director_) director_->viewDidUnload();
     // So does the sound device: left open, the audio library's exit handler can abort.
     SimpleAudio::end();
 }

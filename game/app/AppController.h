@@ -18,6 +18,7 @@
 // Glintor
 #include "game/app/MyNavigationController.h"
 
+class AdManager;
 class VXDirectorIOS;
 class VXGLView;
 
@@ -44,6 +45,10 @@ public:
     /// The window: its bounds (the main screen's, in points) and the one view in it.
     CGRect windowBounds() const { return windowBounds_; }
     VXGLView* window() const { return view_.get(); }
+    /// Retained. Replaces the view the launch made (tests; the launch sets its own).
+    void setWindow(VXGLView* window);
+    /// Never set: the scenes reach the ad facade themselves. Always null.
+    AdManager* adManager() const { return adManager_; }
     MyNavigationController* navController() const { return navController_.get(); }
     VXDirectorIOS* director() const { return director_; }
     /// Another first scene than the title scene (tests, benchmarks).
@@ -61,6 +66,7 @@ private:
     CGRect windowBounds_;
     Ref<VXGLView> view_;
     Ref<MyNavigationController> navController_;
+    AdManager* adManager_ = nullptr;
     VXDirectorIOS* director_ = nullptr;
     MyNavigationController::SceneFactory titleSceneFactory_;
     /// The director was paused on resigning active, or stopped on entering the background.

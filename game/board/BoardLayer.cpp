@@ -333,7 +333,6 @@ void BoardLayer::stepScoreCounter() {
         return;
     }
     if (_currentScore < score) {
-        counterBelowScore();
         if (_scoreLabelTimer++ > kCounterWaitFrames) {
             const float r = unitRandom();
             const int32_t gap = score - _currentScore;

@@ -9,8 +9,9 @@
 //
 // The modes derive from it (NormalBoardLayer for Classic, EndlessBoardLayer for
 // Endless) and fill in the virtual hooks below: their labels and start-up message,
-// the stages after the column shift (30 and up), what happens as each star goes,
-// the counter's climb, the check run at the end of a removal and the end of a game.
+// the stages after the column shift (30 and up), what happens as each star goes, the
+// check run at the end of a removal and the end of a game. Endless also replaces
+// labelUpdate: its bar drains first, and its level is checked after the counter's step.
 //
 // Timing: gameLoop and labelUpdate are zero-interval scheduler timers (each fires at
 // every tick from the second tick after gameStart); the deal, the start, the message
@@ -153,8 +154,6 @@ protected:
     virtual void runModeStage(int32_t stage) = 0;
     /// Star i (from 1) of the removal is going, before its flying points start (Endless adds time).
     virtual void willScoreStar(int32_t i) {}
-    /// Every frame the counter is below the score, before it steps (Endless raises the level).
-    virtual void counterBelowScore() {}
 
     // Helpers for the modes.
     /// Back to idle after a move or an undo; the delegate hears that the board settled.

@@ -77,8 +77,10 @@ void EndlessBoardLayer::labelUpdate(double) {
     _status->setTime(_bar->currentValue());
     if (_status->time() == 0) gameover();
 
-    // The level is checked after the counter's step, so a step that lands on the score
-    // past a threshold still raises it.
+    // The level is checked after the counter's step, not before it: a step that lands on the
+    // score past a threshold raises the level on that frame. Checked before the step, only a
+    // counter still below the score would be checked, and such a level would wait for the
+    // next removal's climb while the label showed the old one.
     const bool climbing = _currentScore < _status->score();
     stepScoreCounter();
     if (climbing && EndlessRules::levelRises(_status->level(), _currentScore)) {

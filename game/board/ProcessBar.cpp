@@ -2,6 +2,7 @@
 
 // Vexel
 #include "engine/actions/VXFadeOut.h"
+#include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXProgressTimer.h"
 #include "engine/graphics/VXSprite.h"
 
@@ -50,4 +51,8 @@ void ProcessBar::alertOn() {
     _alertBar->setOpacity(kAlertOpacity);
     SoundEffect::sharedSoundEffect()->playSound(kAlertSound);
     _alertBar->runAction(VXFadeOut::actionWithDuration(kAlertFadeSeconds));
+}
+
+void ProcessBar::displayLabel(bool show) {
+    if (_label) _label->setOpacity(show ? 255 : 0);
 }

@@ -7,6 +7,7 @@
 // Vexel
 #include "engine/runtime/VXLayer.h"
 
+class VXLabelTTF;
 class VXProgressTimer;
 class VXSprite;
 
@@ -29,7 +30,13 @@ public:
     /// The flash: alert image at opacity 100 fading out over 0.8 s, and sound 12.
     void alertOn();
 
+    /// Shows (opacity 255) or hides (0) the value's label; the bar makes no label, so while
+    /// none is set this changes nothing.
+    void displayLabel(bool show);
+
     VXProgressTimer* processBar() const { return _processBar.get(); }
+    /// The value's label: never made by the bar itself, so null.
+    VXLabelTTF* label() const { return _label.get(); }
     VXSprite* alertBar() const { return _alertBar.get(); }
     float minValue() const { return _min; }
     float maxValue() const { return _max; }
@@ -41,6 +48,7 @@ protected:
 private:
     Ref<VXProgressTimer> _processBar;
     Ref<VXSprite> _alertBar;
+    Ref<VXLabelTTF> _label;
     float _max = 0;
     float _min = 0;
     float _currentValue = 0;

@@ -38,6 +38,8 @@ public:
     /// 1 … 9; 0 while removed.
     int32_t color() const { return _color; }
     int32_t oldColor() const { return _oldColor; }
+    /// A spare flag, never set: always false.
+    bool isBeingDestory() const { return _isBeingDestory; }
     bool isInit() const { return _isInit; }
     void setIsInit(bool init) { _isInit = init; }
     float initFallingTime() const { return _initFallingTime; }
@@ -104,6 +106,7 @@ private:
     int32_t _color = 0;
     int32_t _oldColor = 0;
     bool _isGrouped = false;
+    bool _isBeingDestory = false;
     CGPoint _offset;             ///< per-frame step of the current move
     float _movingOffset = 0;     ///< half a cell
     int32_t _movingCount = 0;    ///< frames of the current move still to run

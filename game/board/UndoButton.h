@@ -29,6 +29,8 @@ public:
     void raise();
     /// Slide to startPoint in 0.5 s.
     void down();
+    /// A spare flag, never set: always false.
+    bool isDark() const { return _isDark; }
     bool isEnable() const { return _isEnable; }
     void setIsEnable(bool enable) { _isEnable = enable; }
     void enable() { _isEnable = true; }
@@ -53,6 +55,7 @@ private:
     CGPoint _endPoint;
     Ref<VXSprite> _image;
     Ref<VXSprite> _actionImage;
+    bool _isDark = false;
     bool _isEnable = false;
     bool _canUndo = false;
     int32_t _touchDistance = 0;

@@ -18,7 +18,7 @@
 // found lost is saved as no game to resume. The option button is ignored while the board
 // is not settled, so "Main Menu" always saves a settled board.
 //
-// Besides the design's save points (deal, next level, game over, "Main Menu", "YES") the
+// Besides our save points (deal, next level, game over, "Main Menu", "YES") the
 // game is written each time the board settles after a move, atomically and in the same
 // format, so a killed process loses at most the move in flight.
 //

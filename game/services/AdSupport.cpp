@@ -7,6 +7,7 @@
 
 // Glintor
 #include "game/ui/ScreenHost.h"
+#include "game/services/RewardedAdDelegate.h"
 
 namespace ads {
 namespace {
@@ -31,5 +32,13 @@ void setScreenHost(ScreenHost* host) { handedHost() = host; }
 ScreenHost* screenHost() { return handedHost().get(); }
 
 void postToMainRunLoop(std::function<void()> task) { platform::RunLoop::main().post(std::move(task)); }
+
+void reportReward(RewardedAdDelegate* delegate, bool earned) {
+    if (!delegate) return;
+    if (earned)
+        delegate->getReward();
+    else
+        delegate->incompleteReward();
+}
 
 }  // namespace ads

@@ -10,6 +10,7 @@
 // Vexel
 #include "engine/base/VXObject.h"
 
+class RewardedAdDelegate;
 class ScreenHost;
 
 namespace ads {
@@ -18,6 +19,8 @@ namespace ads {
 constexpr const char* kSettingsKey = "Ads";
 constexpr const char* kBannerUnitKey = "BannerUnitID";
 constexpr const char* kInterstitialUnitKey = "InterstitialUnitID";
+/// Empty as shipped: the game shows no rewarded ad.
+constexpr const char* kRewardedUnitKey = "RewardedUnitID";
 constexpr const char* kAppIDKey = "FullscreenAppID";
 constexpr const char* kAppSignatureKey = "FullscreenAppSignature";
 
@@ -38,6 +41,10 @@ void onMainThread(T* object, std::function<void(T&)> work);
 
 /// Posts task to the main run loop.
 void postToMainRunLoop(std::function<void()> task);
+
+/// A shown rewarded ad was dismissed: getReward when it was watched to the end, else
+/// incompleteReward; nothing without a delegate.
+void reportReward(RewardedAdDelegate* delegate, bool earned);
 
 template <class T>
 void onMainThread(T* object, std::function<void(T&)> work) {

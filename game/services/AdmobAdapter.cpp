@@ -3,9 +3,16 @@
 // STD
 #include <algorithm>
 
+// Vexel
+#include "engine/base/VXSharedInstance.h"
+
 // Glintor
 #include "game/services/AdSupport.h"
 #include "game/ui/ScreenHost.h"
+
+AdmobAdapter* AdmobAdapter::sharedAdapter() { return VXSharedInstance<AdmobAdapter>::get(); }
+
+void AdmobAdapter::purgeSharedAdapter() { VXSharedInstance<AdmobAdapter>::purge(); }
 
 bool AdmobAdapter::init() {
     platform::BannerAdNetwork::shared().start();
@@ -16,6 +23,7 @@ AdmobAdapter::~AdmobAdapter() {
     // Both are shared with the network's pending deliveries: they must not call back here.
     if (_banner) _banner->setDelegate(nullptr);
     if (fullscreen) fullscreen->setFullScreenContentDelegate(nullptr);
+    if (reward) reward->setFullScreenContentDelegate(nullptr);
 }
 
 ScreenHost* AdmobAdapter::GetGLViewController() const { return ads::screenHost(); }
@@ -24,7 +32,7 @@ void AdmobAdapter::loadFullScreenAd() {
     if (fullscreen || loading_) return;
     loading_ = true;
     platform::BannerAdNetwork::shared().loadInterstitial(
-        ads::setting(ads::kInterstitialUnitKey),
+        ads::setting(ads::kInterstitialUnitKey), getRequest(),
         [self = Ref<AdmobAdapter>(this)](std::shared_ptr<platform::InterstitialAd> ad,
                                          std::optional<platform::ServiceError> error) {
             ads::onMainThread<AdmobAdapter>(self.get(), [ad = std::move(ad), error](AdmobAdapter& adapter) {
@@ -44,10 +52,44 @@ void AdmobAdapter::showFullScreenAd() {
     if (fullscreen && view) fullscreen->presentFromRootViewController(view->screenPresenter());
 }
 
+void AdmobAdapter::loadRewardAd() {
+    if (reward || rewardLoading_) return;
+    rewardLoading_ = true;
+    platform::BannerAdNetwork::shared().loadRewardedAd(
+        ads::setting(ads::kRewardedUnitKey), getRequest(),
+        [self = Ref<AdmobAdapter>(this)](std::shared_ptr<platform::RewardedAd> ad,
+                                         std::optional<platform::ServiceError> error) {
+            ads::onMainThread<AdmobAdapter>(self.get(), [ad = std::move(ad), error](AdmobAdapter& adapter) {
+                adapter.rewardLoading_ = false;
+                if (error || !ad) {
+                    if (adapter._delegate) adapter._delegate->noReward();
+                    return;
+                }
+                adapter.reward = ad;
+                ad->setFullScreenContentDelegate(&adapter);
+            });
+        });
+}
+
+void AdmobAdapter::playRewardVideo() {
+    ScreenHost* view = GetGLViewController();
+    if (!reward || !view) return;
+    isViewComplete = false;
+    // The earned reward is delivered on the network's thread: it only marks the view complete.
+    reward->presentFromRootViewController(view->screenPresenter(), [self = Ref<AdmobAdapter>(this)] {
+        ads::onMainThread<AdmobAdapter>(self.get(), [](AdmobAdapter& adapter) { adapter.isViewComplete = true; });
+    });
+}
+
 void AdmobAdapter::adDidDismissFullScreenContent(platform::InterstitialAd& ad) {
     ads::onMainThread<AdmobAdapter>(this, [dismissed = ad.shared_from_this()](AdmobAdapter& adapter) {
         // The next load fetches a fresh one; any other ad is not ours.
-        if (dismissed == adapter.fullscreen) adapter.fullscreen.reset();
+        if (dismissed == adapter.fullscreen) {
+            adapter.fullscreen.reset();
+        } else if (dismissed == adapter.reward) {
+            adapter.reward.reset();
+            ads::reportReward(adapter._delegate, adapter.isViewComplete);
+        }
     });
 }
 
@@ -57,7 +99,7 @@ void AdmobAdapter::showBannerAd() {
     _banner = platform::BannerAdNetwork::shared().bannerView(loadBannerSize(view->viewSize().width));
     _banner->setDelegate(this);
     _banner->setAdUnitID(ads::setting(ads::kBannerUnitKey));
-    _banner->loadRequest();
+    _banner->loadRequest(getRequest());
     addBannerViewToView(view, bannerPosition);
 }
 

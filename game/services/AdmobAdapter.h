@@ -1,13 +1,13 @@
 #pragma once
 // The game's adapter of the banner and interstitial network (platform::BannerAdNetwork):
-// one banner placed in the screen host's view, and one interstitial loaded ahead and
-// shown from the screen host (both handed over at launch: ads::screenHost). Unit IDs
-// come from the settings.
+// one banner placed in the screen host's view, and one interstitial and one rewarded ad
+// loaded ahead and shown from the screen host (both handed over at launch:
+// ads::screenHost). Unit IDs come from the settings. The game shows no rewarded ad: its
+// unit ID ships empty, so loading one reports noReward until a unit is set.
 //
-// The network answers on any thread: its load completion and the dismissal are moved to
-// the main thread before they touch the adapter. One interstitial request is in flight
+// The network answers on any thread: its load completions and the dismissals are moved to
+// the main thread before they touch the adapter. One request of each kind is in flight
 // at a time, so a late failure never drops an ad that has already loaded.
-// The rewarded path is left out: the game never shows one.
 // Main thread only.
 
 // STD
@@ -21,6 +21,9 @@
 // Vexel
 #include "engine/base/VXObject.h"
 
+// Glintor
+#include "game/services/RewardedAdDelegate.h"
+
 class ScreenHost;
 
 class AdmobAdapter : public VXObject, public platform::BannerViewDelegate, public platform::FullScreenContentDelegate {
@@ -32,8 +35,18 @@ public:
     static constexpr int32_t kBottom = 1;
 
     static Ref<AdmobAdapter> adapter() { return vxNew<AdmobAdapter>(); }
+    /// A shared adapter the game does not use: the ad facade makes its own.
+    static AdmobAdapter* sharedAdapter();
+    /// Drops the shared adapter (tests).
+    static void purgeSharedAdapter();
     /// Starts the network (no completion).
     bool init();
+    /// A new plain request: the game asks for no keywords or targeting.
+    platform::AdRequest getRequest() const { return {}; }
+
+    /// Not retained; hears how rewarded ads end.
+    AdmobAdapterDegelate* delegate() const { return _delegate; }
+    void setDelegate(AdmobAdapterDegelate* delegate) { _delegate = delegate; }
 
     /// Loads an interstitial unless one is held or on its way.
     void loadFullScreenAd();
@@ -41,6 +54,16 @@ public:
     bool isFullScreenAdAvailable() const { return fullscreen != nullptr; }
     /// Presents the held interstitial from the screen host; it is dropped when dismissed.
     void showFullScreenAd();
+
+    /// Loads a rewarded ad unless one is held or on its way; a failed load reports noReward.
+    void loadRewardAd();
+    /// A rewarded ad is held.
+    bool isRewardAdAvailable() const { return reward != nullptr; }
+    /// Presents the held rewarded ad; when it is dismissed the delegate hears getReward
+    /// (watched to the end) or incompleteReward, and the ad is dropped.
+    void playRewardVideo();
+    /// The reward of the ad shown last was earned.
+    bool viewComplete() const { return isViewComplete; }
 
     /// Places a new banner of the unit in the view at bannerPosition, unless one is shown.
     void showBannerAd();
@@ -79,9 +102,13 @@ private:
     void placeBanner(ScreenHost* view, bool bottom);
 
     std::shared_ptr<platform::BannerView> _banner;
+    AdmobAdapterDegelate* _delegate = nullptr;
     std::shared_ptr<platform::InterstitialAd> fullscreen;
+    std::shared_ptr<platform::RewardedAd> reward;
+    bool isViewComplete = false;
     int32_t bannerPosition = kTop;
     bool isManualSize = false;
     CGSize manualSize = CGSizeZero;
     bool loading_ = false;
+    bool rewardLoading_ = false;
 };

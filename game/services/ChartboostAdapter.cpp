@@ -1,8 +1,5 @@
 #include "game/services/ChartboostAdapter.h"
 
-// Platform
-#include "platform/services/FullscreenAdNetwork.h"
-
 // Vexel
 #include "engine/base/VXSharedInstance.h"
 
@@ -50,4 +47,36 @@ bool ChartboostAdapter::isFullScreenAdAvailable() const { return fullscreen && f
 void ChartboostAdapter::showFullScreenAd() {
     ScreenHost* view = GetGLViewController();
     if (fullscreen && view) fullscreen->show(view->screenPresenter());
+}
+
+void ChartboostAdapter::loadRewardAd() {
+    if (!reward)
+        reward = std::make_shared<platform::FullscreenRewarded>(platform::FullscreenAdNetwork::shared(),
+                                                                kRewardLocation, this);
+    if (!reward->isCached()) reward->cache();
+}
+
+bool ChartboostAdapter::isRewardAdAvailable() const { return reward && reward->isCached(); }
+
+void ChartboostAdapter::playRewardVideo() {
+    ScreenHost* view = GetGLViewController();
+    if (!reward || !view) return;
+    isViewComplete = false;
+    reward->show(view->screenPresenter());
+}
+
+void ChartboostAdapter::didCacheAd(platform::FullscreenInterstitial&,
+                                   const std::optional<platform::ServiceError>& error) {
+    if (error) ads::onMainThread<ChartboostAdapter>(this, [](ChartboostAdapter& adapter) {
+        if (adapter._delegate) adapter._delegate->noReward();
+    });
+}
+
+void ChartboostAdapter::didEarnReward(platform::FullscreenInterstitial&) {
+    ads::onMainThread<ChartboostAdapter>(this, [](ChartboostAdapter& adapter) { adapter.isViewComplete = true; });
+}
+
+void ChartboostAdapter::didDismissAd(platform::FullscreenInterstitial&) {
+    ads::onMainThread<ChartboostAdapter>(
+        this, [](ChartboostAdapter& adapter) { ads::reportReward(adapter._delegate, adapter.isViewComplete); });
 }

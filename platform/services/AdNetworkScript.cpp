@@ -33,6 +33,13 @@ ModalScreen AdNetworkScript::interstitialScreen(std::function<void()> closed) {
             .buttons = {{.label = kCloseLabel, .style = ModalButtonStyle::Cancel, .completion = std::move(closed)}}};
 }
 
+ModalScreen AdNetworkScript::rewardedScreen(std::function<void()> watched, std::function<void()> closed) {
+    return {.title = "Advertisement",
+            .message = "Rewarded ad",
+            .buttons = {{.label = kWatchedLabel, .completion = std::move(watched)},
+                        {.label = kCloseLabel, .style = ModalButtonStyle::Cancel, .completion = std::move(closed)}}};
+}
+
 std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, bool started, bool identifierIsValid) {
     ++requests_;
     if (!started) return ServiceError{kNotStartedCode, "The ad network is not started"};

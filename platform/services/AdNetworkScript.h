@@ -1,7 +1,9 @@
 #pragma once
 // What the two ad-network stand-ins share: the scripted outcome of their requests (an ad,
 // no fill or a network error), the deliverer their completions go through, and the
-// screen an interstitial is shown as ("Close" dismisses it). Nothing leaves the machine.
+// screens ads are shown as: an interstitial's ("Close" dismisses it) and a rewarded ad's,
+// where the player (or a test, pressing the button) watches it to the end, which earns
+// the reward, or closes it early. Nothing leaves the machine.
 
 // STD
 #include <functional>
@@ -25,8 +27,10 @@ public:
     static constexpr int kNetworkErrorCode = 2;
     static constexpr int kNotStartedCode = 3;
     static constexpr int kBadIdentifierCode = 4;
-    /// The label of the button that dismisses an interstitial.
+    /// The label of the button that dismisses an interstitial, or a rewarded ad early.
     static constexpr const char* kCloseLabel = "Close";
+    /// The label of the button that watches a rewarded ad to the end.
+    static constexpr const char* kWatchedLabel = "Watch to the End";
 
     /// Every later request ends with outcome (Loaded until set).
     void setOutcome(AdLoadOutcome outcome) { outcome_ = outcome; }
@@ -37,6 +41,8 @@ public:
 
     /// The screen an interstitial is shown as; closing it runs closed.
     static ModalScreen interstitialScreen(std::function<void()> closed);
+    /// The screen a rewarded ad is shown as: watching it to the end runs watched, closing it early closed.
+    static ModalScreen rewardedScreen(std::function<void()> watched, std::function<void()> closed);
 
 protected:
     AdNetworkScript() = default;

@@ -20,7 +20,7 @@ BannerView::BannerView(BannerAdNetwork& network, CGSize adSize) : network_(netwo
     frame_.size = adSize;
 }
 
-void BannerView::loadRequest() {
+void BannerView::loadRequest(const AdRequest&) {
     const std::optional<ServiceError> error = network_.answer("banner", adUnitID_);
     network_.deliverer()([weak = weak_from_this(), error] {
         if (std::shared_ptr<BannerView> view = weak.lock()) view->finishLoad(error);
@@ -40,19 +40,32 @@ void BannerView::finishLoad(const std::optional<ServiceError>& error) {
 InterstitialAd::InterstitialAd(std::string adUnitID, ServiceDeliverer deliver)
     : adUnitID_(std::move(adUnitID)), deliver_(std::move(deliver)) {}
 
-void InterstitialAd::presentFromRootViewController(const ModalScreenPresenter& present) {
+bool InterstitialAd::markPresented() {
     if (presented_) {
         logLine("InterstitialAd: an ad is shown only once; refused");
-        return;
+        return false;
     }
     presented_ = true;
-    present(AdNetworkScript::interstitialScreen([weak = weak_from_this()] {
+    return true;
+}
+
+std::function<void()> InterstitialAd::dismissal(std::function<void()> before) {
+    return [weak = weak_from_this(), before = std::move(before)] {
         std::shared_ptr<InterstitialAd> ad = weak.lock();
         if (!ad) return;
-        ad->deliver_([ad] {
+        ad->deliver_([ad, before] {
+            if (before) before();
             if (ad->delegate_) ad->delegate_->adDidDismissFullScreenContent(*ad);
         });
-    }));
+    };
+}
+
+void InterstitialAd::presentFromRootViewController(const ModalScreenPresenter& present) {
+    if (markPresented()) present(AdNetworkScript::interstitialScreen(dismissal(nullptr)));
+}
+
+void RewardedAd::presentFromRootViewController(const ModalScreenPresenter& present, std::function<void()> earned) {
+    if (markPresented()) present(AdNetworkScript::rewardedScreen(dismissal(std::move(earned)), dismissal(nullptr)));
 }
 
 BannerAdNetwork& BannerAdNetwork::shared() {
@@ -66,12 +79,6 @@ CGSize BannerAdNetwork::portraitAnchoredAdaptiveBannerAdSize(double width) {
 
 std::shared_ptr<BannerView> BannerAdNetwork::bannerView(CGSize adSize) {
     return std::make_shared<BannerView>(*this, adSize);
-}
-
-void BannerAdNetwork::loadInterstitial(const std::string& adUnitID, InterstitialCompletion completion) {
-    const std::optional<ServiceError> error = answer("interstitial", adUnitID);
-    std::shared_ptr<InterstitialAd> ad = error ? nullptr : std::make_shared<InterstitialAd>(adUnitID, deliverer());
-    deliverer()([completion = std::move(completion), ad = std::move(ad), error] { completion(ad, error); });
 }
 
 bool BannerAdNetwork::isAdUnitID(const std::string& text) {

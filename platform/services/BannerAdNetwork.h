@@ -2,7 +2,8 @@
 // The banner and interstitial ad network, in place of the phone's mobile-ads SDK. Ads are
 // placeholders made here: a banner is a coloured strip with the text "Ad" that the game
 // draws in its view once the banner has loaded; an interstitial is a platform screen
-// with "Close", whose closing reports the dismissal to the ad's listener.
+// with "Close", whose closing reports the dismissal to the ad's listener; a rewarded ad is
+// one that may also be watched to the end, which earns its reward before the dismissal.
 //
 // Requests answer the scripted outcome (AdNetworkScript) through the deliverer, so their
 // completions and listener calls may arrive on any thread; a request made before start()
@@ -26,6 +27,9 @@ namespace platform {
 class BannerAdNetwork;
 class BannerView;
 class InterstitialAd;
+
+/// A request for an ad. The stand-in serves every request alike: a plain request carries nothing.
+struct AdRequest {};
 
 /// Hears how a banner's load ended. Optional operations.
 class BannerViewDelegate {
@@ -65,7 +69,7 @@ public:
     void setFrame(CGRect frame) { frame_ = frame; }
 
     /// Asks for an ad for the unit; the outcome reaches the delegate through the deliverer.
-    void loadRequest();
+    void loadRequest(const AdRequest& request);
     /// An ad has loaded: the strip shows. A failed load leaves the banner empty. Any thread.
     bool isLoaded() const { return loaded_; }
 
@@ -84,6 +88,7 @@ private:
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 public:
     InterstitialAd(std::string adUnitID, ServiceDeliverer deliver);
+    virtual ~InterstitialAd() = default;
 
     const std::string& adUnitID() const { return adUnitID_; }
     /// Not owned; cleared by an owner that goes before the ad.
@@ -94,6 +99,13 @@ public:
     void presentFromRootViewController(const ModalScreenPresenter& present);
     bool wasPresented() const { return presented_; }
 
+protected:
+    /// Marks the ad shown; false (one log line) when it was shown before.
+    bool markPresented();
+    /// A button's action: reports the dismissal through the deliverer, after before (when
+    /// given) in the same delivery. Nothing once the ad is dropped.
+    std::function<void()> dismissal(std::function<void()> before);
+
 private:
     std::string adUnitID_;
     ServiceDeliverer deliver_;
@@ -101,11 +113,23 @@ private:
     bool presented_ = false;
 };
 
+/// A loaded rewarded ad; shown once.
+class RewardedAd : public InterstitialAd {
+public:
+    using InterstitialAd::InterstitialAd;
+
+    /// Shows the ad through present. Watched to the end, earned runs through the deliverer
+    /// just before the dismissal is reported; closed early, only the dismissal is.
+    void presentFromRootViewController(const ModalScreenPresenter& present, std::function<void()> earned);
+};
+
 class BannerAdNetwork : public AdNetworkScript {
 public:
-    /// The loaded interstitial, or an error.
-    using InterstitialCompletion =
-        std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<ServiceError> error)>;
+    /// The loaded ad, or an error.
+    template <class Ad>
+    using LoadCompletion = std::function<void(std::shared_ptr<Ad> ad, std::optional<ServiceError> error)>;
+    using InterstitialCompletion = LoadCompletion<InterstitialAd>;
+    using RewardedCompletion = LoadCompletion<RewardedAd>;
 
     /// The network of this launch (DataDirectoryInstance.h).
     static BannerAdNetwork& shared();
@@ -120,7 +144,13 @@ public:
     /// A new empty banner of adSize.
     std::shared_ptr<BannerView> bannerView(CGSize adSize);
     /// Loads an interstitial for adUnitID; completion goes through the deliverer.
-    void loadInterstitial(const std::string& adUnitID, InterstitialCompletion completion);
+    void loadInterstitial(const std::string& adUnitID, const AdRequest& request, InterstitialCompletion completion) {
+        load<InterstitialAd>("interstitial", adUnitID, request, std::move(completion));
+    }
+    /// Loads a rewarded ad for adUnitID; completion goes through the deliverer.
+    void loadRewardedAd(const std::string& adUnitID, const AdRequest& request, RewardedCompletion completion) {
+        load<RewardedAd>("rewarded", adUnitID, request, std::move(completion));
+    }
 
     /// "pub-", 16 digits, "/", 10 digits.
     static bool isAdUnitID(const std::string& text);
@@ -129,6 +159,12 @@ private:
     friend class BannerView;
     std::optional<ServiceError> answer(const char* kind, const std::string& adUnitID) {
         return answerRequest(kind, started_, isAdUnitID(adUnitID));
+    }
+    template <class Ad>
+    void load(const char* kind, const std::string& adUnitID, const AdRequest&, LoadCompletion<Ad> completion) {
+        const std::optional<ServiceError> error = answer(kind, adUnitID);
+        std::shared_ptr<Ad> ad = error ? nullptr : std::make_shared<Ad>(adUnitID, deliverer());
+        deliverer()([completion = std::move(completion), ad = std::move(ad), error] { completion(ad, error); });
     }
 
     bool started_ = false;

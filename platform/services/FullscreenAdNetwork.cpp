@@ -27,18 +27,30 @@ void FullscreenInterstitial::cache() {
     });
 }
 
-void FullscreenInterstitial::show(const ModalScreenPresenter& present) {
-    if (!cached_.exchange(false)) {
-        logLine("FullscreenInterstitial: no ad cached for '%s'; nothing shown", location_.c_str());
-        return;
-    }
-    present(AdNetworkScript::interstitialScreen([weak = weak_from_this()] {
+bool FullscreenInterstitial::takeCachedAd() {
+    if (cached_.exchange(false)) return true;
+    logLine("FullscreenInterstitial: no ad cached for '%s'; nothing shown", location_.c_str());
+    return false;
+}
+
+std::function<void()> FullscreenInterstitial::dismissal(bool earned) {
+    return [weak = weak_from_this(), earned] {
         if (std::shared_ptr<FullscreenInterstitial> ad = weak.lock())
-            ad->network_.deliverer()([weak] {
+            ad->network_.deliverer()([weak, earned] {
                 std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
-                if (ad && ad->delegate_) ad->delegate_->didDismissAd(*ad);
+                if (!ad || !ad->delegate_) return;
+                if (earned) ad->delegate_->didEarnReward(*ad);
+                ad->delegate_->didDismissAd(*ad);
             });
-    }));
+    };
+}
+
+void FullscreenInterstitial::show(const ModalScreenPresenter& present) {
+    if (takeCachedAd()) present(AdNetworkScript::interstitialScreen(dismissal(false)));
+}
+
+void FullscreenRewarded::show(const ModalScreenPresenter& present) {
+    if (takeCachedAd()) present(AdNetworkScript::rewardedScreen(dismissal(true), dismissal(false)));
 }
 
 FullscreenAdNetwork& FullscreenAdNetwork::shared() {

@@ -1,9 +1,10 @@
 #pragma once
 // The full-screen ad network, in place of the phone's interstitial-network SDK. It starts
 // with the application's identity (an ID of 24 hexadecimal digits and a signature of 40),
-// keeps the GDPR data-use consent it is given, and serves interstitials by location: an
-// interstitial is cached (the scripted outcome of AdNetworkScript), then shown as a
-// platform screen with "Close", which spends it until it is cached again.
+// keeps the GDPR data-use consent it is given, and serves interstitials and rewarded ads by
+// location: an ad is cached (the scripted outcome of AdNetworkScript), then shown as a
+// platform screen, which spends it until it is cached again. A rewarded ad watched to the
+// end earns its reward, reported just before its dismissal.
 //
 // A malformed identity leaves the network stopped and is refused with one log line that
 // names neither value; caching on a stopped network fails. Completions and listener calls
@@ -28,10 +29,12 @@ class FullscreenInterstitial;
 /// The GDPR data-use consent: whether ads may use the player's data.
 enum class GDPRConsent { NonBehavioral = 0, Behavioral = 1 };
 
-/// Hears an interstitial's cache outcome and its dismissal. Optional operations.
+/// Hears an ad's cache outcome, its earned reward (rewarded ads) and its dismissal.
+/// Optional operations.
 class FullscreenAdDelegate {
 public:
     virtual void didCacheAd(FullscreenInterstitial&, const std::optional<ServiceError>&) {}
+    virtual void didEarnReward(FullscreenInterstitial&) {}
     virtual void didDismissAd(FullscreenInterstitial&) {}
 
 protected:
@@ -42,6 +45,7 @@ class FullscreenInterstitial : public std::enable_shared_from_this<FullscreenInt
 public:
     /// delegate is not owned and must outlive the interstitial.
     FullscreenInterstitial(FullscreenAdNetwork& network, std::string location, FullscreenAdDelegate* delegate);
+    virtual ~FullscreenInterstitial() = default;
 
     const std::string& location() const { return location_; }
     /// Fetches an ad; the outcome reaches the delegate through the deliverer.
@@ -49,13 +53,28 @@ public:
     /// An ad is ready to show. Any thread.
     bool isCached() const { return cached_; }
     /// Shows the cached ad through present; nothing but a log line when none is cached.
-    void show(const ModalScreenPresenter& present);
+    virtual void show(const ModalScreenPresenter& present);
+
+protected:
+    /// Spends the cached ad; false (one log line) when none is cached.
+    bool takeCachedAd();
+    /// A button's action: reports the earned reward (when earned) and then the dismissal
+    /// through the deliverer. Nothing once the ad is dropped.
+    std::function<void()> dismissal(bool earned);
 
 private:
     FullscreenAdNetwork& network_;
     std::string location_;
     FullscreenAdDelegate* delegate_;
     std::atomic<bool> cached_ = false;
+};
+
+/// A rewarded ad at a location: watched to the end, it earns its reward.
+class FullscreenRewarded : public FullscreenInterstitial {
+public:
+    using FullscreenInterstitial::FullscreenInterstitial;
+
+    void show(const ModalScreenPresenter& present) override;
 };
 
 class FullscreenAdNetwork : public AdNetworkScript {

@@ -101,12 +101,40 @@ TEST(VXCardinalSplineBy, ReverseRetracesThePathBack) {
     EXPECT_NEAR(node->position().y, 10, 1e-9);
 }
 
+// Started where the forward run ended, the reverse passes at t where the forward did at 1 − t,
+// also when the first point lies away from the origin (the forward run starts off the node).
+TEST(VXCardinalSplineBy, ReverseRetracesEveryPathFromWhereItEnded) {
+    const std::vector<std::vector<CGPoint>> paths = {
+        {{0, 0}, {10, 0}, {10, 10}}, {{10, 0}, {20, 0}}, {{30, -20}, {60, 40}, {0, 90}, {-15, 5}}, {{5, 5}}};
+    for (const std::vector<CGPoint>& points : paths) {
+        SCOPED_TRACE(points.size());
+        const CGPoint start = {7, 3};
+        Ref<VXNode> node = VXNode::node();
+        VXCardinalSplineTo* forwards = VXCardinalSplineBy::actionWithDuration(1, arrayOf(points), 0.2);
+        const double ts[] = {0, 0.2, 0.5, 0.7, 1};
+        std::vector<CGPoint> trace;
+        node->setPosition(start);
+        forwards->startWithTarget(node);
+        for (double t : ts) {
+            forwards->update(t);
+            trace.push_back(node->position());
+        }
+        VXCardinalSplineTo* backwards = forwards->reverse();
+        backwards->startWithTarget(node);
+        for (size_t i = 0; i < std::size(ts); ++i) {
+            backwards->update(1 - ts[i]);
+            EXPECT_NEAR(node->position().x, trace[i].x, 1e-9) << "t = " << 1 - ts[i];
+            EXPECT_NEAR(node->position().y, trace[i].y, 1e-9) << "t = " << 1 - ts[i];
+        }
+    }
+}
+
 TEST(VXCardinalSplineBy, ReversePointsTable) {
     struct Case { std::vector<CGPoint> points, reversed; };
     for (const Case& c : {Case{{}, {}},
-                          {{{5, 5}}, {{-5, -5}}},
+                          {{{5, 5}}, {{0, 0}}},
                           {{{0, 0}, {10, 0}, {10, 10}}, {{0, 0}, {0, -10}, {-10, -10}}},
-                          {{{10, 0}, {20, 0}}, {{-10, 0}, {-20, 0}}}}) {
+                          {{{10, 0}, {20, 0}}, {{0, 0}, {-10, 0}}}}) {
         VXCardinalSplineTo* reverse = VXCardinalSplineBy::actionWithDuration(1, arrayOf(c.points), 0.5)->reverse();
         EXPECT_EQ(reverse->points()->controlPoints(), c.reversed);
     }

@@ -230,6 +230,16 @@ TEST_F(VXFileUtilsTest, NamesFromDataNeverLeaveTheResourceRoot) {
     for (const auto& n : names) EXPECT_EQ(VXFileUtils::isSafeResourceName(n.name), n.safe) << n.name;
 }
 
+TEST_F(VXFileUtilsTest, TheFileManagerAndBundleAreThoseTheLookupsUse) {
+    touch("sub/a.png");
+    fs::create_directories(root_ / "dir.png");
+    EXPECT_EQ(utils_->bundle().resourcePath(), root_.string());
+    EXPECT_EQ(utils_->bundle().pathForResource("a.png", "sub"), inRoot("sub/a.png"));
+    EXPECT_EQ(utils_->bundle().pathForResource("a.png", "../resources/sub"), "");
+    EXPECT_TRUE(utils_->fileManager().fileExistsAtPath(inRoot("sub/a.png")));
+    EXPECT_FALSE(utils_->fileManager().fileExistsAtPath(inRoot("dir.png"))) << "a directory is no file";
+}
+
 TEST_F(VXFileUtilsTest, RemovesTheDeviceSuffix) {
     const struct {
         const char* device;

@@ -132,6 +132,12 @@ TEST_P(VXRenderTextureScaleTest, ReadsBackUprightAndShowsUprightOnScreen) {
     EXPECT_EQ(pixelOf(image, image.width - 1, image.height - 1), kRed);
     EXPECT_EQ(pixelOf(image, 0, 10 * scale - 1), kBlue);
     EXPECT_EQ(pixelOf(image, 0, 10 * scale), kRed);
+    // The platform image: the same upright pixels at the content scale factor.
+    for (const platform::UIImage& uiImage : {texture->getUIImage(), texture->getUIImageFromBuffer()}) {
+        EXPECT_EQ(uiImage.scale, scale);
+        EXPECT_EQ(uiImage.image.pixels, image.pixels);
+    }
+    EXPECT_FALSE(texture->getUIImageAsDataFromBuffer(VXImageFormat::PNG));
 
     // On screen the sprite is centred on the node, the red half below.
     VXScene* scene = VXScene::node();

@@ -1,4 +1,4 @@
-// Toggles: cycling through their sub-items, and the cases the design left undefined.
+// Toggles: cycling through their sub-items, and the cases no caller should rely on.
 
 // GoogleTest
 #include <gtest/gtest.h>

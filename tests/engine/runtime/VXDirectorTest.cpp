@@ -99,6 +99,17 @@ TEST_F(VXDirectorTest, StopAnimationStopsFrames) {
     EXPECT_EQ(director->totalFrames(), 1u);
 }
 
+TEST_F(VXDirectorTest, TheThreadLoopAnimatesAndDrawsUntilTheRunLoopStops) {
+    EXPECT_STREQ(VXDirector::defaultDirector(), director->className());
+    platform::RunLoop& loop = platform::RunLoop::main();
+    // Six frames fall in the first tenth of a second (the first at 1/60 s).
+    loop.performAfterDelay(0.1 + 1e-6, [&loop] { loop.stop(); });
+    director->threadMainLoop();
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(director->totalFrames(), 6u);
+    EXPECT_EQ(counter->deltas.size(), 6u);
+}
+
 TEST_F(VXDirectorTest, RunWithSceneEntersAndDrawsTheSceneAtOnce) {
     director->runWithScene(RecordingScene::sceneNamed("A", &log));
     EXPECT_EQ(director->totalFrames(), 1u);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Platform
+#include "platform/Accelerometer.h"
+
 // Vexel
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
@@ -118,6 +121,14 @@ TEST_F(LayerTest, TouchHandlerFollowsTheRunningState) {
     EXPECT_EQ(layer->began, 1);
     layer->onExit();
     EXPECT_EQ(dispatcher->findHandler(layer), nullptr);
+}
+
+TEST_F(LayerTest, TheAccelerometerIntervalReachesThePlatformAccelerometer) {
+    VXLayer* layer = VXLayer::node();
+    for (float seconds : {1.0f / 30, 0.5f}) {
+        layer->setAccelerometerInterval(seconds);
+        EXPECT_EQ(platform::Accelerometer::sharedAccelerometer().updateInterval(), seconds);
+    }
 }
 
 class ColorLayerTest : public GLTest {

@@ -58,6 +58,7 @@ TEST_F(AppControllerTest, LaunchConfiguresTheDirectorAndRunsTheTitleSceneOnce) {
     EXPECT_EQ(app->window()->surfaceSize(), (CGSize{750, 1334}));
     EXPECT_EQ(director->delegate(), static_cast<VXDirectorDelegate*>(app->navController()));
     EXPECT_TRUE(app->navController()->isNavigationBarHidden());
+    EXPECT_EQ(app->adManager(), nullptr) << "the scenes reach the ad facade themselves";
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(titleScenesMade, 1);
     ASSERT_NE(director->runningScene(), nullptr);
@@ -110,6 +111,14 @@ TEST_F(AppControllerTest, AScreenPresentedWhileAwayLeavesTheDirectorRunningOnRet
     EXPECT_FALSE(director->isPaused());
     EXPECT_TRUE(director->isAnimating());
     app->navController()->dismissViewController();
+}
+
+TEST_F(AppControllerTest, TheWindowCanBeReplaced) {
+    Ref<VXGLView> launched(app->window());
+    app->setWindow(nullptr);
+    EXPECT_EQ(app->window(), nullptr);
+    app->setWindow(launched.get());
+    EXPECT_EQ(app->window(), launched.get());
 }
 
 TEST_F(AppControllerTest, TerminationEndsTheDirector) {

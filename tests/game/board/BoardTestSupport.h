@@ -31,6 +31,7 @@
 #include "game/board/SoundEffect.h"
 #include "game/services/ATTManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/AdmobAdapter.h"
 #include "game/services/ChartboostAdapter.h"
 #include "game/services/ConsentManager.h"
 #include "game/services/GameCenterHelper.h"
@@ -73,6 +74,7 @@ protected:
         // After the scenes, which hold the ad facade; the title scene starts the privacy chain.
         AdManager::purgeSharedAdManager();
         ChartboostAdapter::purgeSharedAdapter();
+        AdmobAdapter::purgeSharedAdapter();
         ConsentManager::purgeSharedManager();
         ATTManager::purgeSharedManager();
         SocialShare::purgeShared();

@@ -126,6 +126,10 @@ TEST_F(EndlessBoardLayerTest, LabelsAndTheBarStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(board->bar()->position(), CGPointMake(c.x, c.y - 220));
     EXPECT_EQ(board->bar()->minValue(), 0);
     EXPECT_EQ(board->bar()->maxValue(), 1800);
+    // The value's label is never made, so showing it changes nothing.
+    EXPECT_EQ(board->bar()->label(), nullptr);
+    board->bar()->displayLabel(true);
+    EXPECT_EQ(board->bar()->label(), nullptr);
     EXPECT_EQ(board->levelLabel()->string(), "4");
     EXPECT_EQ(board->levelLabel()->position(), CGPointMake(c.x + 125, c.y + 145 - 13));
     EXPECT_EQ(board->highestScoreLabel()->string(), "40");

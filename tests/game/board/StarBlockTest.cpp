@@ -52,6 +52,7 @@ TEST_F(StarBlockTest, ADealtStarFallsInFromAboveTheScreen) {
     EXPECT_FALSE(star->isInit());
     frames(40);
     EXPECT_EQ(star->image()->position(), (CGPoint{80, 152}));
+    EXPECT_FALSE(star->isBeingDestory());
 }
 
 TEST_F(StarBlockTest, RecolouringReplacesTheSpriteAndZeroHidesIt) {

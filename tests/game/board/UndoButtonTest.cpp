@@ -19,6 +19,7 @@ TEST_F(LaunchedGameTest, UndoButtonSlidesInWhenUndoableAndOutWhenNot) {
     EXPECT_EQ(button->endPoint(), (CGPoint{290, 395}));
     EXPECT_EQ(button->touchDistance(), 25);
     EXPECT_EQ(button->position(), button->startPoint());
+    EXPECT_FALSE(button->isDark());
     button->canUndo(true);
     frames(35);
     EXPECT_EQ(button->position(), button->endPoint());

@@ -86,7 +86,7 @@ TEST(BannerAdNetworkTest, AnInterstitialRequestAnswersTheScriptedOutcomeAfterThe
         if (c.started) network.start();
         network.setOutcome(c.outcome);
         std::vector<std::pair<std::shared_ptr<platform::InterstitialAd>, std::optional<ServiceError>>> answers;
-        network.loadInterstitial(c.unit, [&](auto ad, auto error) { answers.emplace_back(ad, error); });
+        network.loadInterstitial(c.unit, {}, [&](auto ad, auto error) { answers.emplace_back(ad, error); });
         EXPECT_TRUE(answers.empty()) << "answers arrive through the main run loop";
         deliver();
         ASSERT_EQ(answers.size(), 1u);
@@ -111,15 +111,15 @@ TEST(BannerAdNetworkTest, ABannerShowsOnceAnAdHasLoadedAndAFailedRefreshKeepsIt)
     banner->setAdUnitID(kUnit);
 
     network.setOutcome(AdLoadOutcome::NoFill);
-    banner->loadRequest();
+    banner->loadRequest({});
     deliver();
     EXPECT_FALSE(banner->isLoaded()) << "a failed banner stays empty";
     network.setOutcome(AdLoadOutcome::Loaded);
-    banner->loadRequest();
+    banner->loadRequest({});
     deliver();
     EXPECT_TRUE(banner->isLoaded());
     network.setOutcome(AdLoadOutcome::Error);
-    banner->loadRequest();
+    banner->loadRequest({});
     deliver();
     EXPECT_TRUE(banner->isLoaded());
     EXPECT_EQ(events.received, 1);
@@ -133,7 +133,7 @@ TEST(BannerAdNetworkTest, ADroppedBannerHearsNothing) {
     std::shared_ptr<platform::BannerView> banner = network.bannerView({320, 50});
     banner->setDelegate(&events);
     banner->setAdUnitID(kUnit);
-    banner->loadRequest();
+    banner->loadRequest({});
     banner.reset();
     deliver();
     EXPECT_EQ(events.received, 0);
@@ -145,7 +145,7 @@ TEST(BannerAdNetworkTest, AnInterstitialIsAScreenWithCloseShownOnceAndItsDismiss
     std::vector<std::thread> threads;
     network.setDeliverer([&](std::function<void()> completion) { threads.emplace_back(std::move(completion)); });
     std::shared_ptr<platform::InterstitialAd> ad;
-    network.loadInterstitial(kUnit, [&](auto loaded, auto) { ad = loaded; });
+    network.loadInterstitial(kUnit, {}, [&](auto loaded, auto) { ad = loaded; });
     for (std::thread& thread : threads) thread.join();
     threads.clear();
     ASSERT_TRUE(ad);
