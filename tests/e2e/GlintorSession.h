@@ -1,6 +1,6 @@
 #pragma once
 // A scripted session of the real glintor program on one device profile: taps given at
-// presented-frame counts in the design's points (origin bottom left, as the game places
+// presented-frame counts in points of the screen's design size (origin bottom left, as the game places
 // its buttons), a data directory of its own, a screenshot of the last frame and the
 // saved games it leaves. Frames are 1/60 s at most, so a tap planned at a frame count
 // never comes before the delays it waits for. The player starts signed in to the

@@ -21,7 +21,7 @@ bool isButtonGloss(const std::array<int, 3>& rgb) {
     return rgb[0] >= 90 && rgb[0] <= 170 && rgb[2] >= 170 && rgb[2] - rgb[0] >= 40;
 }
 
-/// The design heights of the wide buttons' glosses crossing the column at x, from the top.
+/// The heights, in points of the screen's design size, of the wide buttons' glosses crossing the column at x, from the top.
 std::vector<double> buttonRowsAt(const GlintorSession& session, const platform::Image& image, double x) {
     std::vector<double> rows;
     double top = -1;
