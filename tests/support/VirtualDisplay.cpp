@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Tests
+#include "tests/support/TiedProcess.h"
 
 const VirtualDisplay& VirtualDisplay::shared() {
     static const VirtualDisplay display(kWidth, kHeight);
@@ -28,19 +30,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The server ends with the test even when the test dies without unwinding (a crash,
-        // or Xlib's exit on a lost connection).
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(127);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execvp("Xvfb", const_cast<char**>(argv));
-        _exit(127);
-    }
+    const pid_t pid = startTiedProcess(argv);
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 
 // Tests
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/TiedProcess.h"
 
 namespace {
 
@@ -39,19 +38,8 @@ WindowManager::WindowManager(const VirtualDisplay& display) {
         error_ = "no X server: " + display.error();
         return;
     }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Ends with the test, as the server does.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(127);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("DISPLAY", display.name().c_str(), 1);
-        execlp("openbox", "openbox", "--sm-disable", nullptr);
-        _exit(127);
-    }
+    const char* const argv[] = {"openbox", "--sm-disable", nullptr};
+    const pid_t pid = startTiedProcess(argv, display.name().c_str());
     if (pid < 0) {
         error_ = "cannot start openbox: " + std::string(std::strerror(errno));
         return;
