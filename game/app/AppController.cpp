@@ -69,6 +69,7 @@ bool AppController::didFinishLaunching() {
     // that makes GL objects relies on that.
     view_ = VXGLView::viewWithFrame(windowBounds_, kEAGLColorFormatRGB565, 0, false, nullptr, false, 0);
     if (!view_) return false;
+    if (contextObserver_) contextObserver_();
 
     director_ = static_cast<VXDirectorIOS*>(VXDirector::sharedDirector());
     director_->setAnimationInterval(1.0 / 60);

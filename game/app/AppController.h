@@ -6,6 +6,7 @@
 // then, so no sign-in or score completion still queued reaches the ended director.
 
 // STD
+#include <functional>
 #include <memory>
 
 // Platform
@@ -51,6 +52,8 @@ public:
     AdManager* adManager() const { return adManager_; }
     MyNavigationController* navController() const { return navController_.get(); }
     VXDirectorIOS* director() const { return director_; }
+    /// Called once the launch has made the GL view and its context, before anything it loads (start-up timing).
+    void setContextObserver(std::function<void()> observer) { contextObserver_ = std::move(observer); }
     /// Another first scene than the title scene (tests, benchmarks).
     void setTitleSceneFactory(MyNavigationController::SceneFactory factory) { titleSceneFactory_ = std::move(factory); }
 
@@ -69,6 +72,7 @@ private:
     AdManager* adManager_ = nullptr;
     VXDirectorIOS* director_ = nullptr;
     MyNavigationController::SceneFactory titleSceneFactory_;
+    std::function<void()> contextObserver_;
     /// The director was paused on resigning active, or stopped on entering the background.
     bool pausedOnResign_ = false;
     bool stoppedInBackground_ = false;

@@ -24,6 +24,7 @@ constexpr Flag kFlags[] = {
     {"--stats", &CommandLine::stats},
     {"--log-scenes", &CommandLine::logScenes},
     {"--fixed-step", &CommandLine::fixedStep},
+    {"--timing", &CommandLine::timing},
 };
 
 /// Every option, its value's name (empty: none) and one line on what it does and its default.
@@ -40,6 +41,8 @@ constexpr OptionHelp kOptions[] = {
     {"--log-scenes", "", "print \"glintor: frame N: CLASS\" each time a scene takes the stage (default: off)"},
     {"--fixed-step", "", "with --headless: every frame is 1/60 s and chance has a fixed seed (default: real time)"},
     {"--frames", "N", "quit after N presented frames (default: play until the window closes)"},
+    {"--timing", "", "print the start-up's wall and CPU time until the first frame, in shares (default: off)"},
+    {"--measure-from", "N", "print the CPU and wall time from frame N to the last at exit (default: off)"},
     {"--screenshot", "PATH", "write the last presented frame to PATH as a PNG at exit (default: none)"},
     {"--script", "FILE", "play the touches of FILE, one \"FRAME down|move|up X Y\" a line (default: none)"},
     {"--resources", "DIR", "the game's resource files (default: "},
@@ -68,7 +71,7 @@ std::string CommandLine::helpText(const std::string& defaultResources) {
 
 const char* CommandLine::usage() {
     return "usage: glintor [--help] [--device phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina] [--headless] "
-           "[--stats] [--log-scenes] [--fixed-step] [--frames N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
+           "[--stats] [--log-scenes] [--fixed-step] [--frames N] [--timing] [--measure-from N] [--screenshot PATH] [--script FILE] [--resources DIR] [--data-dir DIR]";
 }
 
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
@@ -96,14 +99,14 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
                 return std::nullopt;
             }
             result.device = *device;
-        } else if (option == "--frames") {
+        } else if (option == "--frames" || option == "--measure-from") {
             uint64_t frames = 0;
             const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), frames);
             if (status != std::errc() || end != value.data() + value.size() || frames == 0) {
-                error = "glintor: --frames needs a positive whole number, not '" + std::string(value) + "'";
+                error = "glintor: " + std::string(option) + " needs a positive whole number, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
-            result.frames = frames;
+            (option == "--frames" ? result.frames : result.measureFrom) = frames;
         } else if (option == "--screenshot") {
             result.screenshotPath = value;
         } else if (option == "--script") {
@@ -116,6 +119,10 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
     }
     if (result.fixedStep && !result.headless) {
         error = "glintor: --fixed-step needs --headless";
+        return std::nullopt;
+    }
+    if (result.measureFrom && result.frames && *result.measureFrom >= *result.frames) {
+        error = "glintor: --measure-from needs a frame before --frames";
         return std::nullopt;
     }
     return result;

@@ -10,6 +10,10 @@
 //                       last and starts as soon as it ends, and chance starts from a fixed
 //                       seed, so a scripted run does the same work on any machine (measurements)
 //   --frames N          quit after N presented frames
+//   --timing            one line on standard output once the first frame is presented: the
+//                       start-up's shares, wall and CPU (StartupTiming.h)
+//   --measure-from N    one line on standard output at exit: main-thread and process CPU and
+//                       wall time from frame N to the last frame (FrameWindowTiming.h); below --frames
 //   --screenshot PATH   PNG of the last presented frame at exit
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
 //   --resources DIR     where the game's resource files are (default: ResourceFolder.h)
@@ -33,7 +37,9 @@ struct CommandLine {
     bool stats = false;
     bool logScenes = false;
     bool fixedStep = false;
+    bool timing = false;
     std::optional<uint64_t> frames;
+    std::optional<uint64_t> measureFrom;
     std::string screenshotPath;  ///< empty: none
     std::string scriptPath;      ///< empty: none
     std::string resourceDir;     ///< empty: the build's resource folder

@@ -21,11 +21,17 @@ constexpr uint64_t kScriptContact = 1u << 31;
 }  // namespace
 
 Launcher::Launcher(platform::Application& host, const CommandLine& options,
-                   std::vector<platform::ScriptedTouch> script)
-    : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)) {}
+                   std::vector<platform::ScriptedTouch> script, const platform::ClockReading& enteredMain)
+    : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)),
+      startup_(enteredMain) {
+    if (options_.measureFrom) measured_.emplace(*options_.measureFrom);
+}
 
 bool Launcher::didFinishLaunching() {
+    if (options_.timing) app_->setContextObserver([this] { startup_.contextMade(); });
     if (!app_->didFinishLaunching()) return false;
+    // The title's first frame is drawn within the launch.
+    timeFrames(app_->director()->totalFrames());
     if (options_.stats) app_->director()->setDisplayStats(true);
     // A measured run repeats itself: chance too starts from the same place every time.
     if (options_.fixedStep) srandom(1);
@@ -33,8 +39,18 @@ bool Launcher::didFinishLaunching() {
     return true;
 }
 
+void Launcher::timeFrames(uint64_t frames) {
+    if (options_.timing && frames >= 1 && !startup_.isComplete()) {
+        startup_.firstFramePresented();
+        std::printf("%s\n", startup_.line().c_str());
+        std::fflush(stdout);
+    }
+    if (measured_) measured_->framesPresented(frames);
+}
+
 void Launcher::afterPass() {
     const uint64_t frames = app_->director()->totalFrames();
+    timeFrames(frames);
     if (options_.logScenes) logScene(frames);
     const double now = platform::RunLoop::main().now();
     for (; nextScripted_ < script_.size() && script_[nextScripted_].frame <= frames; ++nextScripted_) {
@@ -48,6 +64,14 @@ void Launcher::afterPass() {
 }
 
 void Launcher::willTerminate() {
+    // Before the screenshot and the save, which belong to no frame.
+    if (measured_ && app_->director()) {
+        measured_->end(app_->director()->totalFrames());
+        if (const std::string line = measured_->line(); !line.empty()) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
     if (!options_.screenshotPath.empty()) writeScreenshot();
     app_->willTerminate();
 }

@@ -2,15 +2,18 @@
 // The glintor program around the application delegate: runs the launch and the
 // lifecycle events through AppController and adds what the command line asks for:
 // quitting after N presented frames, a screenshot of the last presented frame at
-// exit, scripted touches fed in at given frame counts and the log of scenes.
+// exit, scripted touches fed in at given frame counts, the log of scenes and the timing
+// lines (the start-up's shares, a measured stretch of frames).
 
 // STD
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Platform
 #include "platform/Application.h"
+#include "platform/ClockReading.h"
 #include "platform/TouchScript.h"
 
 // Vexel
@@ -21,10 +24,14 @@ class VXScene;
 // Glintor
 #include "game/app/AppController.h"
 #include "game/app/CommandLine.h"
+#include "game/app/FrameWindowTiming.h"
+#include "game/app/StartupTiming.h"
 
 class Launcher final : public platform::ApplicationDelegate {
 public:
-    Launcher(platform::Application& host, const CommandLine& options, std::vector<platform::ScriptedTouch> script);
+    /// enteredMain: the clocks read first thing in main, where the start-up's timing begins.
+    Launcher(platform::Application& host, const CommandLine& options, std::vector<platform::ScriptedTouch> script,
+             const platform::ClockReading& enteredMain);
 
     bool didFinishLaunching() override;
     void willResignActive() override { app_->willResignActive(); }
@@ -40,8 +47,10 @@ public:
     int exitStatus() const { return exitStatus_; }
 
 private:
-    /// After every run-loop pass: scripted touches that are due, then the frame limit.
+    /// After every run-loop pass: the timing marks, scripted touches that are due, then the frame limit.
     void afterPass();
+    /// With --timing and --measure-from: marks what the frames presented so far reach.
+    void timeFrames(uint64_t frames);
     void writeScreenshot();
     /// With --log-scenes: a line when a scene other than the last logged one runs, transitions aside.
     void logScene(uint64_t frame);
@@ -55,4 +64,6 @@ private:
     /// Compared only, never followed: the logged scene runs until the next one is made and logged.
     const VXScene* loggedScene_ = nullptr;
     int exitStatus_ = 0;
+    StartupTiming startup_;
+    std::optional<FrameWindowTiming> measured_;
 };

@@ -8,6 +8,7 @@
 
 // Platform
 #include "platform/Application.h"
+#include "platform/ClockReading.h"
 #include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
@@ -36,6 +37,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First: the start-up's timing counts from here (--timing).
+    const platform::ClockReading enteredMain = platform::ClockReading::now();
     std::string error;
     const auto options = CommandLine::parse({argv + 1, size_t(argc > 0 ? argc - 1 : 0)}, error);
     if (!options) return usageError(error);
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     platform::RunLoop::main().addAfterPassObserver([&pool] { pool.drain(); });
 
     const auto host = platform::Application::create(options->headless);
-    Launcher launcher(*host, *options, std::move(script));
+    Launcher launcher(*host, *options, std::move(script), enteredMain);
     const int status = host->run(launcher);
     return status ? status : launcher.exitStatus();
 }

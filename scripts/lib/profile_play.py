@@ -2,7 +2,7 @@
 
 warm-up                     prints the frames played before measuring starts (FIRST below)
 setup OUT FIRST PLAY GLINTOR  writes OUT/SavedGame-0-10-5.plist, OUT/Leaderboards.plist, OUT/UserDefaults.plist and OUT/taps.txt
-cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame
+cpu OUT FIRST PLAY GLINTOR  main-thread and whole-program CPU per play frame, measured inside the program
 replay OUT FIRST PLAY GLINTOR  whole-program CPU of a played run against eglretrace of OUT/play.trace
 run OUT NAME FRAMES GLINTOR [WRAPPER…]  one run of FRAMES frames in OUT/NAME, under the wrapper (heaptrack, apitrace)
 heap OUT FIRST PLAY         allocations per play frame, all and our own, from OUT/heaptrack-{warm,play}.zst;
@@ -128,13 +128,30 @@ def program(glintor, out, name, frames):
             '--script', f'{out}/taps.txt']
 
 
+# What `glintor --measure-from N` prints at exit (game/app/FrameWindowTiming.h).
+MEASURED = re.compile(r'glintor: frames (\d+) to (\d+): main thread cpu ([\d.]+) ms, process cpu ([\d.]+) ms')
+
+
+def measured(command):
+    """(main thread, whole program) CPU ms per frame of the stretch the program measured itself."""
+    output = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True).stdout
+    match = MEASURED.search(output)
+    if not match:
+        sys.exit(f'profile_play: {" ".join(command)} printed no measured frames')
+    first, last, main, whole = int(match[1]), int(match[2]), float(match[3]), float(match[4])
+    return main / (last - first), whole / (last - first)
+
+
 def cpu_per_frame(glintor, out, start, frames):
-    """(main thread, whole program) CPU ms per frame of frames played after start."""
+    """(main thread, whole program) CPU ms per frame of frames played after start.
+
+    The clocks are read inside the program when frame start is presented and after the last
+    frame: the start-up's CPU, which varies between runs by more than the play costs, stays out.
+    """
     runs = 3
+    command = program(glintor, out, 'cpu-play', start + frames) + ['--measure-from', str(start)]
     # The least of several runs: the noise of a shared machine only adds.
-    before = [min(t) for t in zip(*(timed(program(glintor, out, 'cpu-warm', start)) for _ in range(runs)))]
-    after = [min(t) for t in zip(*(timed(program(glintor, out, 'cpu-play', start + frames)) for _ in range(runs)))]
-    return [(a - b) / frames * 1000 for a, b in zip(after, before)]
+    return [min(t) for t in zip(*(measured(command) for _ in range(runs)))]
 
 
 def cpu(out, first, play, glintor):

@@ -11,6 +11,9 @@
 #include <string>
 #include <sys/wait.h>
 
+// Platform
+#include "platform/ClockReading.h"
+
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/Paths.h"
 #include "tests/support/SignedInPlayer.h"
@@ -91,6 +94,34 @@ TEST(GlintorE2ETest, ScenesAreLoggedAsTheyTakeTheStage) {
     EXPECT_LE(title, 2u);
     EXPECT_GT(game, 41u);
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+}
+
+TEST(GlintorE2ETest, TimingLinesAreTheStartUpsSharesAndTheMeasuredFramesAndOnlyWhenAsked) {
+    const TemporaryDirectory directory;
+    const std::string common = "--headless --device phone --frames 40 --data-dir '" + directory.path() + "'";
+    const ProgramRun plain = runGlintor(directory, common);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    EXPECT_EQ(plain.output, "");
+
+    const double launched = platform::ClockReading::now().wall;
+    const ProgramRun run = runGlintor(directory, common + " --timing --measure-from 10");
+    const double ended = platform::ClockReading::now().wall;
+    ASSERT_EQ(run.status, 0) << run.errors;
+    double mainAt = 0, startup[5] = {}, frames[3] = {};
+    ASSERT_EQ(std::sscanf(run.output.c_str(),
+                          "glintor: start-up: main at %lf s (cpu %lf ms), gl context +%lf ms (cpu %lf ms), first frame +%lf ms "
+                          "(cpu %lf ms)\nglintor: frames 10 to 40: main thread cpu %lf ms, process cpu %lf ms, wall %lf ms\n",
+                          &mainAt, &startup[0], &startup[1], &startup[2], &startup[3], &startup[4], &frames[0], &frames[1],
+                          &frames[2]),
+              9)
+        << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+    // Main is entered on the clock a script stamps its launch with, between launch and exit.
+    EXPECT_GT(mainAt, launched);
+    EXPECT_LT(mainAt, ended);
+    for (double share : startup) EXPECT_GT(share, 0) << run.output;
+    EXPECT_GT(frames[0], 0);
+    EXPECT_GE(frames[1], frames[0]) << "the process's CPU holds the main thread's";
 }
 
 TEST(GlintorE2ETest, HelpPrintsTheUsageAndSucceeds) {

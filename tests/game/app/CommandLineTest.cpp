@@ -34,6 +34,8 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
     EXPECT_FALSE(line->stats);
     EXPECT_FALSE(line->logScenes);
     EXPECT_FALSE(line->fixedStep);
+    EXPECT_FALSE(line->timing);
+    EXPECT_FALSE(line->measureFrom);
     EXPECT_FALSE(line->help);
 }
 
@@ -63,7 +65,7 @@ TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsageOnOneLineWithItsDefault) 
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind("  " + option + " ", 0) == 0; });
         if (line != lines.end()) EXPECT_NE(line->find("(default: "), std::string::npos) << *line;
     }
-    EXPECT_EQ(options, 11u);
+    EXPECT_EQ(options, 13u);
     EXPECT_NE(help.find("(default: /opt/games/share/glintor)"), std::string::npos);
     for (const platform::DeviceProfile& device : platform::DeviceProfile::all())
         EXPECT_NE(help.find(" " + std::string(device.name)), std::string::npos) << device.name;
@@ -73,7 +75,7 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     std::string error;
     const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
                              "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats",
-                             "--log-scenes", "--fixed-step"},
+                             "--log-scenes", "--fixed-step", "--timing", "--measure-from", "60"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->device.name, "tablet-retina");
@@ -86,6 +88,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_TRUE(line->stats);
     EXPECT_TRUE(line->logScenes);
     EXPECT_TRUE(line->fixedStep);
+    EXPECT_TRUE(line->timing);
+    EXPECT_EQ(line->measureFrom, 60u);
 }
 
 struct BadCase {
@@ -103,6 +107,9 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         {{"--frames", "-3"}, "glintor: --frames needs a positive whole number, not '-3'"},
         {{"--screenshot", ""}, "glintor: option --screenshot needs a value"},
         {{"--fixed-step"}, "glintor: --fixed-step needs --headless"},
+        {{"--measure-from", "0"}, "glintor: --measure-from needs a positive whole number, not '0'"},
+        {{"--measure-from"}, "glintor: option --measure-from needs a value"},
+        {{"--frames", "60", "--measure-from", "60"}, "glintor: --measure-from needs a frame before --frames"},
     };
     for (const BadCase& bad : cases) {
         std::string error;

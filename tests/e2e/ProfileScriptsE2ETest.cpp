@@ -1,0 +1,64 @@
+// The hand-run profiling scripts read what the real program prints: scripts/profile-startup
+// its start-up line, scripts/profile-frames its measured frames. A change of either line
+// that the scripts no longer read fails here, not in a measurement.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/Paths.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+/// The scripts' helpers, beside the resources in the source tree.
+std::string scriptLibrary() { return (std::filesystem::path(glintorResourceDir()).parent_path() / "scripts/lib").string(); }
+
+/// Standard output of a shell command and its exit status.
+std::pair<std::string, int> outputOf(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"", -1};
+    char buffer[512];
+    while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+    const int raw = pclose(pipe);
+    return {output, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+TEST(ProfileScriptsE2ETest, TheStartUpProfileGivesTheMedianOfEachShare) {
+    const TemporaryDirectory directory;
+    const auto [output, status] = outputOf("python3 '" + scriptLibrary() + "/profile_startup.py' run '" + glintorBinary() +
+                                           "' '" + directory.path() + "' 3 2>&1");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("median of 3 runs (load average "), std::string::npos) << output;
+    for (const char* share : {"dynamic loading, exec to main", "window and GL context", "our loading, to the first frame",
+                              "whole, exec to the first frame"}) {
+        const size_t at = output.find(std::string("\n") + share);
+        ASSERT_NE(at, std::string::npos) << share << " in " << output;
+        double wall = 0, cpu = 0;
+        ASSERT_EQ(std::sscanf(output.c_str() + at + 1 + std::string(share).size(), "%lf %lf", &wall, &cpu), 2) << output;
+        EXPECT_GT(wall, 0) << share;
+        EXPECT_GT(cpu, 0) << share;
+    }
+}
+
+TEST(ProfileScriptsE2ETest, TheFrameProfileReadsTheFramesTheProgramMeasured) {
+    const TemporaryDirectory directory;
+    const std::string program = "['" + glintorBinary() + "', '--headless', '--device', 'phone', '--data-dir', '" +
+                                directory.path() + "', '--frames', '30', '--measure-from', '10']";
+    const auto [output, status] = outputOf("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen python3 -c \"import sys; sys.path.insert(0, '" +
+                                           scriptLibrary() + "'); import profile_play; print(*profile_play.measured(" +
+                                           program + "))\" 2>&1");
+    ASSERT_EQ(status, 0) << output;
+    double main = 0, whole = 0;
+    ASSERT_EQ(std::sscanf(output.c_str(), "%lf %lf", &main, &whole), 2) << output;
+    EXPECT_GT(main, 0);
+    EXPECT_GE(whole, main);
+}
+
+}  // namespace
