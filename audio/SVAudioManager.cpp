@@ -67,8 +67,14 @@ SVAudioManager::ManagerState SVAudioManager::sharedManagerState() { return manag
 void SVAudioManager::initAsynchronously(int mode) {
     std::lock_guard lock(classLock);
     if (managerState != ManagerState::None) return;
-    managerState = ManagerState::Initialising;
     configure(mode);
+    initAsynchronously();
+}
+
+void SVAudioManager::initAsynchronously() {
+    std::lock_guard lock(classLock);
+    if (managerState != ManagerState::None) return;
+    managerState = ManagerState::Initialising;
     starter = std::jthread([] {
         VXAutoreleasePool pool;
         sharedManager();

@@ -38,6 +38,8 @@ public:
     static ManagerState sharedManagerState();
     /// Creates the singleton on a worker thread; acts only in state None.
     static void initAsynchronously(int mode);
+    /// The same with the configured mode (else 2), which it leaves as it is.
+    static void initAsynchronously();
     /// The mode of the next creation, and of every later one until configured again.
     static void configure(int mode);
     /// Releases the singleton, after waiting for an asynchronous start still running.

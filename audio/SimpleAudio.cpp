@@ -20,6 +20,13 @@ SVAudioManager* am = nullptr;
 SVSoundEngine* soundEngine = nullptr;
 Ref<SVBufferManager> bufferManager;
 
+/// Whatever way the process leaves, the sound device closes first: openal-soft's own exit
+/// handler can abort on a device still open while its mixer runs.
+void endAtExit() {
+    static const bool endsAtExit = std::atexit([] { SimpleAudio::end(); }) == 0;
+    (void)endsAtExit;
+}
+
 }  // namespace
 
 SimpleAudio* SimpleAudio::sharedEngine() {
@@ -28,12 +35,16 @@ SimpleAudio* SimpleAudio::sharedEngine() {
         Ref<SimpleAudio> facade = vxNew<SimpleAudio>();
         sharedInstance = facade.get();
         sharedInstance->retain();   // the singleton's own reference, dropped by end()
-        // Whatever way the process leaves, the sound device closes first: openal-soft's own
-        // exit handler can abort on a device still open while its mixer runs.
-        static const bool endsAtExit = std::atexit([] { SimpleAudio::end(); }) == 0;
-        (void)endsAtExit;
+        endAtExit();
     }
     return sharedInstance;
+}
+
+void SimpleAudio::startInBackground() {
+    std::lock_guard lock(classLock);
+    if (sharedInstance) return;
+    endAtExit();
+    SVAudioManager::initAsynchronously();
 }
 
 void SimpleAudio::end() {

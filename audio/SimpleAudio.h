@@ -17,8 +17,12 @@ class SimpleAudio : public VXObject, public SVAudioInterruptProtocol {
     VX_CLASS(SimpleAudio)
 
 public:
-    /// The singleton; the first call starts the audio manager. Any thread; locks on the class.
+    /// The singleton; the first call starts the audio manager, or waits for a start in the
+    /// background to end. Any thread; locks on the class.
     static SimpleAudio* sharedEngine();
+    /// Starts the audio manager (it opens the sound device) on a worker thread, so that the
+    /// first sharedEngine() finds it ready; nothing when it is started or starting. Any thread.
+    static void startInBackground();
     /// Ends the audio manager and releases the singleton.
     static void end();
 

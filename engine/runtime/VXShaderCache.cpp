@@ -1,5 +1,9 @@
 #include "engine/runtime/VXShaderCache.h"
 
+// STD
+#include <algorithm>
+#include <iterator>
+
 // Platform
 #include "platform/Log.h"
 
@@ -42,6 +46,20 @@ constexpr BuiltinProgram kBuiltins[] = {
      kPosition | kColor | kTexCoord, "a_texcoord"},
 };
 
+/// The built-in program's compiled and linked program; nullptr when it does not link.
+Ref<VXGLProgram> buildProgram(const BuiltinProgram& builtin) {
+    Ref<VXGLProgram> program = vxNew<VXGLProgram>(
+        [&](VXGLProgram& p) { return p.initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment); });
+    if (!program) return nullptr;
+    if (builtin.attributes & kPosition) program->addAttribute(kVXAttributeNamePosition, kVXVertexAttrib_Position);
+    if (builtin.attributes & kColor) program->addAttribute(kVXAttributeNameColor, kVXVertexAttrib_Color);
+    if (builtin.attributes & kTexCoord) program->addAttribute(builtin.texCoordName, kVXVertexAttrib_TexCoords);
+    // A program that does not link is no program: asking for it answers none, loudly logged.
+    if (!program->link()) return nullptr;
+    program->updateUniforms();
+    return program;
+}
+
 }  // namespace
 
 VXShaderCache* VXShaderCache::sharedShaderCache() { return VXSharedInstance<VXShaderCache>::get(); }
@@ -50,31 +68,20 @@ void VXShaderCache::purgeSharedShaderCache() { VXSharedInstance<VXShaderCache>::
 
 bool VXShaderCache::init() {
     _programs.reserve(10);
-    loadDefaultShaders();
     return true;
 }
 
 VXGLProgram* VXShaderCache::programForKey(std::string_view key) const {
-    const auto found = _programs.find(key);
-    return found != _programs.end() ? found->second.get() : nullptr;
+    if (const auto found = _programs.find(key); found != _programs.end()) return found->second.get();
+    const auto builtin = std::ranges::find(kBuiltins, key, &BuiltinProgram::key);
+    if (builtin == std::end(kBuiltins)) return nullptr;
+    return _programs.emplace(builtin->key, buildProgram(*builtin)).first->second.get();
 }
 
 void VXShaderCache::addProgram(VXGLProgram* program, const std::string& key) { _programs[key] = program; }
 
 void VXShaderCache::loadDefaultShaders() {
-    for (const BuiltinProgram& builtin : kBuiltins) {
-        Ref<VXGLProgram> program = vxNew<VXGLProgram>(
-            [&](VXGLProgram& p) { return p.initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment); });
-        if (!program) continue;
-        if (builtin.attributes & kPosition) program->addAttribute(kVXAttributeNamePosition, kVXVertexAttrib_Position);
-        if (builtin.attributes & kColor) program->addAttribute(kVXAttributeNameColor, kVXVertexAttrib_Color);
-        if (builtin.attributes & kTexCoord)
-            program->addAttribute(builtin.texCoordName, kVXVertexAttrib_TexCoords);
-        // A program that does not link stays out of the cache: asking for it answers none, loudly logged.
-        if (!program->link()) continue;
-        program->updateUniforms();
-        addProgram(program, builtin.key);
-    }
+    for (const BuiltinProgram& builtin : kBuiltins) _programs[builtin.key] = buildProgram(builtin);
 }
 
 void drawPrimitivesFree() { primitivesProgram().reset(); }

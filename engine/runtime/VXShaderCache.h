@@ -1,7 +1,9 @@
 #pragma once
-// The process-wide cache of shader programs. Created on first use, which must come
-// after the GL context exists and is current: creation compiles and links the eight
-// built-in programs. Purged when the director ends; the next use builds them again.
+// The process-wide cache of shader programs. Each of the eight built-in programs is compiled
+// and linked the first time it is asked for, so a screen that draws with two of them
+// (the title's first frame) waits for two; asking, like creating the cache, must come after
+// the GL context exists and is current. Purged when the director ends; the next use builds
+// the programs again.
 
 // STD
 #include <functional>
@@ -35,11 +37,12 @@ public:
     static void purgeSharedTextureCache() { purgeSharedShaderCache(); }
 
     bool init();
-    /// nullptr when no program has the key.
+    /// The program stored under key, a built-in one built now on first request; nullptr when
+    /// no program has the key or the built-in one did not link.
     VXGLProgram* programForKey(std::string_view key) const;
     /// Stores the program (retained), replacing any under the key.
     void addProgram(VXGLProgram* program, const std::string& key);
-    /// Builds, links and stores the eight built-in programs.
+    /// Builds, links and stores the eight built-in programs at once (each is otherwise built on first request).
     void loadDefaultShaders();
 
 protected:
@@ -51,7 +54,9 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    std::unordered_map<std::string, Ref<VXGLProgram>, KeyHash, std::equal_to<>> _programs;
+    /// Built-in programs join on first request: a lookup may add one. A built-in program that
+    /// did not link is kept as null, so it is compiled and logged once.
+    mutable std::unordered_map<std::string, Ref<VXGLProgram>, KeyHash, std::equal_to<>> _programs;
 };
 
 /// Releases the program held for primitive drawing; the director calls it when it ends.

@@ -4,6 +4,7 @@
 #include <vector>
 
 // Platform
+#include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 
 // Vexel
@@ -25,12 +26,20 @@ bool SoundEffect::init() {
     _isSoundEffectOff = defaults.boolForKey(kSoundEffectKey);
     _isMusicOff = defaults.boolForKey(kMusicKey);
     _musicNumber = 4;
+    // The sound device opens on a worker once this run-loop pass is over: the title's first
+    // frame, presented in this pass, does not wait for it, and no sound is asked for before a tap.
+    platform::RunLoop::main().post([] { SimpleAudio::startInBackground(); });
+    return true;
+}
+
+SimpleAudio* SoundEffect::audio() {
     SimpleAudio* audio = SimpleAudio::sharedEngine();
-    if (audio) {
+    if (audio && !_volumesSet) {
         audio->setBackgroundMusicVolume(0.7f);
         audio->setEffectsVolume(0.9f);
+        _volumesSet = true;
     }
-    return true;
+    return audio;
 }
 
 const std::string& SoundEffect::fileOfSound(int n) {
@@ -53,18 +62,18 @@ void SoundEffect::playSound(int n) {
     if (_isSoundEffectOff) return;
     const std::string& file = fileOfSound(n);
     if (file.empty()) return;
-    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->playEffect(file);
+    if (SimpleAudio* audio = this->audio()) audio->playEffect(file);
 }
 
 void SoundEffect::playMusic(int song) {
     _musicNumber = song;
     if (_isMusicOff) return;
-    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->playBackgroundMusic(songFile(song), true);
+    if (SimpleAudio* audio = this->audio()) audio->playBackgroundMusic(songFile(song), true);
 }
 
 void SoundEffect::stopMusic() {
     if (_isMusicOff) return;
-    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) audio->stopBackgroundMusic();
+    if (SimpleAudio* audio = this->audio()) audio->stopBackgroundMusic();
 }
 
 void SoundEffect::setIsSoundEffectOff(bool off) {
@@ -74,7 +83,7 @@ void SoundEffect::setIsSoundEffectOff(bool off) {
 
 void SoundEffect::setIsMusicOff(bool off) {
     if (off == _isMusicOff) return;
-    if (SimpleAudio* audio = SimpleAudio::sharedEngine()) {
+    if (SimpleAudio* audio = this->audio()) {
         if (off)
             audio->stopBackgroundMusic();
         else

@@ -14,6 +14,8 @@
 // Vexel
 #include "engine/base/VXObject.h"
 
+class SimpleAudio;
+
 class SoundEffect : public VXObject {
     VX_CLASS(SoundEffect)
 
@@ -21,7 +23,7 @@ public:
     static constexpr const char* kSoundEffectKey = "SoundEffect";
     static constexpr const char* kMusicKey = "Music";
 
-    /// The singleton; creating it starts the audio facade.
+    /// The singleton; creating it starts the audio manager in the background, after the current run-loop pass.
     static SoundEffect* sharedSoundEffect();
     /// Drops the singleton (tests).
     static void purgeSharedSoundEffect();
@@ -49,8 +51,12 @@ protected:
     SoundEffect() = default;
 
 private:
+    /// The audio facade, its volumes set on first use; waits for the sound device's start if it is still running.
+    SimpleAudio* audio();
+
     bool _isSoundEffectOff = false;
     bool _isMusicOff = false;
     int32_t _musicNumber = 4;
     std::function<void(int)> _playObserver;
+    bool _volumesSet = false;
 };

@@ -18,6 +18,13 @@ protected:
     void TearDown() override { VXShaderCache::purgeSharedShaderCache(); }
 };
 
+/// The GL programs that exist in the context's share group (names are handed out from 1 up).
+int programsInGL() {
+    int count = 0;
+    for (GLuint name = 1; name < 256; ++name) count += glIsProgram(name) == GL_TRUE;
+    return count;
+}
+
 TEST_F(VXShaderCacheTest, BuildsAndLinksTheEightBuiltInPrograms) {
     VXShaderCache* cache = VXShaderCache::sharedShaderCache();
     for (const char* key : kBuiltinKeys) {
@@ -31,6 +38,16 @@ TEST_F(VXShaderCacheTest, BuildsAndLinksTheEightBuiltInPrograms) {
         EXPECT_FALSE(program->usesRandom()) << key;
     }
     EXPECT_EQ(cache->programForKey("NoSuchProgram"), nullptr);
+}
+
+TEST_F(VXShaderCacheTest, EachBuiltInProgramIsBuiltWhenFirstAskedForAndOnlyThen) {
+    const int before = programsInGL();
+    VXShaderCache* cache = VXShaderCache::sharedShaderCache();
+    EXPECT_EQ(programsInGL(), before) << "a first screen waits only for the programs it draws with";
+    VXGLProgram* program = cache->programForKey(kVXShader_PositionTextureColor);
+    EXPECT_EQ(programsInGL(), before + 1);
+    EXPECT_EQ(cache->programForKey(kVXShader_PositionTextureColor), program);
+    EXPECT_EQ(programsInGL(), before + 1);
 }
 
 TEST_F(VXShaderCacheTest, BuiltInProgramsBindTheSharedAttributeIndices) {

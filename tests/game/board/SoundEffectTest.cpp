@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 // Platform
+#include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
+
+// Sonavel
+#include "audio/SVAudioManager.h"
+#include "audio/SimpleAudio.h"
 
 // Glintor
 #include "game/board/SoundEffect.h"
@@ -65,6 +70,20 @@ TEST_F(SoundEffectTest, EffectsOffLeavesTheMusicSwitchAlone) {
     sound->setIsSoundEffectOff(true);
     sound->playSound(1);
     EXPECT_FALSE(sound->isMusicOff());
+}
+
+TEST_F(SoundEffectTest, TheSoundDeviceOpensInTheBackgroundAfterThePassThatMadeTheTable) {
+    SoundEffect* sound = SoundEffect::sharedSoundEffect();
+    EXPECT_EQ(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::None)
+        << "the title's first frame, drawn in the pass that made the table, does not wait for the device";
+    platform::RunLoop::main().runPass();
+    EXPECT_NE(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::None) << "the next pass starts it";
+    // The first sound finds the device, or waits for its start, and plays at the table's volume.
+    sound->playSound(100);
+    EXPECT_EQ(SVAudioManager::sharedManagerState(), SVAudioManager::ManagerState::Initialised);
+    EXPECT_FLOAT_EQ(SimpleAudio::sharedEngine()->effectsVolume(), 0.9f);
+    EXPECT_FLOAT_EQ(SimpleAudio::sharedEngine()->backgroundMusicVolume(), 0.7f);
+    SimpleAudio::end();
 }
 
 }  // namespace
