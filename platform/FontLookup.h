@@ -22,5 +22,9 @@ std::optional<FontFile> findFontFamily(const std::string& family);
 /// An installed face with Chinese (traditional and simplified) coverage, for the
 /// characters a face lacks; nullopt when there is none.
 std::optional<FontFile> findFallbackFont();
+/// Loads the font configuration, which the first lookup otherwise waits for; a lookup while it
+/// loads waits for it. Any thread, without the text renderer's lock: a launch calls it on a
+/// worker while the window opens, so the first label does not wait.
+void prepareFontLookup();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 // Platform
+#include "platform/FontLookup.h"
 #include "platform/ImageEncoder.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
@@ -23,7 +24,7 @@ constexpr uint64_t kScriptContact = 1u << 31;
 Launcher::Launcher(platform::Application& host, const CommandLine& options,
                    std::vector<platform::ScriptedTouch> script, const platform::ClockReading& enteredMain)
     : host_(host), options_(options), script_(std::move(script)), app_(AppController::controllerWithHost(&host)),
-      startup_(enteredMain) {
+      startup_(enteredMain), fontLookup_([] { platform::prepareFontLookup(); }) {
     if (options_.measureFrom) measured_.emplace(*options_.measureFrom);
 }
 

@@ -3,12 +3,14 @@
 // lifecycle events through AppController and adds what the command line asks for:
 // quitting after N presented frames, a screenshot of the last presented frame at
 // exit, scripted touches fed in at given frame counts, the log of scenes and the timing
-// lines (the start-up's shares, a measured stretch of frames).
+// lines (the start-up's shares, a measured stretch of frames). From its construction a
+// worker loads the font configuration, which the title's labels need, beside the launch.
 
 // STD
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // Platform
@@ -66,4 +68,7 @@ private:
     int exitStatus_ = 0;
     StartupTiming startup_;
     std::optional<FrameWindowTiming> measured_;
+    /// Loads the font configuration while the window and its GL context are made, so the
+    /// title's first label does not wait for it. Last: joined before anything else goes.
+    std::jthread fontLookup_;
 };

@@ -68,6 +68,7 @@ const std::map<std::string, std::vector<std::string>>& systemFamilySubstitutes()
     return table;
 }
 
+// Thread-safe: a second caller waits for the first one's FcInit.
 bool started() {
     static const bool ok = FcInit();
     return ok;
@@ -100,5 +101,7 @@ std::optional<FontFile> findFallbackFont() {
     if (!match) return std::nullopt;
     return FontFile{match->file, match->index};
 }
+
+void prepareFontLookup() { started(); }
 
 }  // namespace platform
