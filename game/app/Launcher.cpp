@@ -3,6 +3,7 @@
 // STD
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // Platform
 #include "platform/FontLookup.h"
@@ -19,6 +20,12 @@
 namespace {
 /// The scripted finger's contact id; the mouse is 0 and SDL fingers count from 1.
 constexpr uint64_t kScriptContact = 1u << 31;
+
+/// A timing line on standard output, at once: a script reads it while the program runs on.
+void printLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
 }  // namespace
 
 Launcher::Launcher(platform::Application& host, const CommandLine& options,
@@ -43,8 +50,7 @@ bool Launcher::didFinishLaunching() {
 void Launcher::timeFrames(uint64_t frames) {
     if (options_.timing && frames >= 1 && !startup_.isComplete()) {
         startup_.firstFramePresented();
-        std::printf("%s\n", startup_.line().c_str());
-        std::fflush(stdout);
+        printLine(startup_.line());
     }
     if (measured_) measured_->framesPresented(frames);
 }
@@ -68,10 +74,7 @@ void Launcher::willTerminate() {
     // Before the screenshot and the save, which belong to no frame.
     if (measured_ && app_->director()) {
         measured_->end(app_->director()->totalFrames());
-        if (const std::string line = measured_->line(); !line.empty()) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        }
+        if (const std::string line = measured_->line(); !line.empty()) printLine(line);
     }
     if (!options_.screenshotPath.empty()) writeScreenshot();
     app_->willTerminate();

@@ -8,7 +8,8 @@ void StartupTiming::contextMade() {
 }
 
 void StartupTiming::firstFramePresented() {
-    if (!firstFrame_) firstFrame_ = platform::ClockReading::now();
+    // A frame before the context (a launch that reported none) starts no share.
+    if (context_ && !firstFrame_) firstFrame_ = platform::ClockReading::now();
 }
 
 std::string StartupTiming::line() const {

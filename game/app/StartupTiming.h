@@ -22,7 +22,7 @@ public:
 
     /// The window and its GL context exist; a later call changes nothing.
     void contextMade();
-    /// The first frame is presented; a later call changes nothing.
+    /// The first frame is presented; counts only after contextMade, and once.
     void firstFramePresented();
     /// Both marks are in.
     bool isComplete() const { return context_ && firstFrame_; }

@@ -12,12 +12,20 @@
 
 namespace {
 
+/// Spins until the calling thread has spent seconds of CPU: a share with work in it.
+void spendCpu(double seconds) {
+    const double until = platform::ClockReading::now().thread + seconds;
+    while (platform::ClockReading::now().thread < until) {}
+}
+
 TEST(StartupTimingTest, TheLineGivesEachShareOnceBothMarksAreIn) {
     StartupTiming timing(platform::ClockReading::now());
     EXPECT_EQ(timing.line(), "");
     timing.firstFramePresented();
     EXPECT_FALSE(timing.isComplete()) << "a first frame with no context reported is no start-up";
+    spendCpu(0.002);
     timing.contextMade();
+    spendCpu(0.002);
     timing.firstFramePresented();
     ASSERT_TRUE(timing.isComplete());
     double at = 0, cpu[3] = {}, wall[2] = {};
@@ -28,7 +36,7 @@ TEST(StartupTimingTest, TheLineGivesEachShareOnceBothMarksAreIn) {
         << timing.line();
     EXPECT_GT(at, 0);
     EXPECT_GT(cpu[0], 0) << "the process spent CPU before it was built";
-    for (double share : {wall[0], wall[1], cpu[1], cpu[2]}) EXPECT_GE(share, 0);
+    for (double share : {wall[0], wall[1], cpu[1], cpu[2]}) EXPECT_GE(share, 2);
 }
 
 TEST(StartupTimingTest, LaterMarksChangeNothing) {

@@ -3,6 +3,7 @@
 
 // STD
 #include <string>
+#include <thread>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -43,6 +44,18 @@ TEST(FontconfigFontLookup, TheFallbackIsAFaceOtherThanTheLatinOnes) {
     const auto fallback = platform::findFallbackFont();
     ASSERT_TRUE(fallback);
     EXPECT_NE(fallback->path, platform::findFontFamily("DejaVu Sans")->path);
+}
+
+TEST(FontconfigFontLookup, ALookupWhileAnotherThreadLoadsTheConfigurationFindsTheSameFace) {
+    // As a launch does: the configuration loads on a worker while the first label looks up its face.
+    std::thread loading([] { platform::prepareFontLookup(); });
+    const auto during = platform::findFontFamily("Helvetica");
+    loading.join();
+    ASSERT_TRUE(during);
+    const auto after = platform::findFontFamily("Helvetica");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(during->path, after->path);
+    EXPECT_EQ(during->index, after->index);
 }
 
 }  // namespace
