@@ -32,8 +32,10 @@ TEST(ClockReadingTest, TheThreadClockCountsTheCallerAndTheProcessClockEveryThrea
     spendCpu(0.02);
     const platform::ClockReading own = platform::ClockReading::now() - start;
     EXPECT_GE(own.thread, 0.02);
-    EXPECT_GE(own.process, own.thread);
-    EXPECT_GE(own.wall, own.thread) << "one thread spends no more CPU than time passes";
+    // One reading reads its clocks one after the other: they may part by the microseconds between.
+    constexpr double kBetweenReads = 1e-3;
+    EXPECT_GE(own.process, own.thread - kBetweenReads);
+    EXPECT_GE(own.wall, own.thread - kBetweenReads) << "one thread spends no more CPU than time passes";
 
     // Another thread's work: the process's clock counts it, this thread's does not.
     const platform::ClockReading beforeWorker = platform::ClockReading::now();

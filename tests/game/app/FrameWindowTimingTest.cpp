@@ -45,8 +45,10 @@ TEST(FrameWindowTimingTest, TheLineGivesTheMainThreadsAndTheProcesssCpuAndTheWal
               3)
         << timing.line();
     EXPECT_GE(thread, 10);
-    EXPECT_GE(process, thread);
-    EXPECT_GE(wall, thread);
+    // The clocks are read one after the other, and the line rounds to a hundredth of a millisecond.
+    constexpr double kBetweenReads = 0.05;
+    EXPECT_GE(process, thread - kBetweenReads);
+    EXPECT_GE(wall, thread - kBetweenReads);
 }
 
 }  // namespace
