@@ -53,6 +53,14 @@ VXNode* clippedSprite(int depth, double x) {
     return node;
 }
 
+/// One frame: the visit, its queued draws sent and GL flushed. Not inlined, so that a profiler
+/// (valgrind --tool=callgrind --toggle-collect='*drawFrame*') can count it alone.
+[[gnu::noinline]] void drawFrame(VXNode* frame) {
+    frame->visit();
+    glStateFlush();
+    glFlush();
+}
+
 void BM_ClippingNodeVisit(benchmark::State& state) {
     auto context = openBenchDrawingContext(state, 64, 64, 8);
     if (!context) return;
@@ -60,11 +68,11 @@ void BM_ClippingNodeVisit(benchmark::State& state) {
         VXAutoreleasePool pool;
         Ref<VXNode> frame = VXNode::node();
         for (int i = 0; i < kNodesPerFrame; ++i) frame->addChild(clippedSprite(int(state.range(0)), 4 + 8 * i));
-        for (auto _ : state) {
-            frame->visit();
-            glStateFlush();
-            glFlush();
-        }
+        // The driver builds its shader variants on the first draws: not a frame's cost.
+        frame->visit();
+        glStateFlush();
+        glFinish();
+        for (auto _ : state) drawFrame(frame);
         glFinish();
     }
     VXTextureCache::purgeSharedTextureCache();
