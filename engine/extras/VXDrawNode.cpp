@@ -10,7 +10,6 @@
 #include "platform/GLExtensions.h"
 
 // Vexel
-#include "engine/extras/vxTriangleIndex.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
@@ -70,7 +69,6 @@ double twiceSignedArea(const CGPoint* verts, uint64_t count) {
 VXDrawNode::~VXDrawNode() {
     if (!_generation.isCurrent()) return;
     if (_vbo) glDeleteBuffers(1, &_vbo);
-    if (_ibo) glDeleteBuffers(1, &_ibo);
     if (_vao) {
         glStateBindVAO(0);
         glDeleteVertexArrays(1, &_vao);
@@ -92,11 +90,8 @@ bool VXDrawNode::init() {
     glEnableVertexAttribArray(kVXVertexAttrib_Color);
     glEnableVertexAttribArray(kVXVertexAttrib_TexCoords);
     vxVertexAttribPointers<_vxV2F_C4B_T2F>(nullptr);
-    glGenBuffers(1, &_ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);  // held by the vertex array object
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glStateBindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     vxPrintGLError("VXDrawNode::init", __LINE__);
     _dirty = true;
     return true;
@@ -112,8 +107,6 @@ bool VXDrawNode::ensureCapacity(uint64_t count) {
     if (_bufferCapacity >= used + count) return true;
     _bufferCapacity = std::min(_bufferCapacity + std::max(_bufferCapacity, count), kVXDrawNodeMaxVertices);
     _buffer.resize(_bufferCapacity);
-    _distinct.resize(_bufferCapacity);
-    _indices.resize(_bufferCapacity);
     return true;
 }
 
@@ -239,19 +232,17 @@ void VXDrawNode::draw() {
 
 void VXDrawNode::render() {
     if (_dirty) {
-        const uint32_t distinct = vxIndexTriangles(_buffer.data(), uint32_t(_bufferCount), _distinct.data(), _indices.data());
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(distinct) * kStride, _distinct.data(), GL_STATIC_DRAW);
+        // Fresh storage of the whole capacity (the driver need not wait for the last draw),
+        // filled with the vertices in use only.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_bufferCapacity * kStride), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_bufferCount) * kStride, _buffer.data());
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        // The element buffer is the vertex array object's binding: bind that to reach it.
-        glStateBindVAO(_vao);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_bufferCount) * GLsizeiptr(sizeof(uint32_t)), _indices.data(),
-                     GL_STATIC_DRAW);
         _dirty = false;
     }
     if (_bufferCount == 0) return;
     glStateBindVAO(_vao);
-    glDrawElements(GL_TRIANGLES, _bufferCount, GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, _bufferCount);
     ++__vxNumberOfDraws;
     vxPrintGLError("VXDrawNode::render", __LINE__);
 }

@@ -7,10 +7,8 @@
 // soft edge, and the shader fades the colour by its length (0 full colour, 1 faded out).
 //
 // Primitives accumulate until clear; the client buffer only grows (at least doubling, from
-// 512 vertices). At the next draw after a change it goes to GL once, as its distinct vertices
-// and indices into them (vxTriangleIndex.h): the software GL shades every vertex sent, and a
-// segment's 18 vertices hold 8 distinct corners. Unchanged contents are not sent again, and
-// drawing does not allocate. Bad input is refused with one log line: a polygon of fewer than 2 vertices, or
+// 512 vertices) and is uploaded whole at the next draw after a change. Drawing does not
+// allocate. Bad input is refused with one log line: a polygon of fewer than 2 vertices, or
 // growth beyond kVXDrawNodeMaxVertices. Colour channels are clamped to 0 … 1.
 //
 // Main thread only (the GL context must be current).
@@ -57,7 +55,7 @@ public:
 
     /// Blend pair, program and its built-in uniforms, then render.
     void draw() override;
-    /// Uploads the triangles when they changed, then one indexed draw of them (none when empty).
+    /// Uploads the whole buffer when it changed, then one draw of the vertices in use (none when empty).
     void render();
 
     _vxBlendFunc blendFunc() const { return _blendFunc; }
@@ -85,14 +83,10 @@ private:
 
     GLuint _vao = 0;
     GLuint _vbo = 0;
-    GLuint _ibo = 0;  ///< indices of the triangles into the distinct vertices in _vbo
     VXGLGeneration _generation;  ///< of _vao and _vbo
     uint64_t _bufferCapacity = 0;
     int32_t _bufferCount = 0;
     std::vector<_vxV2F_C4B_T2F> _buffer;  ///< always _bufferCapacity long
-    // Made at each upload, kept as long as _buffer so that uploading does not allocate.
-    std::vector<_vxV2F_C4B_T2F> _distinct;  ///< the distinct vertices of the triangles
-    std::vector<uint32_t> _indices;         ///< one per vertex of _buffer, into _distinct
     _vxBlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     bool _dirty = false;
 

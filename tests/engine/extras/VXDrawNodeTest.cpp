@@ -12,10 +12,7 @@
 // Vexel
 #include "engine/extras/VXDrawNode.h"
 #include "engine/runtime/VXDirector.h"
-#include "engine/runtime/VXGLProgram.h"
-#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
-#include "engine/runtime/vxVertexAttribs.h"
 #include "tests/engine/extras/ExtrasTestSupport.h"
 
 namespace {
@@ -182,33 +179,6 @@ TEST_F(VXDrawNodeTest, APolygonCoversTheSamePixelsInEitherWinding) {
             EXPECT_EQ(readPixel(8, 30), kGreen) << c.name;
         }
     }
-}
-
-TEST_F(VXDrawNodeTest, TheIndexedDrawLeavesThePictureOfItsTriangleList) {
-    const auto readFramebuffer = [] {
-        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
-    VXDrawNode* node = VXDrawNode::node();
-    for (int i = 0; i < 40; ++i)
-        node->drawSegmentFrom({32, 32}, {32 + 29 * std::cos(i * 0.157), 32 + 29 * std::sin(i * 0.157)}, 0.75 + i % 3,
-                              {1, 0.5f, 0.25f, 0.5f + 0.01f * float(i)});
-    node->drawDot({12.3, 50.6}, 5.5, kGreenF);
-    ASSERT_TRUE(node->drawPolyWithVerts(kSquare.data(), 4, {0, 0, 1, 0.5f}, 1.5, kRedF));
-    node->visit();
-    const std::vector<uint8_t> indexed = readFramebuffer();
-
-    // The same triangles sent as the plain list they are kept as, through the node's program.
-    glClear(GL_COLOR_BUFFER_BIT);
-    node->shaderProgram()->use();
-    node->shaderProgram()->setUniformsForBuiltins();
-    glStateBlendFunc(node->blendFunc().src, node->blendFunc().dst);
-    glStateEnableVertexAttribs(kVXVertexAttribFlag_PosColorTex);
-    vxVertexAttribPointers(node->buffer());
-    glDrawArrays(GL_TRIANGLES, 0, node->bufferCount());
-    EXPECT_TRUE(readFramebuffer() == indexed);
-    EXPECT_NE(readPixel(32, 32), kBlack);  // something was drawn
 }
 
 TEST_F(VXDrawNodeTest, ATwoVertexPolygonDrawsBandsAcrossItsSegment) {
