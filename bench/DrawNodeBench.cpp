@@ -3,12 +3,16 @@
 // and, once the buffer has grown, no allocation.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
 //
-// The GL rasterises on its own threads, so wall time is the figure to compare. Last figures
-// (Release; 8-core Xeon VM shared with other builds, load about 36; Mesa software GL through
-// SDL's offscreen driver; 64 × 64 view; mean of 3 repetitions, wall / main-thread CPU):
-//   1,000 segments drawn                    2958 us / 1444 us
-//   cleared, refilled and drawn             2866 us / 1417 us
-//   cleared and refilled only                117 us /   99 us   (18,000 vertices)
+// The GL rasterises on its own threads; its setup and binning of each triangle run on the
+// calling one. Last figures (Release; 8-core VM shared with other builds, load 13–19; Mesa
+// llvmpipe through SDL's offscreen driver; 64 × 64 view; median of 3, wall / main-thread CPU,
+// three runs; and main-thread instructions per frame, callgrind --toggle-collect='*drawFrame*'):
+//   1,000 segments drawn                    6.5–7.3 ms / 2.8–3.8 ms   5.12 M instructions
+//   cleared, refilled and drawn             5.5–9.0 ms / 1.4–4.0 ms   6.62 M
+// Of the 5.12 M, about 3.2 M are llvmpipe's setup and binning of the 6,000 triangles (some
+// 530 instructions each) and 0.9 M its vertex shader; nothing of ours runs while the node
+// stands (the upload happens once). Sent indexed (8 distinct vertices a segment) it was
+// 4.96 M: the driver's index handling took back what fewer shaded vertices saved.
 
 // STD
 #include <cmath>
@@ -36,6 +40,18 @@ void addSegments(VXDrawNode* node) {
     }
 }
 
+/// One frame: the node refilled when asked, drawn when asked, and GL flushed as a frame ends.
+/// Not inlined, so that a profiler (valgrind --tool=callgrind --toggle-collect='*drawFrame*')
+/// can count it alone.
+[[gnu::noinline]] void drawFrame(VXDrawNode* node, bool rebuild, bool draw) {
+    if (rebuild) {
+        node->clear();
+        addSegments(node);
+    }
+    if (draw) node->visit();
+    glFlush();
+}
+
 /// Argument 0: draw the same segments; 1: clear and add them again before each draw;
 /// 2: clear and add them only (the node's own work, without GL).
 void BM_DrawNodeSegments(benchmark::State& state) {
@@ -46,13 +62,10 @@ void BM_DrawNodeSegments(benchmark::State& state) {
     VXAutoreleasePool pool;
     Ref<VXDrawNode> node = VXDrawNode::node();
     addSegments(node);
-    for (auto _ : state) {
-        if (rebuild) {
-            node->clear();
-            addSegments(node);
-        }
-        if (draw) node->visit();
-    }
+    // The driver builds its shader variants on the first draw: not a frame's cost.
+    node->visit();
+    glFinish();
+    for (auto _ : state) drawFrame(node, rebuild, draw);
     glFinish();
     state.SetItemsProcessed(state.iterations() * kSegments);
     node = nullptr;

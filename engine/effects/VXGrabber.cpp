@@ -30,6 +30,10 @@ void VXGrabber::beforeRender(VXTexture2D*) {
     glStateFlush();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, _FBO);
+    // The grab is whole, as it is under a stencil its framebuffer lacks: the window's scissor
+    // box (a clipping node's) clips only the grid's draw back to the window.
+    _oldScissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClearColor_);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -38,5 +42,6 @@ void VXGrabber::beforeRender(VXTexture2D*) {
 void VXGrabber::afterRender(VXTexture2D*) {
     glStateFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_oldFBO));
+    if (_oldScissorTest) glEnable(GL_SCISSOR_TEST);
     glClearColor(oldClearColor_[0], oldClearColor_[1], oldClearColor_[2], oldClearColor_[3]);
 }

@@ -34,4 +34,5 @@ private:
     VXGLGeneration _generation;  ///< of _FBO
     GLint _oldFBO = 0;
     GLfloat oldClearColor_[4] = {0, 0, 0, 0};
+    GLboolean _oldScissorTest = GL_FALSE;
 };

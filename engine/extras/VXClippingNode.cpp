@@ -1,6 +1,11 @@
 #include "engine/extras/VXClippingNode.h"
 
+// STD
+#include <algorithm>
+#include <cmath>
+
 // Vexel
+#include "engine/graphics/VXSprite.h"
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
@@ -57,6 +62,96 @@ struct StencilState {
         if (depthWriteMask != before.depthWriteMask) glDepthMask(depthWriteMask);
     }
 };
+
+/// Window pixels nearer than this to a stencil edge are decided by the rasteriser's rounding:
+/// the scissor box is used only when every edge is farther from every pixel centre.
+constexpr double kEdgeMargin = 1.0 / 64;
+
+/// The first pixel whose centre lies at or after the window coordinate edge; false when the
+/// edge is within kEdgeMargin of a centre.
+bool firstPixelAfter(double edge, GLint* pixel) {
+    const double fromCentre = edge - 0.5;
+    if (std::abs(fromCentre - std::round(fromCentre)) < kEdgeMargin) return false;
+    *pixel = GLint(std::ceil(fromCentre));
+    return true;
+}
+
+/// The window box (x, y, width, height) of the pixels the stencil covers, when it is one
+/// upright lone sprite drawn with the plain textured program: every fragment of its quad
+/// counts, so the scissor box clips exactly as its stencil bit would, without the stencil's
+/// clear and draw. False for any other stencil, and for an edge near a pixel centre.
+bool scissorBoxOfStencil(VXNode* clipper, VXNode* stencil, GLint box[4]) {
+    auto* sprite = dynamic_cast<VXSprite*>(stencil);
+    if (!sprite || sprite->batchNode() || sprite->childrenCount() || sprite->grid() ||
+        sprite->shaderProgram() !=
+            VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTextureColor))
+        return false;
+    vxMat4 modelview, projection;
+    pushMatrix();
+    clipper->transform();
+    sprite->transform();
+    getMatrix(VX_MODELVIEW, &modelview);
+    popMatrix();
+    getMatrix(VX_PROJECTION, &projection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    const _vxV3F_C4B_T2F_Quad quad = sprite->quad();
+    double x[4], y[4];
+    int corner = 0;
+    for (const _vxV3F_C4B_T2F* vertex : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
+        const double local[4] = {vertex->vertices.x, vertex->vertices.y, vertex->vertices.z, 1};
+        double world[4], clip[4];
+        for (int row = 0; row < 4; ++row) {
+            world[row] = 0;
+            for (int k = 0; k < 4; ++k) world[row] += modelview.mat[k * 4 + row] * local[k];
+        }
+        for (int row = 0; row < 4; ++row) {
+            clip[row] = 0;
+            for (int k = 0; k < 4; ++k) clip[row] += projection.mat[k * 4 + row] * world[k];
+        }
+        if (!(clip[3] > 0)) return false;
+        x[corner] = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
+        y[corner] = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
+        ++corner;
+    }
+    // Upright: the corners, in order round the quad, alternate their shared coordinate.
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    const bool sidesAlongY = near(x[0], x[3]) && near(x[1], x[2]) && near(y[0], y[1]) && near(y[2], y[3]);
+    const bool sidesAlongX = near(y[0], y[3]) && near(y[1], y[2]) && near(x[0], x[1]) && near(x[2], x[3]);
+    if (!sidesAlongY && !sidesAlongX) return false;
+    GLint x0, x1, y0, y1;
+    if (!firstPixelAfter(*std::min_element(x, x + 4), &x0) || !firstPixelAfter(*std::max_element(x, x + 4), &x1) ||
+        !firstPixelAfter(*std::min_element(y, y + 4), &y0) || !firstPixelAfter(*std::max_element(y, y + 4), &y1))
+        return false;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = std::max(x1 - x0, 0);
+    box[3] = std::max(y1 - y0, 0);
+    return true;
+}
+
+/// Visits node with the scissor box narrowed to box, then puts the scissor test and box back.
+void visitWithinScissor(VXNode* node, const GLint box[4]) {
+    glStateFlush();
+    const GLboolean enabled = glIsEnabled(GL_SCISSOR_TEST);
+    GLint before[4];
+    glGetIntegerv(GL_SCISSOR_BOX, before);
+    GLint x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
+    if (enabled) {
+        x0 = std::max(x0, before[0]);
+        y0 = std::max(y0, before[1]);
+        x1 = std::min(x1, before[0] + before[2]);
+        y1 = std::min(y1, before[1] + before[3]);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    node->VXNode::visit();
+    glStateFlush();
+    glScissor(before[0], before[1], before[2], before[3]);
+    if (!enabled) glDisable(GL_SCISSOR_TEST);
+}
 
 }  // namespace
 
@@ -117,6 +212,12 @@ void VXClippingNode::visit() {
     }
     if (stencilLayer + 1 == stencilBitCount) {
         VXNode::visit();  // every bit taken by enclosing clipping nodes
+        return;
+    }
+
+    GLint box[4];
+    if (_alphaThreshold >= 1 && !_inverted && scissorBoxOfStencil(this, _stencil, box)) {
+        visitWithinScissor(this, box);
         return;
     }
 

@@ -8,6 +8,11 @@
 // With an alpha threshold below 1 the stencil and its descendants are given the alpha-test
 // program (and keep it): only their pixels with alpha above the threshold count.
 //
+// A stencil that is one upright lone sprite, fully counted (threshold 1, not inverted), covers
+// a box of whole pixels: the children are then clipped by the scissor box instead, which
+// spares the stencil's clear and draw and touches no stencil bit. Where an edge falls within
+// a 64th of a pixel centre the rasteriser's rounding decides, and the stencil is used.
+//
 // The visit leaves the stencil test, function, operations, write mask and clear value and
 // the depth write mask as it found them; the outermost clipping node clears every stencil
 // bit, a nested one only its own.

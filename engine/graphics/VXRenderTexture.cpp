@@ -138,6 +138,7 @@ void VXRenderTexture::begin() {
     SavedTarget saved;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
     glGetIntegerv(GL_VIEWPORT, saved.viewport);
+    saved.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
     _savedTargets.push_back(saved);
 
     matrixMode(VX_PROJECTION);
@@ -154,6 +155,9 @@ void VXRenderTexture::begin() {
     const float heightRatio = float(s.height) / float(t.height);
     glStateFlush();
     glViewport(0, 0, GLsizei(t.width), GLsizei(t.height));
+    // A scissor box is in the window's pixels (a clipping node may have set one): the texture
+    // is drawn whole, as the stencil buffer it lacks would leave it.
+    glDisable(GL_SCISSOR_TEST);
     vxMat4 ortho;
     mat4Orthographic(&ortho, -1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio, 1.0f / heightRatio, -1, 1);
     multMatrix(&ortho);
@@ -169,6 +173,7 @@ void VXRenderTexture::end() {
     glStateFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved.framebuffer));
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    if (saved.scissorTest) glEnable(GL_SCISSOR_TEST);
     matrixMode(VX_PROJECTION);
     popMatrix();
     matrixMode(VX_MODELVIEW);

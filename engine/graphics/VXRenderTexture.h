@@ -131,6 +131,7 @@ private:
     struct SavedTarget {
         GLint framebuffer;
         GLint viewport[4];
+        GLboolean scissorTest;
     };
     /// Clears the buffers named by flags with the values, restoring the GL clear values.
     static void clearWithValues(_vxColor4F color, float depthValue, int32_t stencilValue, GLbitfield flags);

@@ -125,6 +125,25 @@ void transform(_vxV3F_C4B_T2F& vertex, const vxMat4& m, bool flat) {
     vertex.vertices.z = m.mat[2] * x + m.mat[6] * y + m.mat[10] * z + m.mat[14];
 }
 
+/// Whether every corner of quad lies beyond one side of the view, so that it covers no pixel:
+/// it is dropped, and neither costs vertices nor splits the runs around it (panels waiting
+/// off screen are drawn every frame). Depth is not looked at.
+bool outsideView(const _vxV3F_C4B_T2F_Quad& quad, const vxMat4& projection) {
+    const float* p = projection.mat;
+    bool left = true, right = true, below = true, above = true;
+    for (const _vxV3F_C4B_T2F* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+        const float x = vertex->vertices.x, y = vertex->vertices.y, z = vertex->vertices.z;
+        const float clipX = p[0] * x + p[4] * y + p[8] * z + p[12];
+        const float clipY = p[1] * x + p[5] * y + p[9] * z + p[13];
+        const float clipW = p[3] * x + p[7] * y + p[11] * z + p[15];
+        left = left && clipX < -clipW;
+        right = right && clipX > clipW;
+        below = below && clipY < -clipW;
+        above = above && clipY > clipW;
+    }
+    return left || right || below || above;
+}
+
 }  // namespace
 
 bool vxCanQueueQuads(const VXGLProgram* program) { return program && program->sendsOnlyMVP(); }
@@ -146,16 +165,23 @@ bool vxQueueQuads(VXGLProgram* program, GLuint texture, _vxBlendFunc blend, cons
     getMatrix(VX_MODELVIEW, &modelview);
     while (count) {
         if (b.count == kQueueCapacity) sendQueued();
-        Run& run = runFor(b, program, texture, blend, projection);
         const uint64_t n = std::min(count, kQueueCapacity - b.count);
-        _vxV3F_C4B_T2F_Quad* out = b.queued.data() + b.count;
+        const uint64_t at = b.count;
+        _vxV3F_C4B_T2F_Quad* out = b.queued.data() + at;
+        uint64_t kept = 0;
         for (uint64_t i = 0; i < n; ++i) {
-            out[i] = quads[i];
-            for (_vxV3F_C4B_T2F* vertex : {&out[i].tl, &out[i].bl, &out[i].tr, &out[i].br})
+            out[kept] = quads[i];
+            for (_vxV3F_C4B_T2F* vertex : {&out[kept].tl, &out[kept].bl, &out[kept].tr, &out[kept].br})
                 transform(*vertex, modelview, flat);
+            if (!outsideView(out[kept], projection)) ++kept;
         }
-        run.count += n;
-        b.count += n;
+        if (kept) {
+            Run& run = runFor(b, program, texture, blend, projection);
+            // Starting a run may have sent the queue: the kept quads then move to its front.
+            if (b.count != at) std::memmove(b.queued.data() + b.count, out, kept * kQuadBytes);
+            run.count += kept;
+            b.count += kept;
+        }
         quads += n;
         count -= n;
     }

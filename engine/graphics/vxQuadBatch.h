@@ -23,8 +23,9 @@ class VXGLProgram;
 /// YES when nodes drawing with program may queue their quads (it sends only the model-view-projection matrix).
 bool vxCanQueueQuads(const VXGLProgram* program);
 /// Queues count quads in the space of the model-view matrix on top of the stack, to be drawn
-/// with program, texture and blend. flat: the quads' z is not used (taken as 0). Answers NO
-/// and queues nothing when the program cannot be shared; the caller then draws itself.
+/// with program, texture and blend; quads wholly outside the view are dropped (they cover no
+/// pixel). flat: the quads' z is not used (taken as 0). Answers NO and queues nothing when the
+/// program cannot be shared; the caller then draws itself.
 bool vxQueueQuads(VXGLProgram* program, GLuint texture, _vxBlendFunc blend, const _vxV3F_C4B_T2F_Quad* quads,
                   uint64_t count, bool flat);
 /// Uploads of queued quads made on this thread so far (each sends every run queued): for tests and statistics.

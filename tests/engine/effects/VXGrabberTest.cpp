@@ -1,5 +1,6 @@
 // The grabber: a texture GL cannot draw into is refused with the previous framebuffer
-// bound again; a capture goes into the texture and binds the previous framebuffer back.
+// bound again; a capture goes into the texture, whole under a window scissor box, and binds
+// the previous framebuffer back.
 
 // STD
 #include <string>
@@ -57,6 +58,23 @@ TEST_F(VXGrabberTest, CapturesIntoTheTextureAndBindsTheOldFramebufferBack) {
     // The clear colour is the one from before the capture again.
     EXPECT_EQ(clear[0], 0);
     EXPECT_EQ(clear[1], 1);
+}
+
+TEST_F(VXGrabberTest, AWindowScissorBoxClipsNothingOfTheCaptureAndIsBackAfter) {
+    // A clipping node may have narrowed the window's scissor box around the grid.
+    VXTexture2D* texture = blankTexture(64, 64, {64, 64});
+    Ref<VXGrabber> grabber = vxNew<VXGrabber>();
+    ASSERT_TRUE(grabber->grab(texture));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    grabber->beforeRender(texture);
+    EXPECT_EQ(readPixel(40, 40), (_vxColor4B{0, 0, 0, 0})) << "cleared whole";
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(readPixel(40, 40), (_vxColor4B{255, 0, 0, 255})) << "drawn whole";
+    grabber->afterRender(texture);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/extras/VXClippingNode.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/graphics/VXTexture2D.h"
+#include "engine/runtime/VXDirector.h"
+#include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXLayerColor.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "tests/engine/extras/ExtrasTestSupport.h"
@@ -165,6 +167,87 @@ TEST_F(VXClippingNodeTest, AnAlphaThresholdCountsOnlyTheStencilsMoreOpaquePixels
     EXPECT_EQ(readPixel(24, 32), kBlack);  // alpha 0.5: at the threshold, not above it
     EXPECT_EQ(readPixel(40, 32), kWhite);
     EXPECT_EQ(readPixel(56, 32), kWhite);
+}
+
+struct UprightStencilCase {
+    const char* name;
+    CGPoint position;
+    double scale;
+    double rotation;
+    int draws;  ///< 1: clipped by the scissor box; 2: the stencil drawn first
+};
+
+TEST_F(VXClippingNodeTest, AnUprightSpriteStencilClipsAsTheStencilBufferDoes) {
+    // A 6 × 5 sprite about (3, 2) + position: its edges fall between pixel centres, or on them.
+    const UprightStencilCase cases[] = {
+        {"edges on pixel edges", {20, 30.5}, 1, 0, 1},
+        {"edges a quarter pixel off", {20.25, 30.75}, 1, 0, 1},
+        {"scaled by 1.5 to fractional edges", {20.3, 30.2}, 1.5, 0, 1},
+        {"turned upside down", {20.4, 30.1}, 1, 180, 1},
+        {"turned a quarter", {20.2, 30.7}, 1, 90, 1},
+        {"edges on pixel centres", {20, 30}, 1, 0, 2},
+        {"turned 30 degrees", {20.5, 30.5}, 1, 30, 2},
+    };
+    VXTexture2D* texture = stripesTexture({{255, 255, 255, 0}, kWhite}, 3, 5);
+    const auto picture = [] {
+        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (const UprightStencilCase& c : cases) {
+        std::vector<uint8_t> pictures[2];
+        uint64_t draws[2];
+        // The sprite alone, then the same sprite inside a plain node, which the stencil buffer clips with.
+        for (int wrapped = 0; wrapped < 2; ++wrapped) {
+            VXSprite* sprite = VXSprite::spriteWithTexture(texture);
+            sprite->setScale(c.scale);
+            sprite->setRotation(c.rotation);
+            VXNode* stencil = sprite;
+            if (wrapped) {
+                stencil = VXNode::node();
+                stencil->addChild(sprite);
+            }
+            sprite->setPosition(c.position);
+            VXClippingNode* clipper = VXClippingNode::clippingNodeWithStencil(stencil);
+            clipper->setPosition({3, 2});
+            clipper->addChild(band(-3, 61));
+            glClear(GL_COLOR_BUFFER_BIT);
+            __vxNumberOfDraws = 0;
+            clipper->visit();
+            glStateFlush();
+            draws[wrapped] = __vxNumberOfDraws;
+            pictures[wrapped] = picture();
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << c.name;
+        EXPECT_EQ(draws[0], uint64_t(c.draws)) << c.name;
+        EXPECT_EQ(draws[1], 2u) << c.name;
+        EXPECT_EQ(readPixel(23, 32), kWhite) << c.name;  // inside every case's box
+        EXPECT_EQ(readPixel(2, 2), kBlack) << c.name;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(VXClippingNode::currentStencilLayer(), -1);
+}
+
+TEST_F(VXClippingNodeTest, AScissoredClipNarrowsTheEnclosingScissorAndPutsItBack) {
+    VXSprite* sprite = VXSprite::spriteWithTexture(stripesTexture({kWhite}, 40, 40));
+    sprite->setPosition({32.25, 32.25});  // pixels 12 … 51 both ways
+    VXClippingNode* clipper = VXClippingNode::clippingNodeWithStencil(sprite);
+    clipper->addChild(band(0, 64));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 20, 64);
+    clipper->visit();
+    glStateFlush();
+    EXPECT_EQ(readPixel(11, 32), kBlack);
+    EXPECT_EQ(readPixel(12, 32), kWhite);
+    EXPECT_EQ(readPixel(19, 32), kWhite);
+    EXPECT_EQ(readPixel(20, 32), kBlack);  // the enclosing scissor's
+    EXPECT_EQ(readPixel(15, 11), kBlack);
+    EXPECT_EQ(readPixel(15, 12), kWhite);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{0, 0, 20, 64}));
+    glDisable(GL_SCISSOR_TEST);
 }
 
 TEST_F(VXClippingNodeTest, TheVisitPutsTheStencilAndDepthStateBack) {

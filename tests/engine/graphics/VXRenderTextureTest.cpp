@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -111,6 +112,24 @@ TEST_F(VXRenderTextureTest, BeginAndEndDrawIntoTheTextureAndGiveTheScreensStateB
     texture->end();
     before.expectEqual(ScreenState::current(), "after nested pairs");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(VXRenderTextureTest, AWindowScissorBoxClipsNothingDrawnIntoTheTexture) {
+    // A clipping node may have narrowed the window's scissor box around the drawing.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    VXRenderTexture* texture = twoColourTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{0, 0, 4, 4}));
+    glDisable(GL_SCISSOR_TEST);
+
+    const platform::Image image = texture->newCGImage();
+    ASSERT_EQ(image.width, 40u);
+    EXPECT_EQ(pixelOf(image, 39, 0), kBlue) << "cleared whole";
+    EXPECT_EQ(pixelOf(image, 39, 19), kRed) << "drawn whole";
 }
 
 class VXRenderTextureScaleTest : public VXRenderTextureTest, public ::testing::WithParamInterface<int> {

@@ -76,6 +76,44 @@ TEST_F(vxQuadBatchTest, TwoLoneSpritesOfOneTextureAreOneDrawWithTheSamePicture) 
     EXPECT_NE(readPixel(27, 28), (_vxColor4B{0, 0, 0, 255})) << "something was drawn";
 }
 
+TEST_F(vxQuadBatchTest, QuadsOutsideTheViewAreDroppedAndSplitNothing) {
+    VXTexture2D* red = stripesTexture({kRed}, 8, 8);
+    VXTexture2D* blue = stripesTexture({kBlue}, 8, 8);
+    const auto sprite = [](VXTexture2D* texture, CGPoint position) {
+        VXSprite* made = VXSprite::spriteWithTexture(texture);
+        made->setPosition(position);
+        return made;
+    };
+    VXNode* alone = VXNode::node();
+    alone->addChild(sprite(red, {10, 10}));
+    alone->addChild(sprite(red, {40, 10}));
+    alone->visit();
+    const std::vector<uint8_t> withoutOthers = picture();
+
+    // Blue 8 × 8 sprites beyond each side of the 64 × 64 view, between the two reds.
+    VXNode* frame = VXNode::node();
+    frame->addChild(sprite(red, {10, 10}));
+    for (CGPoint outside : {CGPoint{-4.5, 30}, CGPoint{68.5, 30}, CGPoint{30, -4.5}, CGPoint{30, 68.5},
+                            CGPoint{-20, -20}})
+        frame->addChild(sprite(blue, outside));
+    frame->addChild(sprite(red, {40, 10}));
+    clear();
+    uint64_t drawsBefore = __vxNumberOfDraws;
+    frame->visit();
+    EXPECT_EQ(picture(), withoutOthers);
+    EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 1) << "the reds stay one run";
+
+    // One mostly outside still covers its corner of the view.
+    frame->addChild(sprite(blue, {62, 62}));
+    clear();
+    drawsBefore = __vxNumberOfDraws;
+    frame->visit();
+    EXPECT_NE(picture(), withoutOthers);
+    EXPECT_EQ(__vxNumberOfDraws, drawsBefore + 2);
+    EXPECT_EQ(readPixel(63, 63), kBlue);
+    EXPECT_EQ(readPixel(10, 10), kRed);
+}
+
 TEST_F(vxQuadBatchTest, WhatDiffersOrComesBetweenSplitsTheDrawAndKeepsTheOrder) {
     // Three 16-pixel sprites 4 pixels apart, each over the one before.
     VXTexture2D* stripes = stripesTexture({kRed, kGreen, kBlue}, 8, 8);
