@@ -151,8 +151,17 @@ bool VXTexture2D::initWithData(const void* data, VXTexture2DPixelFormat pixelFor
     _hasPremultipliedAlpha = false;
     _hasMipmaps = false;
     _resolutionType = 0;
-    _shaderProgram = VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTexture);
+    _shaderProgram = nullptr;
+    _shaderProgramChosen = false;
     return true;
+}
+
+VXGLProgram* VXTexture2D::shaderProgram() const {
+    if (!_shaderProgramChosen) {
+        _shaderProgram = VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTexture);
+        _shaderProgramChosen = true;
+    }
+    return _shaderProgram.get();
 }
 
 bool VXTexture2D::initWithCGImage(const platform::CGImage* image, int32_t resolutionType) {
@@ -334,9 +343,9 @@ void VXTexture2D::drawInRect(CGRect rect) {
 void VXTexture2D::drawVertices(const GLfloat vertices[8]) {
     const GLfloat coordinates[8] = {0, _maxT, _maxS, _maxT, 0, 0, _maxS, 0};
     glStateEnableVertexAttribs(kVXVertexAttribFlag_Position | kVXVertexAttribFlag_TexCoords);
-    if (_shaderProgram) {
-        _shaderProgram->use();
-        _shaderProgram->setUniformsForBuiltins();
+    if (VXGLProgram* program = shaderProgram()) {
+        program->use();
+        program->setUniformsForBuiltins();
     }
     glStateBindTexture2D(_name);
     glVertexAttribPointer(kVXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);

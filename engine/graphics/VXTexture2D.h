@@ -144,8 +144,12 @@ public:
     void setMaxT(float maxT) { _maxT = maxT; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
     bool hasMipmaps() const { return _hasMipmaps; }
-    VXGLProgram* shaderProgram() const { return _shaderProgram.get(); }
-    void setShaderProgram(VXGLProgram* program) { _shaderProgram = program; }
+    /// The program drawAtPoint and drawInRect draw with: the plain textured one unless set.
+    VXGLProgram* shaderProgram() const;
+    void setShaderProgram(VXGLProgram* program) {
+        _shaderProgram = program;
+        _shaderProgramChosen = true;
+    }
     int32_t resolutionType() const { return _resolutionType; }
     void setResolutionType(int32_t type) { _resolutionType = type; }
     uint64_t bitsPerPixelForFormat() const { return bitsPerPixelForFormat(_format); }
@@ -185,5 +189,8 @@ private:
     bool _hasMipmaps = false;
     bool _recyclable = false;  ///< made by initWithData: its storage may serve a later upload
     int32_t _resolutionType = 0;
-    Ref<VXGLProgram> _shaderProgram;
+    // Looked up on first use: most textures are only drawn by sprites, and a program is
+    // compiled when first asked for.
+    mutable Ref<VXGLProgram> _shaderProgram;
+    mutable bool _shaderProgramChosen = false;
 };

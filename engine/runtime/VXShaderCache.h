@@ -29,7 +29,7 @@ class VXShaderCache : public VXObject {
     VX_CLASS(VXShaderCache)
 
 public:
-    /// Main thread (creation compiles the built-in programs on the current context).
+    /// Main thread; each built-in program is compiled on the current context when first asked for.
     static VXShaderCache* sharedShaderCache();
     /// Releases the shared cache and its programs.
     static void purgeSharedShaderCache();

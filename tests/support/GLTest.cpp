@@ -19,3 +19,9 @@ _vxColor4B GLTest::readPixel(int x, int y) {
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
 }
+
+int GLTest::programsInGL() {
+    int count = 0;
+    for (GLuint name = 1; name < 256; ++name) count += glIsProgram(name) == GL_TRUE;
+    return count;
+}

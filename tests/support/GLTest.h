@@ -25,6 +25,9 @@ protected:
     /// The RGBA bytes at (x, y) of the current framebuffer, y counted from the bottom.
     static _vxColor4B readPixel(int x, int y);
 
+    /// The GL programs that exist in the context's share group (names are handed out from 1 up).
+    static int programsInGL();
+
     /// Stencil bits of the window's framebuffer; fixtures that need a stencil buffer set it
     /// before SetUp (in their constructor).
     int stencilBits_ = 0;

@@ -94,6 +94,18 @@ protected:
     }
 };
 
+TEST_F(VXTexture2DGL, ATextureBuildsItsOwnDrawingProgramOnlyWhenItDrawsItself) {
+    const int before = programsInGL();
+    Ref<VXTexture2D> texture = fromImage(image(2, 2, true, std::vector<uint8_t>(16, 255)));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(programsInGL(), before) << "sprites draw textures with their own program";
+    texture->drawAtPoint({0, 0});
+    EXPECT_EQ(programsInGL(), before + 1);
+    EXPECT_EQ(texture->shaderProgram(), VXShaderCache::sharedShaderCache()->programForKey(kVXShader_PositionTexture));
+    texture->setShaderProgram(nullptr);
+    EXPECT_EQ(texture->shaderProgram(), nullptr) << "a program set, even none, is kept";
+}
+
 TEST_F(VXTexture2DGL, EachRawFormatUploadsAndDraws) {
     struct Case { VXTexture2DPixelFormat format; std::vector<uint8_t> texel; _vxColor4B expected; int tolerance; };
     auto repeat = [](std::vector<uint8_t> texel) {

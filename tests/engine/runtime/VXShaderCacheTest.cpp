@@ -18,13 +18,6 @@ protected:
     void TearDown() override { VXShaderCache::purgeSharedShaderCache(); }
 };
 
-/// The GL programs that exist in the context's share group (names are handed out from 1 up).
-int programsInGL() {
-    int count = 0;
-    for (GLuint name = 1; name < 256; ++name) count += glIsProgram(name) == GL_TRUE;
-    return count;
-}
-
 TEST_F(VXShaderCacheTest, BuildsAndLinksTheEightBuiltInPrograms) {
     VXShaderCache* cache = VXShaderCache::sharedShaderCache();
     for (const char* key : kBuiltinKeys) {
