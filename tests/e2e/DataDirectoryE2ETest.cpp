@@ -99,7 +99,7 @@ std::vector<Row> rows() {
         for (const UnusablePath& unusable : kUnusableFiles)
             table.push_back({unusable::testName(unusable.kind) + "As" + reader, unusable, file, reader});
     for (const UnusablePath& unusable : kUnusableDirectories)
-        table.push_back({"DataDirectory" + unusable::testName(unusable.kind), unusable});
+        table.push_back({"DataDirectory" + unusable::testName(unusable.kind), unusable, {}, {}});
     table.push_back({"DataDirectoryOnAFullDisk", {"full disk", "No space left on device", unusable::directory}, {}, {}, true});
     return table;
 }

@@ -18,8 +18,6 @@ VXPointArray* arrayOf(const std::vector<CGPoint>& points) {
     return array;
 }
 
-bool operator==(CGPoint a, CGPoint b) { return a.x == b.x && a.y == b.y; }
-
 TEST(VXPointArray, ReadsAreClampedIntoTheArray) {
     VXPointArray* array = arrayOf({{1, 1}, {2, 2}, {3, 3}});
     struct Read { int64_t index; CGPoint point; };
