@@ -10,8 +10,9 @@ GLINTOR_PACKAGES=(
   xvfb libx11-dev openbox  # the desktop-window tests, with and without a window manager
 )
 
-# What scripts/fuzz needs besides: the compiler whose libFuzzer it links.
-GLINTOR_FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev)
+# What the test build needs besides (scripts/test and scripts/fuzz): the compiler, its sanitizer
+# runtimes and its libFuzzer.
+GLINTOR_CLANG_PACKAGES=(clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 
 # What scripts/check-decoders reads besides the machine's own images: camera photographs.
 GLINTOR_DECODER_CORPUS_PACKAGES=(mate-backgrounds)
