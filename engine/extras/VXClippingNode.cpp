@@ -9,6 +9,7 @@
 #include "engine/runtime/VXGLProgram.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
+#include "engine/base/vxMat4.h"
 #include "engine/base/vxMatrixStack.h"
 #include "platform/GL.h"
 
@@ -100,19 +101,12 @@ bool scissorBoxOfStencil(VXNode* clipper, VXNode* stencil, GLint box[4]) {
     double x[4], y[4];
     int corner = 0;
     for (const _vxV3F_C4B_T2F* vertex : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
-        const double local[4] = {vertex->vertices.x, vertex->vertices.y, vertex->vertices.z, 1};
-        double world[4], clip[4];
-        for (int row = 0; row < 4; ++row) {
-            world[row] = 0;
-            for (int k = 0; k < 4; ++k) world[row] += modelview.mat[k * 4 + row] * local[k];
-        }
-        for (int row = 0; row < 4; ++row) {
-            clip[row] = 0;
-            for (int k = 0; k < 4; ++k) clip[row] += projection.mat[k * 4 + row] * world[k];
-        }
-        if (!(clip[3] > 0)) return false;
-        x[corner] = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
-        y[corner] = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
+        vxVec4 clip{vertex->vertices.x, vertex->vertices.y, vertex->vertices.z, 1};
+        vec4Transform(&clip, &clip, &modelview);
+        vec4Transform(&clip, &clip, &projection);
+        if (!(clip.w > 0)) return false;
+        x[corner] = viewport[0] + (double(clip.x) / clip.w + 1) * viewport[2] / 2;
+        y[corner] = viewport[1] + (double(clip.y) / clip.w + 1) * viewport[3] / 2;
         ++corner;
     }
     // Upright: the corners, in order round the quad, alternate their shared coordinate.

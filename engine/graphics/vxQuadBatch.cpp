@@ -129,17 +129,14 @@ void transform(_vxV3F_C4B_T2F& vertex, const vxMat4& m, bool flat) {
 /// it is dropped, and neither costs vertices nor splits the runs around it (panels waiting
 /// off screen are drawn every frame). Depth is not looked at.
 bool outsideView(const _vxV3F_C4B_T2F_Quad& quad, const vxMat4& projection) {
-    const float* p = projection.mat;
     bool left = true, right = true, below = true, above = true;
     for (const _vxV3F_C4B_T2F* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-        const float x = vertex->vertices.x, y = vertex->vertices.y, z = vertex->vertices.z;
-        const float clipX = p[0] * x + p[4] * y + p[8] * z + p[12];
-        const float clipY = p[1] * x + p[5] * y + p[9] * z + p[13];
-        const float clipW = p[3] * x + p[7] * y + p[11] * z + p[15];
-        left = left && clipX < -clipW;
-        right = right && clipX > clipW;
-        below = below && clipY < -clipW;
-        above = above && clipY > clipW;
+        vxVec4 clip{vertex->vertices.x, vertex->vertices.y, vertex->vertices.z, 1};
+        vec4Transform(&clip, &clip, &projection);
+        left = left && clip.x < -clip.w;
+        right = right && clip.x > clip.w;
+        below = below && clip.y < -clip.w;
+        above = above && clip.y > clip.w;
     }
     return left || right || below || above;
 }

@@ -50,7 +50,7 @@ bool Launcher::didFinishLaunching() {
 void Launcher::timeFrames(uint64_t frames) {
     if (options_.timing && frames >= 1 && !startup_.isComplete()) {
         startup_.firstFramePresented();
-        printLine(startup_.line());
+        if (startup_.isComplete()) printLine(startup_.line());
     }
     if (measured_) measured_->framesPresented(frames);
 }
