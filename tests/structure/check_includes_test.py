@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-includes: includes planted against the floor order are rejected for
-the right reason, downward ones pass, and the walk over a tree finds a planted file."""
+the right reason, downward ones pass, and the walk over a tree finds a planted file and reads
+every form an include can take."""
 
 import importlib.machinery
 import importlib.util
@@ -52,6 +53,15 @@ REJECTED = [
     ("engine/runtime/VXDirector.cpp", "audio/SVSoundEngine.h", "engine is below audio"),
     ("engine/base/vxArray.cpp", "game/board/StarBoard.h", "engine is below game"),
     ("audio/SVSoundEngine.cpp", "game/app/AppController.h", "audio is below game"),
+    # A project header counts by the file it names, however it is written.
+    ("engine/runtime/VXDirector.cpp", "<game/app/AppController.h>", "engine is below game"),
+    ("engine/runtime/VXDirector.cpp", "engine/runtime/../graphics/VXTextureCache.h", "engine/runtime is below engine/graphics"),
+    # Inside the platform, the backends are peers above the portable top and its services.
+    ("platform/ImageDecoder.cpp", "platform/sdl/SDLWindowSize.h", "platform is below platform/sdl"),
+    ("platform/png/PNGDecoder.cpp", "platform/sdl/SDLWindowSize.h", "platform/png and platform/sdl are peers"),
+    ("platform/services/AddressOpener.cpp", "platform/openal/OpenALStream.h", "platform/services is below platform/openal"),
+    ("platform/Log.cpp", "platform/services/ModalScreen.h", "platform is below platform/services"),
+    ("platform/null/NullAudio.cpp", "platform/Log.h", "platform/null has no floor"),
     # A folder with no floor is placed before anything may include it or be included by it.
     ("engine/physics/VXBody.cpp", "engine/runtime/VXNode.h", "engine/physics has no floor"),
     ("game/scenes/MainScene.cpp", "game/widgets/Dial.h", "game/widgets has no floor"),
@@ -63,6 +73,12 @@ REJECTED = [
     ("engine/graphics/vxQuadBatch.cpp", "<GLES3/gl3.h>", "only platform may use"),
     ("game/app/main.cpp", "<EGL/egl.h>", "only platform may use"),
     ("engine/runtime/VXGLView.cpp", "<SDL2/SDL.h>", "only platform/sdl may use"),
+    # A library's header under any name its include folders give it.
+    ("platform/TouchTracker.cpp", "<SDL_events.h>", "only platform/sdl may use"),
+    ("engine/graphics/VXTexture2D.cpp", "<libpng16/png.h>", "only platform/png may use"),
+    ("engine/graphics/VXTexture2D.cpp", "<SDL2/../png.h>", "only platform/png may use"),
+    ("game/app/main.cpp", "<GL/glx.h>", "only platform may use"),
+    ("game/app/main.cpp", "<X11/X.h>", "only platform/sdl may use"),
     ("platform/ImageDecoder.cpp", "<png.h>", "only platform/png may use"),
     ("platform/jpeg/JpegDecoder.cpp", "<png.h>", "only platform/png may use"),
     ("platform/ImageEncoder.cpp", "<jpeglib.h>", "only platform/jpeg may use"),
@@ -96,8 +112,15 @@ ACCEPTED = [
     ("game/board/StarBoard.cpp", "audio/SVSoundEngine.h"),
     ("game/board/StarBoard.cpp", "engine/base/vxArray.h"),
     ("platform/sdl/SDLApplication.cpp", "platform/Log.h"),
+    ("platform/sdl/SDLApplication.cpp", "platform/sdl/SDLWindowSize.h"),
+    ("platform/png/PNGDecoder.cpp", "platform/ImageCodecs.h"),
+    ("platform/services/ConsentService.cpp", "platform/UserDefaults.h"),
+    ("engine/runtime/VXDirector.cpp", "<engine/base/vxArray.h>"),
     ("platform/png/PngDecoder.cpp", "<png.h>"),
     ("platform/sdl/SDLGLWindow.cpp", "<SDL2/SDL.h>"),
+    ("platform/sdl/SDLGLWindow.cpp", "<SDL_events.h>"),
+    ("platform/freetype/FreeTypeGlyphRaster.cpp", "<ft2build.h>"),
+    ("audio/SVSoundEngine.cpp", "<al.h>"),
     ("platform/openal/OpenALStream.cpp", "<AL/al.h>"),
     ("audio/SVSoundEngine.cpp", "<AL/alc.h>"),
     ("platform/GL.h", "<GLES2/gl2.h>"),
@@ -124,7 +147,8 @@ class CheckIncludesTest(unittest.TestCase):
 
     def setUp(self):
         # Every project header of the tables exists, so a refusal is the floor's, not the path's.
-        self.root = self.scratch_tree(*{header for _, header, *_ in REJECTED + ACCEPTED if not header.startswith("<")})
+        headers = (header.strip("<>") for _, header, *_ in REJECTED + ACCEPTED)
+        self.root = self.scratch_tree(*{header for header in headers if check.layer_of(header) in check.LAYERS})
 
     def verdict(self, source, header):
         quoted = not header.startswith("<")
@@ -157,6 +181,26 @@ class CheckIncludesTest(unittest.TestCase):
             "engine/graphics/VXSprite.cpp:3: includes \"engine/graphics/VXGone.h\": "
             "project headers go by their path from the root of the tree",
         ])
+
+    def test_walk_reads_every_form_of_include(self):
+        root = self.scratch_tree()
+        plant(root, "platform/freetype/FreeTypeGlyphRaster.cpp", "#include <ft2build.h>\n#include FT_FREETYPE_H\n")
+        plant(root, "platform/TextRenderer.cpp", "#include FT_STROKER_H\n#include GLINTOR_LIBRARY_H  // a project macro\n"
+              "#include \\\n  <SDL2/SDL.h>\n")
+        plant(root, "game/app/main.cpp", "#include_next <SDL2/SDL.h>\n#import <zlib.h>\n#include <vector> /* for the list */\n")
+        self.assertEqual(list(check.include_violations(root)), [
+            "platform/TextRenderer.cpp:1: includes FT_STROKER_H, which no library it may use defines as a header",
+            "platform/TextRenderer.cpp:2: includes GLINTOR_LIBRARY_H, which no library it may use defines as a header",
+            "platform/TextRenderer.cpp:3: cannot read this include: #include \\",
+            "game/app/main.cpp:1: includes <SDL2/SDL.h>, which only platform/sdl may use",
+            "game/app/main.cpp:2: includes <zlib.h>, which only engine/base may use",
+        ])
+
+    def test_a_library_whose_package_installs_no_header_stops_the_check_by_name(self):
+        # libjpeg-dev only depends on the package with the headers.
+        unknown = (check.Library(("zlib1g-dev", "libjpeg-dev", "glintor-absent-dev"), None, frozenset({"engine"})),)
+        with self.assertRaisesRegex(SystemExit, "libjpeg-dev, glintor-absent-dev install no header"):
+            check.library_headers(unknown)
 
     def test_walk_finds_a_folder_without_floor_that_includes_only_below(self):
         root = self.scratch_tree("engine/runtime/VXNode.h")
