@@ -1,25 +1,62 @@
 #include "platform/Localization.h"
 
 // STD
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <string_view>
 
 namespace platform {
 
 namespace {
 
-// The locale names the environment gives: "zh_TW.UTF-8", "zh-Hant-HK", "en_US"…
+bool allOf(std::string_view text, int (*test)(int)) {
+    return std::ranges::all_of(text, [test](unsigned char c) { return test(c) != 0; });
+}
+
+struct RegionLocalization {
+    std::string_view region;
+    std::string_view localization;
+};
+
+// Chinese without a script, by region; a region not listed gets English.
+constexpr RegionLocalization kChineseRegions[] = {
+    {"", "zh-Hans"}, {"CN", "zh-Hans"}, {"SG", "zh-Hans"},
+    {"TW", "zh-Hant"}, {"HK", "zh-Hant"}, {"MO", "zh-Hant"},
+};
+
 std::string localizationOf(std::string_view locale) {
     // LANGUAGE may list several, separated by ':'; the first one is preferred.
-    locale = locale.substr(0, locale.find(':'));
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.substr(0, 2) != "zh") return "en";
-    if (locale.find("Hant") != std::string_view::npos || locale == "zh_TW" || locale == "zh_HK") return "zh-Hant";
-    if (locale.find("Hans") != std::string_view::npos || locale == "zh_CN") return "zh-Hans";
-    return "en";
+    const LocaleName name = parseLocaleName(locale.substr(0, locale.find(':')));
+    if (name.language != "zh") return "en";
+    if (name.script == "Hant" || name.script == "Hans") return "zh-" + std::string(name.script);
+    if (!name.script.empty()) return "en";
+    const auto known = std::ranges::find(kChineseRegions, name.region, &RegionLocalization::region);
+    return known == std::end(kChineseRegions) ? "en" : std::string(known->localization);
 }
 
 }  // namespace
+
+LocaleName parseLocaleName(std::string_view locale) {
+    LocaleName name;
+    if (const size_t at = locale.find('@'); at != std::string_view::npos) {
+        name.modifier = locale.substr(at + 1);
+        locale = locale.substr(0, at);
+    }
+    locale = locale.substr(0, locale.find('.'));
+    const size_t end = locale.find_first_of("_-");
+    name.language = locale.substr(0, end);
+    for (size_t start = end; start != std::string_view::npos;) {
+        const size_t next = locale.find_first_of("_-", start + 1);
+        const std::string_view subtag = locale.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
+        start = next;
+        if (subtag.size() == 4 && allOf(subtag, std::isalpha) && name.script.empty() && name.region.empty())
+            name.script = subtag;
+        else if (((subtag.size() == 2 && allOf(subtag, std::isalpha)) || (subtag.size() == 3 && allOf(subtag, std::isdigit))) &&
+                 name.region.empty())
+            name.region = subtag;
+    }
+    return name;
+}
 
 std::string preferredLocalization() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

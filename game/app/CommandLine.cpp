@@ -20,6 +20,7 @@ struct Flag {
 };
 constexpr Flag kFlags[] = {
     {"--help", &CommandLine::help},
+    {"-h", &CommandLine::help},
     {"--headless", &CommandLine::headless},
     {"--stats", &CommandLine::stats},
     {"--log-scenes", &CommandLine::logScenes},
@@ -34,7 +35,7 @@ struct OptionHelp {
     std::string_view what;
 };
 constexpr OptionHelp kOptions[] = {
-    {"--help", "", "print this help and exit"},
+    {"--help", "", "print this help and exit (-h too)"},
     {"--device", "KIND", "the device to pretend to be, its screen and layout (default: tall-phone)"},
     {"--headless", "", "no visible window, drawn off screen (default: a window on the desktop)"},
     {"--stats", "", "show frame rate, frame time and draw calls (default: off)"},
@@ -65,6 +66,7 @@ std::string CommandLine::helpText(const std::string& defaultResources) {
     }
     text += "\ndevices:";
     for (const platform::DeviceProfile& device : platform::DeviceProfile::all()) text += " " + std::string(device.name);
+    text += "\na value follows its option or joins it with '=': --device tablet, --device=tablet";
     text += "\nthe mode (Classic or Endless) is chosen in the title menu.\n";
     return text;
 }
@@ -77,8 +79,15 @@ const char* CommandLine::usage() {
 std::optional<CommandLine> CommandLine::parse(std::span<const char* const> arguments, std::string& error) {
     CommandLine result;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view option = arguments[i];
+        // "--option=value" joins the value to its option.
+        const std::string_view argument = arguments[i];
+        const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+        const std::string_view option = argument.substr(0, equals);
         if (const auto flag = std::ranges::find(kFlags, option, &Flag::name); flag != std::end(kFlags)) {
+            if (equals != std::string_view::npos) {
+                error = "glintor: option " + std::string(option) + " takes no value";
+                return std::nullopt;
+            }
             result.*(flag->field) = true;
             continue;
         }
@@ -87,11 +96,15 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
             error = "glintor: unknown option '" + std::string(option) + "'";
             return std::nullopt;
         }
-        if (i + 1 >= arguments.size() || arguments[i + 1][0] == '\0') {
+        std::string_view value;
+        if (equals != std::string_view::npos)
+            value = argument.substr(equals + 1);
+        else if (i + 1 < arguments.size())
+            value = arguments[++i];
+        if (value.empty()) {
             error = "glintor: option " + std::string(option) + " needs a value";
             return std::nullopt;
         }
-        const std::string_view value = arguments[++i];
         if (option == "--device") {
             const auto device = platform::DeviceProfile::named(value);
             if (!device) {

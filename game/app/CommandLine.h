@@ -1,6 +1,6 @@
 #pragma once
 // The glintor command line:
-//   --help              the usage and one line per option (helpText()) on standard output, then exit 0
+//   --help, -h          the usage and one line per option (helpText()) on standard output, then exit 0
 //   --device KIND       phone|phone-retina|tall-phone|long-phone|tablet|tablet-retina
 //   --headless          no visible window (the platform's headless application)
 //   --stats             the director's statistics display (frame rate, frame time, draws)
@@ -18,6 +18,8 @@
 //   --script FILE       scripted touches, one "FRAME down|move|up X Y" per line
 //   --resources DIR     where the game's resource files are (default: ResourceFolder.h)
 //   --data-dir DIR      where saves and settings go (default: the XDG directories)
+// An option's value is the next argument or joined to it by '=' (--device=tablet), as GNU
+// programs read them; an empty value, or '=' after an option that takes none, is an error.
 // A bad option, a script that is not a readable file or a resource folder holding none of
 // the game's files gives a one-line error and the usage line; the program then exits with status 2.
 

@@ -66,6 +66,11 @@ double heightOf(const VXNode* node) { return node ? node->contentSize().height *
 ModalLayer::ModalLayer() = default;
 ModalLayer::~ModalLayer() = default;
 
+// The director holds the layer, as its notification node, and no static of ours does: the
+// layer goes at the director's end, while the GL context its textures need still lives, and
+// the next use after that makes a fresh one. The director keeps a plain VXNode, so the cast
+// tells our layer from none; it draws only one notification node and screens must come over
+// every scene, so any other node found there is replaced.
 ModalLayer* ModalLayer::sharedModalLayer() {
     VXDirector* director = VXDirector::sharedDirector();
     if (auto* layer = dynamic_cast<ModalLayer*>(director->notificationNode())) return layer;

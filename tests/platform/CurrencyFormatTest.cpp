@@ -30,6 +30,15 @@ TEST(CurrencyFormatTest, WritesAmountsAsTheLocaleDoes) {
         {0.005, "en_US", "$0.01"},
         {0, "en_US", "$0.00"},
         {2.5, "xx_YY", "2.50"},
+        {1234.5, "zh_SG", "$1,234.50"},
+        {1234.5, "zh_MO", "MOP$1,234.50"},
+        {6, "zh_CN.UTF-8", "¥6.00"},
+        {6, "zh-CN", "¥6.00"},
+        {6, "zh-Hans_CN@currency=CNY", "¥6.00"},
+        {30, "zh-Hant-TW", "NT$30.00"},
+        {8, "zh_HK@calendar=gregorian;currency=HKD", "HK$8.00"},
+        {1.5, "zh_SG@currency=USD", "1.50"},
+        {1.5, "zh", "1.50"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::formatCurrency(c.amount, c.locale), c.expected) << c.amount << " " << c.locale;
 }

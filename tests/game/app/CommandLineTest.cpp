@@ -40,10 +40,12 @@ TEST(CommandLineTest, DefaultsAreTheTallPhoneWithNothingElse) {
 }
 
 TEST(CommandLineTest, HelpIsReadAmongOtherOptions) {
-    std::string error;
-    const auto line = parse({"--headless", "--help"}, error);
-    ASSERT_TRUE(line) << error;
-    EXPECT_TRUE(line->help);
+    for (const char* help : {"--help", "-h"}) {
+        std::string error;
+        const auto line = parse({"--headless", help}, error);
+        ASSERT_TRUE(line) << help << ": " << error;
+        EXPECT_TRUE(line->help) << help;
+    }
     EXPECT_NE(std::string(CommandLine::usage()).find("[--help]"), std::string::npos);
 }
 
@@ -72,24 +74,38 @@ TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsageOnOneLineWithItsDefault) 
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {
+    // Each value after its option, then joined to it by '=' (a value may hold '=' itself).
+    const std::vector<const char*> spellings[] = {
+        {"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png", "--script", "taps.txt",
+         "--resources", "res", "--data-dir", "/tmp/data", "--stats", "--log-scenes", "--fixed-step", "--timing",
+         "--measure-from", "60"},
+        {"--device=tablet-retina", "--headless", "--frames=120", "--screenshot=out.png", "--script=taps.txt",
+         "--resources=res", "--data-dir=/tmp/data", "--stats", "--log-scenes", "--fixed-step", "--timing",
+         "--measure-from=60"},
+    };
+    for (const std::vector<const char*>& arguments : spellings) {
+        SCOPED_TRACE(arguments.front());
+        std::string error;
+        const auto line = parse(arguments, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->device.name, "tablet-retina");
+        EXPECT_TRUE(line->headless);
+        EXPECT_EQ(line->frames, 120u);
+        EXPECT_EQ(line->screenshotPath, "out.png");
+        EXPECT_EQ(line->scriptPath, "taps.txt");
+        EXPECT_EQ(line->resourceDir, "res");
+        EXPECT_EQ(line->dataDir, "/tmp/data");
+        EXPECT_TRUE(line->stats);
+        EXPECT_TRUE(line->logScenes);
+        EXPECT_TRUE(line->fixedStep);
+        EXPECT_TRUE(line->timing);
+        EXPECT_EQ(line->measureFrom, 60u);
+    }
     std::string error;
-    const auto line = parse({"--device", "tablet-retina", "--headless", "--frames", "120", "--screenshot", "out.png",
-                             "--script", "taps.txt", "--resources", "res", "--data-dir", "/tmp/data", "--stats",
-                             "--log-scenes", "--fixed-step", "--timing", "--measure-from", "60"},
-                            error);
+    const auto line = parse({"--screenshot=shots/a=b.png", "--device=tablet"}, error);
     ASSERT_TRUE(line) << error;
-    EXPECT_EQ(line->device.name, "tablet-retina");
-    EXPECT_TRUE(line->headless);
-    EXPECT_EQ(line->frames, 120u);
-    EXPECT_EQ(line->screenshotPath, "out.png");
-    EXPECT_EQ(line->scriptPath, "taps.txt");
-    EXPECT_EQ(line->resourceDir, "res");
-    EXPECT_EQ(line->dataDir, "/tmp/data");
-    EXPECT_TRUE(line->stats);
-    EXPECT_TRUE(line->logScenes);
-    EXPECT_TRUE(line->fixedStep);
-    EXPECT_TRUE(line->timing);
-    EXPECT_EQ(line->measureFrom, 60u);
+    EXPECT_EQ(line->screenshotPath, "shots/a=b.png");
+    EXPECT_EQ(line->device.name, "tablet");
 }
 
 struct BadCase {
@@ -110,6 +126,15 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         {{"--measure-from", "0"}, "glintor: --measure-from needs a positive whole number, not '0'"},
         {{"--measure-from"}, "glintor: option --measure-from needs a value"},
         {{"--frames", "60", "--measure-from", "60"}, "glintor: --measure-from needs a frame before --frames"},
+        {{"--device="}, "glintor: option --device needs a value"},
+        {{"--data-dir=", "/tmp/data"}, "glintor: option --data-dir needs a value"},
+        {{"--device=watch"}, "glintor: unknown device 'watch'"},
+        {{"--frames=12x"}, "glintor: --frames needs a positive whole number, not '12x'"},
+        {{"--headless=yes"}, "glintor: option --headless takes no value"},
+        {{"--help="}, "glintor: option --help takes no value"},
+        {{"--fullscreen=on"}, "glintor: unknown option '--fullscreen'"},
+        {{"-h=1"}, "glintor: unknown option '-h=1'"},
+        {{"-x"}, "glintor: unknown option '-x'"},
     };
     for (const BadCase& bad : cases) {
         std::string error;
