@@ -53,6 +53,9 @@ public:
     void setMode(int mode);
     int mode() const { return _mode; }
     const std::string& audioSessionCategory() const { return _audioSessionCategory; }
+    /// A spare flag, never set: always false (whether other audio played at creation is
+    /// asked of the session by setMode).
+    bool audioWasPlayingAtStartup() const { return _audioWasPlayingAtStartup; }
     SVSoundEngine* soundEngine() const { return soundEngine_; }
     SVLongAudioSource* backgroundMusic() const { return backgroundMusic_; }
     /// Channel 0 or 1; nullptr otherwise.
@@ -114,6 +117,7 @@ private:
     Ref<SVLongAudioSource> backgroundMusic_;
     std::vector<Ref<SVLongAudioSource>> audioSourceChannels;
     std::string _audioSessionCategory;
+    bool _audioWasPlayingAtStartup = false;
     int _mode = ModeDefault;
     VXSelector<> backgroundMusicCompletionSelector;
     VXObject* backgroundMusicCompletionListener = nullptr;

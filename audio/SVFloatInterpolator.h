@@ -19,6 +19,8 @@ public:
     void setStart(float start) { start_ = start; }
     float end() const { return end_; }
     void setEnd(float end) { end_ = end; }
+    /// A spare value, never written: always 0 (interpolate keeps no state).
+    float lastValue() const { return lastValue_; }
     int interpolationType() const { return interpolationType_; }
     void setInterpolationType(int type) { interpolationType_ = type; }
 
@@ -28,5 +30,6 @@ protected:
 private:
     float start_ = 0;
     float end_ = 0;
+    float lastValue_ = 0;
     int interpolationType_ = kIT_Linear;
 };

@@ -1,6 +1,15 @@
 #include "audio/SVPropertyModifier.h"
 
+// Platform
+#include "platform/Log.h"
+
 bool SVPropertyModifier::init(VXObject* target, int interpolationType, float startVal, float endVal) {
+    // The modifiers cast their target to the class they drive: another would be driven as
+    // what it is not.
+    if (!_allowableType()(target)) {
+        logLine("%s: cannot drive the target %s", className(), target ? target->className() : "nil");
+        return false;
+    }
     target_ = target;
     startValue_ = startVal;
     endValue_ = endVal;

@@ -6,11 +6,18 @@
 // Sonavel
 #include "audio/SVFloatInterpolator.h"
 
+/// A class, as the test of whether an object is of it (or of a subclass).
+using SVObjectClass = bool (*)(const VXObject* object);
+template <class T>
+bool svIsKindOfClass(const VXObject* object) {
+    return dynamic_cast<const T*>(object) != nullptr;
+}
+
 class SVPropertyModifier : public VXObject {
     VX_CLASS(SVPropertyModifier)
 
 public:
-    /// target is retained.
+    /// target is retained; one not of _allowableType() is refused (false, logged).
     bool init(VXObject* target, int interpolationType, float startVal, float endVal);
 
     void modify(float t);
@@ -29,6 +36,8 @@ public:
     virtual float _getTargetProperty() const { return 0; }
     virtual void _setTargetProperty(float value) {}
     virtual void _stopTarget() {}
+    /// The class of target the modifier drives: any object here.
+    virtual SVObjectClass _allowableType() const { return &svIsKindOfClass<VXObject>; }
 
 protected:
     SVPropertyModifier() = default;

@@ -29,6 +29,7 @@ public:
     float _getTargetProperty() const override { return (targetObject()->*Get)(); }
     void _setTargetProperty(float value) override { (targetObject()->*Set)(value); }
     void _stopTarget() override { (targetObject()->*Stop)(); }
+    SVObjectClass _allowableType() const override { return &svIsKindOfClass<Target>; }
 
 protected:
     Target* targetObject() const { return static_cast<Target*>(target()); }

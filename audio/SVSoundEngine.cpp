@@ -187,10 +187,30 @@ bool SVSoundEngine::defineSourceGroups(const int* sizes, int total) {
         }
         sum += sizes[i];
     }
+    _redefineSourceGroups(sizes, total);
+    return true;
+}
+
+void SVSoundEngine::_redefineSourceGroups(const int* definitions, int total) {
     stopAllSounds();
     _freeSourceGroups();
-    _setUpSourceGroups(sizes, total);
-    return true;
+    _setUpSourceGroups(definitions, total);
+}
+
+std::string SVSoundEngine::_dumpSourceGroupsInfo() const {
+    std::string info;
+    for (size_t g = 0; g < _sourceGroups.size(); ++g) {
+        const _sourceGroup& group = _sourceGroups[g];
+        int held = 0;
+        for (int32_t status : group.sourceStatuses) held += status & 1;
+        char text[160];
+        std::snprintf(text, sizeof text, "%sgroup %zu: %d sources from %d, next %d, %d held%s%s", g ? "; " : "", g,
+                      group.totalSources, group.sourceStatuses.empty() ? 0 : group.sourceStatuses[0] >> 1,
+                      group.startIndex, held, group.nonInterruptible ? ", non-interruptible" : "",
+                      group.enabled ? ", refusing plays" : "");
+        info += text;
+    }
+    return info;
 }
 
 bool SVSoundEngine::_validSourceGroup(int sourceGroupId) const {
@@ -457,9 +477,10 @@ void SVSoundEngine::setEnabled(bool enabled) {
 
 std::string SVSoundEngine::description() const {
     char text[160];
-    std::snprintf(text, sizeof text, "<%s = %p | functioning = %d, sources = %d, buffers = %d>", className(),
-                  static_cast<const void*>(this), functioning_, sourceTotal_, bufferTotal_);
-    return text;
+    std::snprintf(text, sizeof text, "<%s = %p | functioning = %d, sources = %d, buffers = %d", className(),
+                  static_cast<const void*>(this), functioning_, sourceTotal_, bufferTotal());
+    const std::string groups = _dumpSourceGroupsInfo();
+    return text + (groups.empty() ? groups : "; " + groups) + ">";
 }
 
 SVSoundEngine::~SVSoundEngine() {

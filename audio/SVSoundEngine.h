@@ -109,6 +109,13 @@ public:
     bool isEnabled() const override { return enabled_; }
     void setEnabled(bool enabled) override;
 
+    /// Spare session fields: the audio manager sets the session up, and nothing sets these
+    /// (category 0, not handled).
+    uint32_t audioSessionCategory() const { return _audioSessionCategory; }
+    bool handleAudioSession() const { return _handleAudioSession; }
+
+    /// "<SVSoundEngine = 0x… | functioning = …, sources = …, buffers = …; group 0: …>",
+    /// each source group as _dumpSourceGroupsInfo gives it.
     std::string description() const override;
 
 protected:
@@ -149,7 +156,12 @@ private:
     bool _resizeBuffers(int increment);
     void _testGetGain();
     void _setUpSourceGroups(const int* definitions, int total);
+    /// Stops every sound, then replaces the groups with sizes the caller has checked.
+    void _redefineSourceGroups(const int* definitions, int total);
     void _freeSourceGroups();
+    /// "group i: n sources from s, next c, h held[, non-interruptible][, refusing plays]" for
+    /// each group, joined by "; ".
+    std::string _dumpSourceGroupsInfo() const;
     int _getSourceIndexForSourceGroup(int sourceGroupId);
     void _lockSource(int sourceIndex, bool lock);
     bool _soundSourceAttachToBuffer(SVSoundSource* soundSource, int soundId);
@@ -162,6 +174,8 @@ private:
     std::vector<_sourceGroup> _sourceGroups;
     std::unique_ptr<ALCdevice_struct, DeviceCloser> _device;
     std::unique_ptr<ALCcontext_struct, ContextDestroyer> _context;
+    uint32_t _audioSessionCategory = 0;
+    bool _handleAudioSession = false;
     float _preMuteGain = 1.0f;
     // Loads may run on a loader thread and grow the buffer table, so every access to it
     // takes this lock; recursive because a load unloads the slot it replaces.

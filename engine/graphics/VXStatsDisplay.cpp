@@ -8,10 +8,8 @@
 
 // Vexel
 #include "engine/graphics/VXLabelAtlas.h"
-#include "engine/base/VXConfiguration.h"
 #include "engine/base/VXFileUtils.h"
 #include "engine/graphics/VXTextureCache.h"
-#include "engine/graphics/vxFPSImages.h"
 #include "engine/runtime/VXDirector.h"
 
 namespace {
@@ -21,23 +19,20 @@ const char* const kFPSImageKey = "vx_fps_images";
 
 }  // namespace
 
+// Runtime cannot name this class: the director makes its overlay through the maker registered
+// here, before main. engine/CMakeLists.txt keeps this file in every program linking the engine.
+extern "C" const bool vxStatsDisplayRegistered = (VXStatsOverlay::setMaker(&VXStatsDisplay::overlay), true);
+
 VXStatsDisplay::VXStatsDisplay() = default;
 VXStatsDisplay::~VXStatsDisplay() = default;
 
 Ref<VXStatsOverlay> VXStatsDisplay::overlay() { return vxNew<VXStatsDisplay>(); }
 
 void VXStatsDisplay::createLabels() {
-    switch (VXConfiguration::sharedConfiguration()->runningDevice()) {
-    case kVXDeviceiPhoneRetinaDisplay:
-    case kVXDeviceiPhone5RetinaDisplay:
-        createLabels(kVXFPSImageRetinaPhone, kVXFPSImageRetinaPhoneLength);
-        break;
-    case kVXDeviceiPadRetinaDisplay:
-        createLabels(kVXFPSImageRetinaPad, kVXFPSImageRetinaPadLength);
-        break;
-    default:
-        createLabels(kVXFPSImage, kVXFPSImageLength);
-    }
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    VXDirector::sharedDirector()->getFPSImageData(&data, &length);
+    createLabels(data, length);
 }
 
 void VXStatsDisplay::createLabels(const uint8_t* data, size_t length) {

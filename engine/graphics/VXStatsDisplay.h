@@ -2,8 +2,7 @@
 // The director's statistics display: frames per second, seconds per frame and draw calls per
 // frame as three character-map labels in the bottom-left corner, refreshed every 0.1 s. The
 // director owns one as its VXStatsOverlay and draws it after the scene when its displayStats
-// is on; the texture cache, which holds its glyphs, registers the maker as it starts.
-// Main thread only.
+// is on; this file registers the maker before main. Main thread only.
 
 // STD
 #include <cstddef>
@@ -23,8 +22,8 @@ public:
     static Ref<VXStatsOverlay> overlay();
 
     // Implements VXStatsOverlay.
-    /// The labels on the glyph image of the running device: 512 × 64 on retina phones and
-    /// tablets, else 256 × 32.
+    /// The labels on the glyph image the director answers for the running device
+    /// (VXDirector::getFPSImageData).
     void createLabels() override;
     void removeLabels() override;
     void show(double dt, double secondsPerFrame) override;

@@ -8,7 +8,6 @@
 #include "engine/base/VXConfiguration.h"
 #include "engine/base/VXFileUtils.h"
 #include "engine/base/VXSharedInstance.h"
-#include "engine/graphics/VXStatsDisplay.h"
 #include "engine/runtime/VXCacheRegistry.h"
 #include "engine/runtime/VXDirector.h"
 #include "platform/Log.h"
@@ -35,8 +34,6 @@ bool VXTextureCache::init() {
         VXTextureCache* cache = VXSharedInstance<VXTextureCache>::current();
         if (cache && VXDirector::sharedDirector()->view()) cache->removeUnusedTextures();
     });
-    // The statistics display's glyphs live here: once there are textures, the director can draw it.
-    VXStatsOverlay::setMaker(&VXStatsDisplay::overlay);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "engine/runtime/VXStatsOverlay.h"
+#include "engine/runtime/vxFPSImages.h"
 
 uint64_t __vxNumberOfDraws = 0;
 
@@ -272,6 +273,11 @@ void VXDirector::showStats() {
 void VXDirector::createStatsLabel() {
     if (!_statsOverlay) _statsOverlay = VXStatsOverlay::make();
     if (_statsOverlay) _statsOverlay->createLabels();
+}
+
+void VXDirector::getFPSImageData(const uint8_t** data, size_t* length) const {
+    *data = kVXFPSImage;
+    *length = kVXFPSImageLength;
 }
 
 void VXDirector::calculateMPF() {

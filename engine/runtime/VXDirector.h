@@ -9,6 +9,7 @@
 // thread), which also does all GL work.
 
 // STD
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/time.h>
@@ -137,6 +138,8 @@ public:
     void calculateMPF();
     /// (Re)makes the statistics labels for the running device.
     void createStatsLabel();
+    /// The statistics glyph image as PNG bytes (program data, not to be freed): 256 × 32.
+    virtual void getFPSImageData(const uint8_t** data, size_t* length) const;
 
     /// Empties the caches of data that can be loaded again.
     void purgeCachedData();

@@ -13,6 +13,7 @@
 // Vexel
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/runtime/VXDirectorDelegate.h"
+#include "engine/base/VXConfiguration.h"
 #include "engine/base/VXFileUtils.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXGLView.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/VXScheduler.h"
 #include "engine/runtime/VXTouchDispatcher.h"
 #include "engine/base/vxMatrixStack.h"
+#include "engine/runtime/vxFPSImages.h"
 
 namespace {
 
@@ -80,6 +82,22 @@ void VXDirectorIOS::runWithScene(VXScene* scene) {
 void VXDirectorIOS::end() {
     if (_touchDispatcher) _touchDispatcher->removeAllDelegates();
     VXDirector::end();
+}
+
+void VXDirectorIOS::getFPSImageData(const uint8_t** data, size_t* length) const {
+    switch (VXConfiguration::sharedConfiguration()->runningDevice()) {
+    case kVXDeviceiPhoneRetinaDisplay:
+    case kVXDeviceiPhone5RetinaDisplay:
+        *data = kVXFPSImageRetinaPhone;
+        *length = kVXFPSImageRetinaPhoneLength;
+        break;
+    case kVXDeviceiPadRetinaDisplay:
+        *data = kVXFPSImageRetinaPad;
+        *length = kVXFPSImageRetinaPadLength;
+        break;
+    default:
+        VXDirector::getFPSImageData(data, length);
+    }
 }
 
 void VXDirectorIOS::drawScene() {

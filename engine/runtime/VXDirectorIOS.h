@@ -23,6 +23,8 @@ public:
     /// The frame, in its thirteen steps.
     void drawScene() override;
     void setView(VXGLView* view) override;
+    /// The 512 × 64 glyph images on retina phones and on retina tablets (heavier strokes).
+    void getFPSImageData(const uint8_t** data, size_t* length) const override;
 
     // Geometry.
     /// winSizePhoneX in long-screen mode, else the design size.

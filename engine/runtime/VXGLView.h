@@ -5,9 +5,10 @@
 // to the director at each layout, and hands every touch to its touch delegate: attached
 // to the application host, it is where the host's touches go.
 //
-// Bounds are in points; the drawable is bounds × contentScaleFactor pixels. A layout
-// happens when the host shows the view and whenever setNeedsLayout was called
-// (a new content scale) and the host next calls layoutIfNeeded.
+// Bounds are in points; the drawable is bounds × contentScaleFactor pixels, storage the
+// renderer gives its colour renderbuffer itself: there is no backing layer, and so no
+// layerClass to name one. A layout happens when the host shows the view and whenever
+// setNeedsLayout was called (a new content scale) and the host next calls layoutIfNeeded.
 
 // STD
 #include <cstdint>

@@ -21,6 +21,8 @@ bool ATTManager::allowTracking() {
            platform::TrackingAuthorizationStatus::Authorized;
 }
 
+platform::ModalScreenPresenter ATTManager::viewController() { return ConsentManager::viewController(); }
+
 bool ATTManager::init() {
     initial();
     return true;
@@ -28,7 +30,7 @@ bool ATTManager::init() {
 
 void ATTManager::initial() {
     platform::TrackingPermissionService::shared().requestTrackingAuthorization(
-        &ConsentManager::present, [self = Ref<ATTManager>(this)](platform::TrackingAuthorizationStatus) {
+        viewController(), [self = Ref<ATTManager>(this)](platform::TrackingAuthorizationStatus) {
             // The answer is not used: denying tracking starts the networks all the same.
             platform::RunLoop::main().post([self] { self->loadAd(); });
         });

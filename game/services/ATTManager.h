@@ -4,6 +4,9 @@
 // networks. The answer may come on any thread: it is posted to the main run loop first,
 // and keeps the manager alive until it has run. Main thread only.
 
+// Platform
+#include "platform/services/ModalScreen.h"
+
 // Vexel
 #include "engine/base/VXObject.h"
 
@@ -17,6 +20,8 @@ public:
     static void purgeSharedManager();
     /// Whether the player has allowed tracking.
     static bool allowTracking();
+    /// What the tracking prompt is presented from: the consent manager's (ConsentManager::viewController).
+    static platform::ModalScreenPresenter viewController();
 
     bool init();
     /// Asks the tracking-permission service; its answer comes back through loadAd.

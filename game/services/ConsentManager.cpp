@@ -38,11 +38,12 @@ void ConsentManager::setScreenPresenter(platform::ModalScreenPresenter presenter
     handedPresenter() = std::move(presenter);
 }
 
-void ConsentManager::present(platform::ModalScreen screen) {
-    if (const platform::ModalScreenPresenter& presenter = handedPresenter())
-        presenter(std::move(screen));
-    else
-        ModalLayer::sharedModalLayer()->present(std::move(screen));
+platform::ModalScreenPresenter ConsentManager::viewController() {
+    if (handedPresenter()) return handedPresenter();
+    // Nothing handed in: a chain started outside AppController's launch (tests, tools). The
+    // screen host would show the screens on the modal layer too; without it they must still
+    // show, or the chain waits for an answer forever and the ad networks never start.
+    return [](platform::ModalScreen screen) { ModalLayer::sharedModalLayer()->present(std::move(screen)); };
 }
 
 void ConsentManager::requestAdPrivacy() {
@@ -98,7 +99,7 @@ void ConsentManager::LoadFrom() {
         platform::ConsentService& service = platform::ConsentService::shared();
         switch (service.consentStatus()) {
             case platform::ConsentStatus::Required:
-                service.presentForm(&ConsentManager::present, [self] {
+                service.presentForm(ConsentManager::viewController(), [self] {
                     if (platform::ConsentService::shared().consentStatus() == platform::ConsentStatus::Obtained)
                         self->ObtainedConsentState();
                     else

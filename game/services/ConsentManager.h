@@ -48,8 +48,9 @@ public:
     /// kept for every later manager until the next one is handed; the application's screen
     /// host hands its own at launch.
     static void setScreenPresenter(platform::ModalScreenPresenter presenter);
-    /// Presents a screen with the presenter handed over (on the modal layer when there is none).
-    static void present(platform::ModalScreen screen);
+    /// What the chain's screens are presented from: the presenter handed over, else the
+    /// modal layer.
+    static platform::ModalScreenPresenter viewController();
 
     /// Not retained; nullptr makes SetupAdNetwork and ChangePrivacy no-ops.
     ConsentManagerDegelate* delegate() const { return _delegate; }

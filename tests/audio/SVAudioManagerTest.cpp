@@ -84,6 +84,7 @@ TEST_F(SVAudioManagerTest, DefaultModeLoadsButDoesNotPlayMusicWhileOtherAudioPla
     manager->playBackgroundMusic("song1.mp3", true);
     EXPECT_NE(manager->backgroundMusic()->audioSourcePlayer(), nullptr);
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    EXPECT_FALSE(manager->audioWasPlayingAtStartup()) << "a spare flag: setMode asks the session";
 }
 
 /// Counts the players a long-audio source makes: one per file it loads.

@@ -31,6 +31,7 @@ TEST(SVFloatInterpolatorTest, CurvesAtFixedPoints) {
         Ref<SVFloatInterpolator> curve =
             vxNew<SVFloatInterpolator>([&](SVFloatInterpolator& i) { return i.init(c.type, c.start, c.end); });
         EXPECT_NEAR(curve->interpolate(c.t), c.expected, 1e-5);
+        EXPECT_EQ(curve->lastValue(), 0.0f) << "never written";
     }
 }
 
@@ -95,6 +96,19 @@ TEST_F(SVPropertyModifierTest, HandSetGainEndsAnEffectsFade) {
     EXPECT_EQ(actions->numberOfRunningActionsInTarget(engine), 0u);
     actions->update(0.5);
     EXPECT_FLOAT_EQ(engine->masterGain(), 0.8f);
+}
+
+TEST_F(SVPropertyModifierTest, AModifierRefusesATargetOutsideItsClass) {
+    SVAudioManager* manager = SVAudioManager::sharedManager();
+    auto faderOn = [](VXObject* target) {
+        return vxNew<SVSoundEngineFader>([&](SVSoundEngineFader& m) { return m.init(target, 0, 1.0f, 0.0f); });
+    };
+    EXPECT_FALSE(faderOn(manager->backgroundMusic())) << "the music driven as a sound engine";
+    EXPECT_FALSE(faderOn(nullptr));
+    EXPECT_TRUE(faderOn(manager->soundEngine()));
+    Ref<SVPropertyModifier> any = vxNew<SVPropertyModifier>(
+        [&](SVPropertyModifier& m) { return m.init(manager->backgroundMusic(), 0, 1.0f, 0.0f); });
+    EXPECT_TRUE(any) << "the base modifier drives nothing and takes any object";
 }
 
 TEST_F(SVPropertyModifierTest, CopiesShareTheModifier) {

@@ -1,5 +1,6 @@
 // STD
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 // GoogleTest
@@ -56,6 +57,8 @@ TEST_F(SVSoundEngineTest, PlaysThroughRealSources) {
     engine->stopSound(source);
     EXPECT_FALSE(isPlaying(source));
     EXPECT_TRUE(engine->getGainWorks());
+    EXPECT_EQ(engine->audioSessionCategory(), 0u) << "the audio manager sets the session up";
+    EXPECT_FALSE(engine->handleAudioSession());
 }
 
 TEST_F(SVSoundEngineTest, ThirtyThirdPlayTakesOverTheFirstSource) {
@@ -82,6 +85,22 @@ TEST_F(SVSoundEngineTest, RefusesGroupsThatOverflowTheSourcesOrAreEmpty) {
     EXPECT_EQ(engine->sourceGroupTotal(), 1u);
     EXPECT_TRUE(engine->defineSourceGroups({16, 16}));
     EXPECT_EQ(engine->sourceGroupTotal(), 2u);
+}
+
+TEST_F(SVSoundEngineTest, RedefiningStopsEverySoundAndTheDescriptionListsTheNewGroups) {
+    const uint32_t before = playLooping();
+    ASSERT_TRUE(engine->defineSourceGroups({2, 30}));
+    EXPECT_FALSE(isPlaying(before));
+    engine->setSourceGroupNonInterruptible(0, true);
+    engine->setSourceGroupEnabled(1, true);
+    playLooping(0);
+    Ref<SVSoundSource> held = engine->soundSourceForSound(0, 0);
+    ASSERT_TRUE(held);
+    const std::string text = engine->description();
+    EXPECT_NE(text.find(" | functioning = 1, sources = 32, buffers = 64; group 0: 2 sources from 0, next 0, 1 held, "
+                        "non-interruptible; group 1: 30 sources from 2, next 0, 0 held, refusing plays>"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(SVSoundEngineTest, RefusesPlaysItCannotServe) {

@@ -12,7 +12,7 @@
 #include "engine/graphics/VXLabelAtlas.h"
 #include "engine/graphics/VXTextureAtlas.h"
 #include "engine/base/VXException.h"
-#include "engine/graphics/vxFPSImages.h"
+#include "engine/runtime/vxFPSImages.h"
 #include "platform/ImageDecoder.h"
 #include "tests/engine/graphics/LabelTestSupport.h"
 #include "tests/support/CaseName.h"

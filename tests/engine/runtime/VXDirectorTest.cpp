@@ -15,6 +15,7 @@
 #include "engine/runtime/VXDirectorDisplayLink.h"
 #include "engine/runtime/VXScene.h"
 #include "engine/runtime/VXScheduler.h"
+#include "engine/runtime/vxFPSImages.h"
 #include "tests/support/RecordingScene.h"
 
 namespace {
@@ -209,6 +210,29 @@ TEST_F(VXDirectorTest, TheActionManagerIsTheFirstUpdateOfTheScheduler) {
     EXPECT_NE(director->actionManager(), nullptr);
     EXPECT_NE(director->scheduler(), nullptr);
     EXPECT_GE(director->actionManager()->retainCount(), 2u) << "the scheduler keeps its update target";
+}
+
+TEST_F(VXDirectorTest, StatisticsGlyphImageFollowsTheRunningDevice) {
+    const struct {
+        const char* profile;
+        const uint8_t* image;
+        size_t length;
+    } cases[] = {
+        {"phone", kVXFPSImage, kVXFPSImageLength},
+        {"phone-retina", kVXFPSImageRetinaPhone, kVXFPSImageRetinaPhoneLength},
+        {"tall-phone", kVXFPSImageRetinaPhone, kVXFPSImageRetinaPhoneLength},
+        {"tablet", kVXFPSImage, kVXFPSImageLength},
+        {"tablet-retina", kVXFPSImageRetinaPad, kVXFPSImageRetinaPadLength},
+    };
+    for (const auto& c : cases) {
+        platform::MainScreen::setProfile(*platform::DeviceProfile::named(c.profile));
+        const uint8_t* data = nullptr;
+        size_t length = 0;
+        director->getFPSImageData(&data, &length);
+        EXPECT_EQ(data, c.image) << c.profile;
+        EXPECT_EQ(length, c.length) << c.profile;
+    }
+    platform::MainScreen::setProfile(platform::DeviceProfile::defaultProfile());
 }
 
 struct DesignCase {

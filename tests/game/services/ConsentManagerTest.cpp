@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Platform
 #include "platform/PropertyList.h"
@@ -179,6 +180,36 @@ TEST_F(ConsentTest, WithoutADelegateTheChainStillFinishes) {
     manager()->changePrivacy();
     settle();
     EXPECT_EQ(facade.setups + facade.changes, 0);
+}
+
+// At launch the screen host hands its presenter in; the consent form and, through
+// ATTManager::viewController, the tracking prompt go there and not to the modal layer.
+TEST_F(ConsentTest, TheChainsScreensArePresentedFromThePresenterHandedIn) {
+    std::vector<platform::ModalScreen> shown;
+    ConsentManager::setScreenPresenter([&](platform::ModalScreen screen) { shown.push_back(std::move(screen)); });
+    auto pressOnLast = [&](const std::string& label) {
+        for (const platform::ModalButton& button : shown.back().buttons)
+            if (button.label == label) button.completion();
+        settle();
+    };
+    ConsentManager::viewController()({.title = "consent"});
+    ATTManager::viewController()({.title = "tracking"});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, "tracking");
+    shown.clear();
+
+    consent().setInConsentRegion(true);
+    manager()->requestAdPrivacy();
+    settle();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, kFormTitle);
+    pressOnLast(ConsentService::kConsentLabel);
+    ASSERT_EQ(shown.size(), 2u) << "the tracking prompt";
+    pressOnLast(TrackingPermissionService::kAllowLabel);
+    EXPECT_FALSE(modal()->isShowing());
+    EXPECT_TRUE(ATTManager::allowTracking());
+    EXPECT_EQ(facade.setups, 1);
+    ConsentManager::setScreenPresenter(nullptr);  // class-wide
 }
 
 struct Geography {
