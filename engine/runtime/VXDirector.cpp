@@ -211,6 +211,8 @@ void VXDirector::calculateDeltaTime() {
 
 void VXDirector::startAnimation() { _nextDeltaTimeZero = true; }
 
+// Pausing and resuming announce nothing: no one here observes the flag (there is no
+// key-value observing), so whoever needs it asks isPaused().
 void VXDirector::pause() {
     if (_isPaused) return;
     _oldAnimationInterval = _animationInterval;

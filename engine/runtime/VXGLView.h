@@ -109,6 +109,8 @@ private:
     platform::GLWindow* _context = nullptr;
     std::string _pixelformat;
     uint32_t _depthFormat = 0;
+    // Kept as asked, read by nothing: the drawable is the renderer's own framebuffer, which
+    // keeps its contents after every present (retained backing) whatever this says.
     bool _preserveBackbuffer = false;
     CGSize _size;
     bool _discardFramebufferSupported = false;

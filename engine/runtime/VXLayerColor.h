@@ -3,9 +3,10 @@
 // corner so that VXLayerGradient can shade them).
 
 // Vexel
+#include "engine/runtime/VXBlendProtocol.h"
 #include "engine/runtime/VXLayerRGBA.h"
 
-class VXLayerColor : public VXLayerRGBA {
+class VXLayerColor : public VXLayerRGBA, public VXBlendProtocol {
     VX_CLASS(VXLayerColor)
 
 public:
@@ -26,8 +27,8 @@ public:
     void setOpacity(uint8_t opacity) override;
     void updateDisplayedColor(_vxColor3B parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    _vxBlendFunc blendFunc() const { return _blendFunc; }
-    void setBlendFunc(_vxBlendFunc blend) { _blendFunc = blend; }
+    _vxBlendFunc blendFunc() const override { return _blendFunc; }
+    void setBlendFunc(_vxBlendFunc blend) override { _blendFunc = blend; }
     void draw() override;
 
     /// Corner colours in the order (0, 0), (w, 0), (0, h), (w, h).

@@ -88,11 +88,12 @@ bool AppController::didFinishLaunching() {
 
     VXTexture2D::PVRImagesHavePremultipliedAlpha(true);
 
-    GameControl::sharedGameControl();
+    control_ = GameControl::sharedGameControl();
     setIdleTimerDisabled(true);
     srandom(unsigned(std::time(nullptr)));
     VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("element.plist");
-    GameCenterHelper::sharedGameCenterHelper()->authenticateLocalPlayer();
+    gamecenter_ = GameCenterHelper::sharedGameCenterHelper();
+    gamecenter_->authenticateLocalPlayer();
 
     navController_ = MyNavigationController::controllerWithRootViewController(director_);
     navController_->setNavigationBarHidden(true);
@@ -157,6 +158,7 @@ void AppController::willTerminate() {
     if (GameScene* game = GameScene::sceneOnStage()) game->saveGame();
     // Sign-in and score completions still queued must not reach the ended director.
     GameCenterHelper::purgeSharedGameCenterHelper();
+    gamecenter_ = nullptr;
     // A launch that made no view made no director_ either.
     if (director_) director_->viewWillDisappear(false);
     VXDirector::sharedDirector()->end();

@@ -20,6 +20,8 @@
 #include "game/app/MyNavigationController.h"
 
 class AdManager;
+class GameCenterHelper;
+class GameControl;
 class VXDirectorIOS;
 class VXGLView;
 
@@ -50,6 +52,10 @@ public:
     void setWindow(VXGLView* window);
     /// Never set: the scenes reach the ad facade themselves. Always null.
     AdManager* adManager() const { return adManager_; }
+    /// The settings singleton, looked up at launch.
+    GameControl* control() const { return control_; }
+    /// The leaderboard singleton that signed the player in at launch; null once termination drops it.
+    GameCenterHelper* gamecenter() const { return gamecenter_; }
     MyNavigationController* navController() const { return navController_.get(); }
     VXDirectorIOS* director() const { return director_; }
     /// Called once the launch has made the GL view and its context, before anything it loads (start-up timing).
@@ -69,7 +75,9 @@ private:
     CGRect windowBounds_;
     Ref<VXGLView> view_;
     Ref<MyNavigationController> navController_;
+    GameControl* control_ = nullptr;        // the singleton
     AdManager* adManager_ = nullptr;
+    GameCenterHelper* gamecenter_ = nullptr;  // the singleton
     VXDirectorIOS* director_ = nullptr;
     MyNavigationController::SceneFactory titleSceneFactory_;
     std::function<void()> contextObserver_;

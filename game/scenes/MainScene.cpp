@@ -77,6 +77,7 @@ bool MainScene::init() {
     // The shifts matter only on long screens; ScreenInfo answers 0 elsewhere.
     ScreenInfo::configTopShift(30.0f);
     ScreenInfo::configBottomShift(30.0f);
+    gamecenter = GameCenterHelper::sharedGameCenterHelper();
     sound = SoundEffect::sharedSoundEffect();
     control = GameControl::sharedGameControl();
     purchaseLayer_ = vxNew<PurchaseLayer>();
@@ -203,7 +204,6 @@ void MainScene::showOptionMenuAgain() {
 }
 
 void MainScene::createLeaderBoard() {
-    GameCenterHelper* gamecenter = GameCenterHelper::sharedGameCenterHelper();
     if (gamecenter->isLocalplayerAvailable()) {
         gamecenter->showLeaderBoard();
         return;

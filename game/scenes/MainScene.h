@@ -30,6 +30,7 @@
 
 class AdManager;
 class DelayedCalls;
+class GameCenterHelper;
 class GameControl;
 class PurchaseLayer;
 class SoundEffect;
@@ -108,6 +109,7 @@ private:
 
     SoundEffect* sound = nullptr;    // the singleton
     GameControl* control = nullptr;  // the singleton
+    GameCenterHelper* gamecenter = nullptr;  // the singleton
     CGPoint centerPoint;
     Ref<VXLayer> backgroundLayer_;
     Ref<PurchaseLayer> purchaseLayer_;

@@ -100,6 +100,7 @@ private:
     /// An alert with message and the language's OK.
     void alert(const char* message);
 
+    // No sound field: the panel's only sound is its buttons' click, which addMenuButton plays.
     GameControl* control = nullptr;  // the singleton
     CGPoint centerPoint;
     Ref<VXLayer> _display;

@@ -44,7 +44,8 @@ public:
     bool isLocalplayerAvailable() const;
     /// Reports score to mode's leaderboard when signed in and score beats the stored best.
     void updateHighestScore(int score, int mode);
-    /// Presents the leaderboard screen when signed in; otherwise nothing.
+    /// Presents the leaderboard screen when signed in; otherwise nothing. Its "Done" closes it,
+    /// as any button of a modal screen does, so no gameCenterViewControllerDidFinish dismisses it.
     void showLeaderBoard();
     /// Stops observing, drops the service's sign-in handler and the service: completions
     /// still on their way then do nothing, and every call answers as signed out.

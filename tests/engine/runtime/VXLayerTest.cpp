@@ -9,6 +9,7 @@
 #include "platform/Accelerometer.h"
 
 // Vexel
+#include "engine/runtime/VXBlendProtocol.h"
 #include "engine/runtime/VXDirector.h"
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXLayerColor.h"
@@ -181,6 +182,14 @@ TEST_F(ColorLayerTest, HalfOpaqueLayerBlendsOverTheBackground) {
     VXLayerColor* layer = VXLayerColor::layerWithColor({255, 255, 255, 128}, kWidth, kHeight);
     layer->visit();
     expectPixel(readPixel(32, 32), 128, 128, 128);
+}
+
+TEST_F(ColorLayerTest, TakesItsBlendPairThroughTheBlendProtocol) {
+    VXLayerColor* layer = VXLayerColor::layerWithColor({255, 255, 255, 255}, kWidth, kHeight);
+    VXBlendProtocol* blending = layer;
+    blending->setBlendFunc({GL_ZERO, GL_ONE});  // keeps what is underneath
+    layer->visit();
+    expectPixel(readPixel(32, 32), 0, 0, 0);
 }
 
 TEST_F(ColorLayerTest, GradientFromRedAtTheTopToBlueAtTheBottom) {

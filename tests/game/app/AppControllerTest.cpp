@@ -21,6 +21,8 @@
 
 // Glintor
 #include "game/app/AppController.h"
+#include "game/board/GameControl.h"
+#include "game/services/GameCenterHelper.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/UnusablePaths.h"
 
@@ -59,6 +61,8 @@ TEST_F(AppControllerTest, LaunchConfiguresTheDirectorAndRunsTheTitleSceneOnce) {
     EXPECT_EQ(director->delegate(), static_cast<VXDirectorDelegate*>(app->navController()));
     EXPECT_TRUE(app->navController()->isNavigationBarHidden());
     EXPECT_EQ(app->adManager(), nullptr) << "the scenes reach the ad facade themselves";
+    EXPECT_EQ(app->control(), GameControl::sharedGameControl());
+    EXPECT_EQ(app->gamecenter(), GameCenterHelper::sharedGameCenterHelper());
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(titleScenesMade, 1);
     ASSERT_NE(director->runningScene(), nullptr);
@@ -123,6 +127,7 @@ TEST_F(AppControllerTest, TheWindowCanBeReplaced) {
 
 TEST_F(AppControllerTest, TerminationEndsTheDirector) {
     app->willTerminate();
+    EXPECT_EQ(app->gamecenter(), nullptr) << "the leaderboard helper it dropped is not kept";
     EXPECT_EQ(director->runningScene(), nullptr);
     EXPECT_EQ(director->view(), nullptr);
     EXPECT_FALSE(director->isAnimating());
