@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 // STD
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,27 +9,32 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 // POSIX
 #include <fcntl.h>
-#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 // Glintor
 #include "platform/Log.h"
+#include "platform/UnusableDirectories.h"
 
 namespace platform {
 
 namespace {
 
-/// The temporary files' suffix after the target's name: a dot and mkstemp's six characters.
-constexpr size_t kTemporarySuffix = 7;
-/// The targets whose temporary files the launch removes: every writer of the data directory
-/// keeps a property list.
-constexpr const char* kCleanedTargetKind = ".plist";
+/// A temporary file's name: kPrefix, the target's name, kUnique (a dash and mkstemp's six
+/// letters or digits), kSuffix.
+constexpr std::string_view kPrefix = ".glintor-";
+constexpr std::string_view kUnique = "-XXXXXX";
+constexpr std::string_view kSuffix = ".partial";
+/// Fresh names tried when a clean-up elsewhere takes each new temporary file before its lock.
+constexpr int kCreateAttempts = 4;
 
 /// The paths whose last write failed and was logged; guarded by failuresLock().
 std::set<std::string, std::less<>>& failedPaths() {
@@ -40,9 +46,11 @@ std::mutex& failuresLock() {
     return lock;
 }
 
-/// Logs a failed write of path unless its last write failed too.
+/// Logs a failed write of path unless its last write failed too, or its directory was said
+/// to be unusable.
 void reportFailure(const std::string& path, const char* what) {
     const int cause = errno;
+    if (isInUnusableDirectory(path)) return;
     {
         std::lock_guard<std::mutex> guard(failuresLock());
         if (!failedPaths().insert(path).second) return;
@@ -57,86 +65,118 @@ void reportSuccess(const std::string& path) {
     if (!failedPaths().empty()) failedPaths().erase(path);
 }
 
-bool isTemporaryName(const std::string& name) {
-    if (name.size() <= kTemporarySuffix || name[name.size() - kTemporarySuffix] != '.') return false;
-    for (size_t i = name.size() - kTemporarySuffix + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
+/// The target's name within name when name is one of our temporary files', else empty.
+std::string_view targetOfTemporary(std::string_view name) {
+    if (name.size() <= kPrefix.size() + kUnique.size() + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+        return {};
+    name.remove_suffix(kSuffix.size());
+    const std::string_view unique = name.substr(name.size() - kUnique.size());
+    if (unique.front() != '-' ||
+        !std::all_of(unique.begin() + 1, unique.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return {};
+    name.remove_suffix(kUnique.size());
+    name.remove_prefix(kPrefix.size());
+    return name;
 }
 
-// Closes the descriptor and removes the temporary file unless the write got as far as the rename.
-// Its name lives in a fixed buffer: a save on every move makes no heap allocation.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) : _target(target) {}
-    ~TemporaryFile() {
-        if (_fd >= 0) close(_fd);
-        if (!_renamed && _fd != -1) unlink(_path);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    /// Creates "<target>.XXXXXX"; false with errno set when it cannot.
-    bool open() {
-        if (_target.size() + kTemporarySuffix >= sizeof _path) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        // mkstemp rewrites the template even when it fails: build it afresh for each try.
-        std::memcpy(_path, _target.data(), _target.size());
-        std::memcpy(_path + _target.size(), ".XXXXXX", kTemporarySuffix + 1);
-        _fd = mkstemp(_path);
-        return _fd >= 0;
-    }
-    bool writeAll(const void* bytes, size_t length) {
-        const auto* cursor = static_cast<const char*>(bytes);
-        while (length > 0) {
-            ssize_t written = write(_fd, cursor, length);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
-            cursor += written;
-            length -= static_cast<size_t>(written);
-        }
-        return true;
-    }
-    bool flushAndClose() {
-        bool ok = fsync(_fd) == 0;
-        ok = close(_fd) == 0 && ok;
-        _fd = -2;  // closed, file still to remove on failure
-        return ok;
-    }
-    bool renameToTarget() {
-        _renamed = rename(_path, _target.c_str()) == 0;
-        return _renamed;
-    }
-
-private:
-    const std::string& _target;
-    char _path[PATH_MAX];
-    int _fd = -1;
-    bool _renamed = false;
-};
+/// Removes path, a temporary file's name, unless it names no regular file or a process holds
+/// its lock (a write in flight). Answers 0 when removed, the error when the removal failed,
+/// and -1 when the file is not to be removed.
+int removeUnheld(const std::string& path) {
+    // Non-blocking: a fifo by that name would block the open. Gone meanwhile: renamed by its writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened {}, named {};
+    int result = -1;
+    // Unlinked by name only while the name still leads to the file locked: its writer may
+    // have renamed it over its target before the lock was taken.
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        result = unlink(path.c_str()) == 0 ? 0 : errno;
+    close(fd);
+    return result;
+}
 
 }  // namespace
 
+AtomicWrite::~AtomicWrite() { discard(); }
+
+bool AtomicWrite::begin() {
+    discard();
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        if (!create()) return false;
+        // A clean-up elsewhere may have locked and removed the new file before this lock:
+        // the write then goes to a fresh one. A file system without locks still takes the write.
+        int locked;
+        do locked = flock(_fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat info {};
+        if (fstat(_fd, &info) != 0 || info.st_nlink > 0) return true;
+        close(_fd);
+        _fd = -1;
+    }
+    errno = EAGAIN;
+    return false;
+}
+
+bool AtomicWrite::create() {
+    const size_t slash = _target.rfind('/') + 1;  // 0 without a directory
+    const std::string_view directory(_target.data(), slash), name(_target.data() + slash, _target.size() - slash);
+    if (directory.size() + kPrefix.size() + name.size() + kUnique.size() + kSuffix.size() >= sizeof _path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // mkostemps rewrites the template even when it fails: build it afresh for each try.
+    char* end = _path;
+    for (std::string_view part : {directory, kPrefix, name, kUnique, kSuffix}) end = std::copy(part.begin(), part.end(), end);
+    *end = '\0';
+    _fd = mkostemps(_path, int(kSuffix.size()), O_CLOEXEC);
+    return _fd >= 0;
+}
+
+bool AtomicWrite::append(const void* bytes, size_t length) {
+    const auto* cursor = static_cast<const char*>(bytes);
+    while (length > 0) {
+        ssize_t written = write(_fd, cursor, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC;
+        if (written <= 0) return false;
+        cursor += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicWrite::commit() {
+    // Renamed while still locked: until then no clean-up may take it for an orphan.
+    _committed = fsync(_fd) == 0 && rename(_path, _target.c_str()) == 0;
+    return _committed;
+}
+
+void AtomicWrite::discard() {
+    if (_fd < 0) return;
+    if (!_committed) unlink(_path);
+    close(_fd);
+    _fd = -1;
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length) {
-    TemporaryFile temporary(path);
-    bool opened = temporary.open();
-    if (!opened && errno == ENOENT) {
+    AtomicWrite write(path);
+    bool begun = write.begin();
+    if (!begun && errno == ENOENT) {
         // A missing directory is made on the first write; later ones find it.
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         std::error_code error;
         if (!parent.empty()) std::filesystem::create_directories(parent, error);
         if (error) errno = error.value();
-        opened = !parent.empty() && !error && temporary.open();
+        begun = !parent.empty() && !error && write.begin();
     }
-    if (!opened) {
+    if (!begun) {
         reportFailure(path, "cannot create a temporary file beside");
         return false;
     }
-    bool written = temporary.writeAll(bytes, length);
-    bool flushed = temporary.flushAndClose();
-    if (!written || !flushed || !temporary.renameToTarget()) {
+    if (!write.append(bytes, length) || !write.commit()) {
         reportFailure(path, "cannot write");
         return false;
     }
@@ -149,18 +189,18 @@ size_t removeOrphanedTemporaryFiles(const std::string& directory) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!isTemporaryName(name) || !name.substr(0, name.size() - kTemporarySuffix).ends_with(kCleanedTargetKind))
-            continue;
-        std::error_code kindError;
-        if (!entry->is_regular_file(kindError)) continue;
-        std::error_code removeError;
-        if (std::filesystem::remove(entry->path(), removeError))
+        const std::string_view target = targetOfTemporary(name);
+        if (target.empty()) continue;
+        const std::string path = entry->path().string();
+        const int result = removeUnheld(path);
+        if (result == 0) {
             ++removed;
-        else
-            logLine("AtomicFile: cannot remove the orphaned '%s': %s", name.c_str(), removeError.message().c_str());
+            logLine("AtomicFile: removed '%s', an unfinished write of '%.*s'", path.c_str(), int(target.size()),
+                    target.data());
+        } else if (result > 0) {
+            logLine("AtomicFile: cannot remove the orphaned '%s': %s", path.c_str(), strerror(result));
+        }
     }
-    if (removed)
-        logLine("AtomicFile: removed %zu unfinished write%s in '%s'", removed, removed == 1 ? "" : "s", directory.c_str());
     return removed;
 }
 
@@ -175,12 +215,9 @@ std::string unwritableDirectoryReason(const std::string& directory) {
         return "not a directory";
     }
     // Only making a file tells: root passes every permission bit, but not a read-only
-    // mount or /proc.
-    std::string probe = directory + "/.glintor-probe.XXXXXX";
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) return std::string("cannot make a file in it: ") + strerror(errno);
-    close(fd);
-    unlink(probe.c_str());
+    // mount or /proc. The probe is a temporary file like a write's, removed when dropped.
+    const std::string probe = directory + "/probe";
+    if (!AtomicWrite(probe).begin()) return std::string("cannot make a file in it: ") + strerror(errno);
     // An empty file still fits on a full disk; the first byte would not.
     struct statvfs space {};
     if (statvfs(directory.c_str(), &space) == 0 && space.f_blocks > 0 &&

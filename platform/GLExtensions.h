@@ -10,6 +10,7 @@
 //   glInvalidateFramebuffer                        for EXT_discard_framebuffer
 //   GL_RGBA8                                       for OES_rgb8_rgba8
 //   GL_UNSIGNED_INT indices                        for OES_element_index_uint
+//   glFenceSync, glClientWaitSync, glDeleteSync    for APPLE_sync
 // Only files that make one of these calls include this header; the rest use platform/GL.h.
 
 #include "platform/GL.h"

@@ -9,8 +9,23 @@
 
 // Platform
 #include "platform/Log.h"
+#include "platform/UnusableDirectories.h"
 
 namespace platform {
+
+namespace {
+
+/// Whether path cannot be reached because its directory cannot, which was said in one line.
+bool failsWithItsUnusableDirectory(const std::string& path) {
+    if (!isInUnusableDirectory(path)) return false;
+    struct stat info {};
+    // With its slash: only a directory passes.
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return stat(directory.c_str(), &info) != 0;
+}
+
+}  // namespace
 
 PropertyList readStoredList(const std::string& path, const char* reader) {
     // stat, not std::filesystem::exists: the error is kept, and only "no such file" means
@@ -20,6 +35,7 @@ PropertyList readStoredList(const std::string& path, const char* reader) {
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return {};
         reason = std::strerror(errno);
+        if (failsWithItsUnusableDirectory(path)) return {};
     } else if (!S_ISREG(info.st_mode)) {
         // A fifo would block the read and a directory cannot be read at all.
         reason = S_ISDIR(info.st_mode) ? "a directory" : "not a regular file";

@@ -15,7 +15,8 @@ namespace platform {
 
 /// The list stored at path. None, silently, when nothing is stored there yet; none with a
 /// line naming reader, path and reason ("…; starting afresh") when what is there cannot be
-/// read as a list.
+/// read as a list, unless the list cannot be reached because its directory cannot, which the
+/// launch said in one line (platform/UnusableDirectories.h).
 PropertyList readStoredList(const std::string& path, const char* reader);
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-// OpenGL ES 3 core calls standing in for the multisample, resolve and discard extensions.
+// OpenGL ES 3 core calls standing in for the multisample, resolve, discard and sync extensions.
 #include "platform/GLExtensions.h"
 
 // Platform
@@ -65,6 +65,7 @@ VXES2Renderer::~VXES2Renderer() {
         deleteRenderbuffer(_depthBuffer);
         deleteRenderbuffer(_msaaColorbuffer);
         deleteFramebuffer(_msaaFramebuffer);
+        if (_frameBefore) glDeleteSync(_frameBefore);
         platform::GLWindow::clearCurrent();
     }
 }
@@ -126,8 +127,24 @@ void VXES2Renderer::present(bool multiSampling, bool discardSupported) {
     if (_context->isOnScreen()) {
         blitToWindow();
         _context->swapBuffers();
+    } else {
+        waitForTheFrameBefore();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, multiSampling ? _msaaFramebuffer : _defaultFramebuffer);
+}
+
+// A swap holds the program back while the driver is still drawing earlier frames; nothing
+// does when no window shows them, and the driver would queue frame after frame, its memory
+// growing with the run's length. So such a frame waits until the one before it is drawn,
+// keeping two in flight as a swap chain would.
+void VXES2Renderer::waitForTheFrameBefore() {
+    const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (_frameBefore) {
+        constexpr GLuint64 kNoTimeLimit = ~GLuint64(0);  // nanoseconds
+        glClientWaitSync(_frameBefore, GL_SYNC_FLUSH_COMMANDS_BIT, kNoTimeLimit);
+        glDeleteSync(_frameBefore);
+    }
+    _frameBefore = thisFrame;
 }
 
 void VXES2Renderer::blitToWindow() {

@@ -7,8 +7,9 @@
 // The host window's own framebuffer is not the drawable: presenting blits the
 // colour renderbuffer into it (letterboxed when the window has another shape) and
 // swaps, when the window is on screen. So the drawable has the device's pixel size
-// whatever the window's size, headless or not. Multisampling, resolve and discard use the ES 3 core calls that
-// stand in for the Apple and EXT extension calls.
+// whatever the window's size, headless or not. Multisampling, resolve, discard and the fence a
+// frame nobody sees waits on use the ES 3 core calls that stand in for the Apple and EXT
+// extension calls.
 
 // STD
 #include <cstdint>
@@ -49,8 +50,9 @@ public:
     GLuint depthBuffer() const { return _depthBuffer; }
 
     /// Resolve (when multisampling), discard (when supported), show the colour
-    /// renderbuffer in the window and swap; the default or multisample framebuffer
-    /// is bound again afterwards for the next frame.
+    /// renderbuffer in the window and swap; in a window nobody sees, wait instead until
+    /// the frame before this one is drawn. The default or multisample framebuffer is bound
+    /// again afterwards for the next frame.
     void present(bool multiSampling, bool discardSupported);
 
     /// "<VXES2Renderer = 0x… | size = WxH>".
@@ -62,6 +64,7 @@ protected:
 
 private:
     void blitToWindow();
+    void waitForTheFrameBefore();
 
     int32_t _backingWidth = 0;
     int32_t _backingHeight = 0;
@@ -74,5 +77,7 @@ private:
     GLuint _depthBuffer = 0;
     GLuint _msaaFramebuffer = 0;
     GLuint _msaaColorbuffer = 0;
+    /// Signalled once the last frame presented off screen is drawn; null before the first.
+    GLsync _frameBefore = nullptr;
     std::unique_ptr<platform::GLWindow> _context;
 };

@@ -12,6 +12,7 @@
 #include "platform/GLWindow.h"
 #include "platform/Log.h"
 #include "platform/MainScreen.h"
+#include "platform/UnusableDirectories.h"
 #include "platform/UserDefaults.h"
 
 // Vexel
@@ -33,8 +34,9 @@
 
 namespace {
 
-/// Says once at launch that a data directory cannot be used, and removes what writes cut
-/// short left in one that can; before anything is written there.
+/// Says in one line at launch that a data directory cannot be used, which covers every file
+/// in it, and removes what writes cut short left in one that can; before anything is read or
+/// written there.
 void prepareDataDirectory(const std::string& directory) {
     const std::string reason = platform::unwritableDirectoryReason(directory);
     if (reason.empty()) {
@@ -43,6 +45,7 @@ void prepareDataDirectory(const std::string& directory) {
     }
     logLine("AppController: the data directory '%s' cannot be used (%s); settings, scores and games will not be kept",
             directory.c_str(), reason.c_str());
+    platform::markUnusableDirectory(directory);
 }
 
 }  // namespace

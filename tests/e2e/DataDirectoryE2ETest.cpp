@@ -1,14 +1,17 @@
 // The real glintor program on its data directory: a relaunch with nothing changed writes no
-// setting and removes what interrupted writes left; and launched where something unusable
+// setting and removes what interrupted writes left, and nothing else: neither a file that is
+// not its own nor another game's write in flight; and launched where something unusable
 // stands for a file it reads or writes at launch (settings, leaderboards, store, the
 // settings' overrides), or for the data directory itself, it plays on, exits with status 0
-// and says in one line what it could not use and why.
+// and says in one line what it could not use and why: for the directory, that line alone.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +22,7 @@
 #include <sys/wait.h>
 
 // Platform
+#include "platform/AtomicFile.h"
 #include "platform/services/LeaderboardService.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
@@ -35,7 +39,9 @@ namespace {
 /// Runs the program on directory for frames, with prefix before it; answers its exit status
 /// (-1 when it did not exit) and sets log to what it wrote on standard error.
 int launch(const std::string& directory, const std::string& log, const std::string& prefix = {}, int frames = 30) {
-    const int raw = std::system(("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + prefix + "'" + glintorBinary() +
+    // The leak checker's list of suppressions is no line of the program's.
+    const int raw = std::system(("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
+                                 prefix + "'" + glintorBinary() +
                                  "' --headless --frames " + std::to_string(frames) + " --data-dir '" + directory + "' 2>'" +
                                  log + "'")
                                     .c_str());
@@ -47,21 +53,42 @@ std::string textOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(DataDirectoryE2ETest, ARelaunchRemovesTheUnfinishedWritesOfEveryListAndRewritesNoUnchangedSetting) {
+TEST(DataDirectoryE2ETest, ARelaunchRemovesOnlyItsOwnUnfinishedWritesAndRewritesNoUnchangedSetting) {
     TemporaryDirectory data;
     const std::string log = data.file("stderr.txt"), settings = data.file("UserDefaults.plist");
     ASSERT_EQ(launch(data.path(), log), 0) << textOf(log);
     ASSERT_TRUE(std::filesystem::exists(settings)) << "the first launch stores its settings";
-    const std::string orphans[] = {"UserDefaults.plist.a1B2c3", "Leaderboards.plist.zzzzzz", "Store.plist.Q9q9Q9",
-                                   "SavedGame-0-10-5.plist.000000"};
+    const std::string orphans[] = {".glintor-UserDefaults.plist-a1B2c3.partial", ".glintor-Leaderboards.plist-zzzzzz.partial",
+                                   ".glintor-Store.plist-Q9q9Q9.partial", ".glintor-SavedGame-0-10-5.plist-000000.partial"};
+    // The player's own copies and another program's, in a directory it shares.
+    const std::string others[] = {"SavedGame-0-10-5.plist.backup", "notes.plist.bak001", "Info.plist.backup"};
     for (const std::string& name : orphans) std::ofstream(data.file(name)) << "half a list";
+    for (const std::string& name : others) std::ofstream(data.file(name)) << "not ours";
     const ReplacementWitness witness(settings);
 
     ASSERT_EQ(launch(data.path(), log), 0) << textOf(log);
-    for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(data.file(name))) << name;
-    EXPECT_NE(textOf(log).find("AtomicFile: removed 4 unfinished writes in '" + data.path() + "'\n"), std::string::npos)
-        << textOf(log);
+    const std::string text = textOf(log);
+    for (const std::string& name : orphans) {
+        EXPECT_FALSE(std::filesystem::exists(data.file(name))) << name;
+        EXPECT_NE(text.find("AtomicFile: removed '" + data.file(name) + "'"), std::string::npos) << name << " named in\n"
+                                                                                                  << text;
+    }
+    for (const std::string& name : others) EXPECT_EQ(textOf(data.file(name)), "not ours") << name;
     EXPECT_FALSE(witness.replaced()) << "nothing changed since the last launch: the settings are not written again";
+}
+
+TEST(DataDirectoryE2ETest, AGameLaunchedOnTheDirectoryOfAnotherLeavesItsWriteInFlight) {
+    TemporaryDirectory data;
+    const std::string log = data.file("stderr.txt"), save = data.file("SavedGame-0-10-5.plist");
+    // This process is the other game, halfway through a save.
+    platform::AtomicWrite inFlight(save);
+    ASSERT_TRUE(inFlight.begin());
+    ASSERT_TRUE(inFlight.append("the other game's save", 21));
+
+    ASSERT_EQ(launch(data.path(), log), 0) << textOf(log);
+    EXPECT_EQ(textOf(log).find("AtomicFile: removed"), std::string::npos) << textOf(log);
+    ASSERT_TRUE(inFlight.commit()) << "the write in flight was taken for an orphan: " << std::strerror(errno);
+    EXPECT_EQ(textOf(save), "the other game's save");
 }
 
 using case_name::PrintTo;
@@ -132,7 +159,10 @@ TEST_P(UnusableDataE2ETest, TheGameLaunchesAndExitsCleanlyWithOneClearLine) {
                   "); settings, scores and games will not be kept\n"
             : row.reader + ": cannot read '" + directory + "/" + row.file + "' (" + row.unusable.reason +
                   "); starting afresh\n";
-    EXPECT_NE(text.find(line), std::string::npos) << "no line\n" << line << "in\n" << text;
+    if (row.file.empty())
+        EXPECT_EQ(text, line) << "one line, which covers every file in the directory";
+    else
+        EXPECT_NE(text.find(line), std::string::npos) << "no line\n" << line << "in\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataE2ETest, ::testing::ValuesIn(rows()),

@@ -126,7 +126,8 @@ TEST(SavesE2ETest, AKilledGameResumesWithEveryMoveThatSettled) {
 
     // The next launch resumes it (closed at once, it saves the same game) and removes what
     // a write cut short would have left.
-    const std::string orphan = session.savePath(0) + ".Zz9Yx8";
+    const std::filesystem::path save = session.savePath(0);
+    const std::string orphan = save.parent_path() / (".glintor-" + save.filename().string() + "-Zz9Yx8.partial");
     std::ofstream(orphan) << "half a save";
     enterMode(session, 0);
     ASSERT_EQ(session.run(kFirstMove), 0);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 // POSIX
+#include <string.h>
 #include <sys/stat.h>
 
 // Glintor
@@ -26,6 +27,15 @@ std::string contents(const std::string& path) {
     std::ostringstream text;
     text << std::ifstream(path).rdbuf();
     return text.str();
+}
+
+/// The lines of log in sorted order (a directory lists its files in no set order).
+std::vector<std::string> sortedLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream text(log);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 }  // namespace
@@ -92,27 +102,61 @@ TEST(AtomicFileTest, AFailureIsLoggedOncePerFileUntilAWriteThereSucceeds) {
     EXPECT_EQ(failures({settings, scores}), 1) << "the settings failed again after a success; the scores still fail";
 }
 
-TEST(AtomicFileTest, OrphanedTemporaryFilesOfEveryListAreRemovedAndNothingElse) {
+TEST(AtomicFileTest, OrphanedTemporaryFilesAreRemovedEachNamedAndNoOtherFile) {
     TemporaryDirectory directory;
-    const std::vector<std::string> orphans = {"SavedGame-0-10-5.plist.a1B2c3", "UserDefaults.plist.zzzzzz",
-                                              "Leaderboards.plist.Q9q9Q9", "Store.plist.000000"};
-    const std::vector<std::string> kept = {"SavedGame-0-10-5.plist", "Store.plist.ab", "Store.plist.a-b_c!",
-                                           "notes.backup", "photo.png.a1B2c3", "notes.txt"};
+    const std::vector<std::string> orphans = {".glintor-SavedGame-0-10-5.plist-a1B2c3.partial",
+                                              ".glintor-UserDefaults.plist-zzzzzz.partial", ".glintor-notes-000000.partial"};
+    // The player's files, another program's, and names near ours that our writer never makes;
+    // the last is the form earlier versions wrote, which a player's backup can have too.
+    const std::vector<std::string> kept = {"SavedGame-0-10-5.plist.backup", "notes.plist.bak001", "Info.plist.backup",
+                                           "SavedGame-0-10-5.plist", ".glintor-notes-a1B2c.partial",
+                                           ".glintor-notes-a1B2c!.partial", ".glintor-notes_a1B2c3.partial",
+                                           "glintor-notes-a1B2c3.partial", ".glintor-notes-a1B2c3.part",
+                                           ".glintor--a1B2c3.partial", "UserDefaults.plist.a1B2c3"};
     for (const auto& names : {orphans, kept})
         for (const std::string& name : names) std::ofstream(directory.file(name)) << "x";
-    std::filesystem::create_directory(directory.file("Store.plist.Dir123"));
+    // Named like ours but no file a write makes: left, and the fifo does not block the clean-up.
+    const std::string dir = ".glintor-Store.plist-Dir123.partial", fifo = ".glintor-Store.plist-Fifo12.partial",
+                      link = ".glintor-Store.plist-Link12.partial";
+    std::filesystem::create_directory(directory.file(dir));
+    ASSERT_EQ(mkfifo(directory.file(fifo).c_str(), 0600), 0);
+    std::filesystem::create_symlink(directory.file(kept[0]), directory.file(link));
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform::removeOrphanedTemporaryFiles(directory.path()), orphans.size());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "AtomicFile: removed 4 unfinished writes in '" + directory.path() + "'\n");
+    const std::string log = testing::internal::GetCapturedStderr();
     for (const std::string& name : orphans) EXPECT_FALSE(std::filesystem::exists(directory.file(name))) << name;
     for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(directory.file(name))) << name;
-    EXPECT_TRUE(std::filesystem::is_directory(directory.file("Store.plist.Dir123")));
+    for (const std::string& name : {dir, fifo, link})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(directory.file(name)))) << name;
+    const std::vector<std::string> said = {
+        "AtomicFile: removed '" + directory.file(orphans[0]) + "', an unfinished write of 'SavedGame-0-10-5.plist'",
+        "AtomicFile: removed '" + directory.file(orphans[1]) + "', an unfinished write of 'UserDefaults.plist'",
+        "AtomicFile: removed '" + directory.file(orphans[2]) + "', an unfinished write of 'notes'"};
+    EXPECT_EQ(sortedLines(log), said) << "one line naming each removed file";
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform::removeOrphanedTemporaryFiles(directory.path()), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left: no line";
+}
+
+TEST(AtomicFileTest, AWriteInFlightOutlivesTheCleanUpAndADroppedOneLeavesNothing) {
+    TemporaryDirectory directory;
+    const std::string path = directory.file("UserDefaults.plist");
+    {
+        platform::AtomicWrite dropped(path);
+        ASSERT_TRUE(dropped.begin());
+        ASSERT_TRUE(dropped.append("lost", 4));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path())) << "a write dropped before its commit removes its file";
+
+    platform::AtomicWrite write(path);
+    ASSERT_TRUE(write.begin());
+    ASSERT_TRUE(write.append("kept", 4));
+    // Its lock holds against any other open of the file, in this process as in another.
+    EXPECT_EQ(platform::removeOrphanedTemporaryFiles(directory.path()), 0u);
+    ASSERT_TRUE(write.commit()) << strerror(errno);
+    EXPECT_EQ(contents(path), "kept");
 }
 
 TEST(AtomicFileTest, ADirectoryToWriteInIsMadeAndOneThatCannotBeUsedSaysWhy) {

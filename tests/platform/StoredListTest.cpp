@@ -10,6 +10,7 @@
 // Platform
 #include "platform/AtomicFile.h"
 #include "platform/StoredList.h"
+#include "platform/UnusableDirectories.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/UnusablePaths.h"
 
@@ -47,6 +48,29 @@ TEST_P(StoredListUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {
 
     EXPECT_TRUE(list.isNone());
     EXPECT_EQ(log, "Reader: cannot read '" + path + "' (" + GetParam().reason + "); starting afresh\n");
+}
+
+TEST(StoredListTest, AListItsDirectorySaidUnusableKeepsFromIsReadSilentlyAndAFaultOfItsOwnIsNot) {
+    for (const UnusablePath& unusable : kUnusableDirectories) {
+        SCOPED_TRACE(unusable.kind);
+        TemporaryDirectory scratch;
+        const std::string directory = unusable.at(scratch.file("data"));
+        ASSERT_FALSE(directory.empty());
+        platform::markUnusableDirectory(directory);
+        std::optional<WithoutPermissionOverride> bound;
+        if (unusable.needsPermissions) bound.emplace();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(platform::readStoredList(directory + "/Stored.plist", "Reader").isNone());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    // Said unusable (it might refuse new files) but searchable: the fifo is the list's own fault.
+    TemporaryDirectory directory;
+    platform::markUnusableDirectory(directory.path());
+    ASSERT_TRUE(unusable::fifo(directory.file("Stored.plist")));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::readStoredList(directory.file("Stored.plist"), "Reader").isNone());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Reader: cannot read '" + directory.file("Stored.plist") + "' (not a regular file); starting afresh\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoredListUnusableTest, ::testing::ValuesIn(kUnusableFiles),

@@ -1,9 +1,22 @@
 // Presenting in a real X session (a virtual X server of the test's own): whatever size the
 // window is given, the drawable is shown at its own aspect between black bars. The pixels are
-// read back from the X server, as shown on the desktop.
+// read back from the X server, as shown on the desktop. And presenting where nobody sees the
+// window (SDL's offscreen driver): the driver's memory stays as it was after a few frames.
 
 // STD
+#include <cstddef>
 #include <memory>
+
+// The heap's bytes in use: AddressSanitizer's count in the test build, the C library's without it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define GLINTOR_ASAN_HEAP 1
+#endif
+#endif
+#ifndef GLINTOR_ASAN_HEAP
+#include <malloc.h>
+#endif
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -99,6 +112,70 @@ TEST(VXES2RendererTest, ThePictureIsLetterboxedAtItsAspectInAResizedWindow) {
             EXPECT_EQ(shown.pixel(midX, c.bottom + 1), kBlack);
         }
     }
+}
+
+/// Bytes the program's heap holds in use, the GL driver's allocations included (freed ones
+/// that AddressSanitizer keeps in quarantine are not in use).
+size_t heapInUse() {
+#ifdef GLINTOR_ASAN_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+/// A program that fills the triangles of attribute 0 with the uniform colour "c".
+GLuint fillProgram() {
+    const char* vertex = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "precision mediump float; uniform vec4 c; void main() { gl_FragColor = c; }";
+    const GLuint program = glCreateProgram();
+    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    return program;
+}
+
+TEST(VXES2RendererTest, FramesNobodySeesHoldNoMoreMemoryAfterHundredsThanAfterAFew) {
+    Ref<VXES2Renderer> renderer = VXES2Renderer::rendererWithDepthFormat(0, GL_RGB565, nullptr, false, 0, {375, 667});
+    ASSERT_TRUE(renderer);
+    ASSERT_FALSE(renderer->context()->isOnScreen()) << "SDL_VIDEODRIVER=offscreen is not set";
+    ASSERT_TRUE(renderer->resizeFromLayer({750, 1334}));
+    const GLuint program = fillProgram();
+    glUseProgram(program);
+    const GLint colour = glGetUniformLocation(program, "c");
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    // A frame as a game's: screen-sized layers, each with its vertices sent afresh.
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (int layer = 0; layer < 20; ++layer) {
+                const GLfloat screen[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
+                glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STREAM_DRAW);
+                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glUniform4f(colour, GLfloat(layer) / 20, 0, 0, 1);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+            renderer->present(false, false);
+        }
+    };
+    frames(100);
+    const size_t afterAFew = heapInUse();
+    frames(400);
+    const size_t afterHundreds = heapInUse();
+    // Frame after frame queued in the driver held some 180 KB each here.
+    EXPECT_LT(afterHundreds, afterAFew + 8 * 1024 * 1024)
+        << "after 100 frames " << afterAFew / 1024 << " KB, after 500 " << afterHundreds / 1024 << " KB";
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
 }
 
 }  // namespace

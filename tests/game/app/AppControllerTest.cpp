@@ -151,7 +151,7 @@ std::string launchOn(const std::string& directory) {
 
 class AppControllerUnusableDataTest : public ::testing::TestWithParam<UnusablePath> {};
 
-TEST_P(AppControllerUnusableDataTest, IsSaidOnceAtLaunchAndEachFileThatFailsIsLoggedOnce) {
+TEST_P(AppControllerUnusableDataTest, IsSaidInOneLineAtLaunchAndNotAgainByItsFilesReadsOrWrites) {
     const UnusablePath& c = GetParam();
     TemporaryDirectory scratch;
     const std::string directory = c.at(scratch.file("data"));
@@ -165,15 +165,9 @@ TEST_P(AppControllerUnusableDataTest, IsSaidOnceAtLaunchAndEachFileThatFailsIsLo
     log += testing::internal::GetCapturedStderr();
     bound.reset();
 
-    const std::string said = "AppController: the data directory '" + directory + "' cannot be used (" + c.reason +
-                             "); settings, scores and games will not be kept\n";
-    EXPECT_NE(log.find(said), std::string::npos) << log;
-    EXPECT_EQ(log.find("AppController: the data directory", log.find(said) + 1), std::string::npos) << "said once";
-    const std::string settings = "'" + directory + "/UserDefaults.plist'";
-    size_t failedWrites = 0;
-    for (size_t at = log.find("AtomicFile: "); at != std::string::npos; at = log.find("AtomicFile: ", at + 1))
-        failedWrites += log.substr(at, log.find('\n', at) - at).find(settings) != std::string::npos;
-    EXPECT_EQ(failedWrites, 1u) << "the settings' failed writes are logged once\n" << log;
+    EXPECT_EQ(log, "AppController: the data directory '" + directory + "' cannot be used (" + c.reason +
+                       "); settings, scores and games will not be kept\n")
+        << "one line: the settings' reads and failed writes add none";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AppControllerUnusableDataTest, ::testing::ValuesIn(kUnusableDirectories),
