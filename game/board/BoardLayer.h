@@ -66,6 +66,10 @@ class BoardLayer : public VXLayer {
 public:
     /// Tag of the start-up message layer.
     static constexpr int64_t kStartupMessageTag = 101;
+    /// Points the board's pills and banners keep clear of the screen's edges where their
+    /// places would put them against or across one: flush with an edge, art reads as cut.
+    /// (The stars' cells span the width edge to edge.)
+    static constexpr double kScreenEdgeGap = 4;
 
     /// centerPoint, the sound singleton, the star batch ("star-10-0.png"'s texture) and the effect layer.
     bool init() override;

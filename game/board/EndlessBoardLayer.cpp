@@ -1,6 +1,7 @@
 #include "game/board/EndlessBoardLayer.h"
 
 // STD
+#include <algorithm>
 #include <cstdlib>
 
 // Vexel
@@ -36,14 +37,16 @@ void EndlessBoardLayer::createLabel() {
     createCommonLabels();
 
     // The best score and the level stand to the right of the score, each above its value;
-    // the small labels' font size is also their distance below the image.
-    const double sideX = cx + (tablet ? 310 : 125);
-    const double small = tablet ? 25 : 13;
+    // the small labels' font size is also their distance below the image. A phone's 320
+    // points would put the pills flush against the right edge: they keep clear of it.
     VXSprite* highest = frameSprite("highest.png");
+    VXSprite* level = frameSprite("level.png");
+    const double pillHalfWidth = std::max(highest->contentSize().width, level->contentSize().width) / 2;
+    const double sideX = std::min(cx + (tablet ? 310 : 125), 2 * cx - pillHalfWidth - kScreenEdgeGap);
+    const double small = tablet ? 25 : 13;
     highest->setPosition({sideX, cy + (tablet ? 405 : 180)});
     _highestScoreLabel = VXLabelTTF::labelWithString(stringOf(_status->highestScore()), "Helvetica", small);
     if (_highestScoreLabel) _highestScoreLabel->setPosition({sideX, highest->position().y - small});
-    VXSprite* level = frameSprite("level.png");
     level->setPosition({sideX, cy + (tablet ? 355 : 145)});
     _levelLabel = VXLabelTTF::labelWithString(stringOf(_status->shownLevel()), "Helvetica", small);
     if (_levelLabel) _levelLabel->setPosition({sideX, level->position().y - small});

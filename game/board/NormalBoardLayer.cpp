@@ -1,5 +1,8 @@
 #include "game/board/NormalBoardLayer.h"
 
+// STD
+#include <algorithm>
+
 // Vexel
 #include "engine/actions/VXFadeOut.h"
 #include "engine/actions/VXMoveBy.h"
@@ -209,9 +212,12 @@ void NormalBoardLayer::gameEnd() {
 void NormalBoardLayer::lowerBannerShow() {
     const float bottomShift = ScreenInfo::bottomShift();
     const bool tablet = isTablet();
-    if (_targetCompletedSprite)
-        _targetCompletedSprite->runAction(VXMoveTo::actionWithDuration(
-            1.0, {_centerPoint.x, double(int32_t(bottomShift + (tablet ? 32.0f : 20.0f)))}));
+    if (_targetCompletedSprite) {
+        // Without a bottom shift the banner's art, taller than that rise, would hang off the bottom.
+        const double rise = double(int32_t(bottomShift + (tablet ? 32.0f : 20.0f)));
+        const double wholeInSight = _targetCompletedSprite->contentSize().height / 2 + kScreenEdgeGap;
+        _targetCompletedSprite->runAction(VXMoveTo::actionWithDuration(1.0, {_centerPoint.x, std::max(rise, wholeInSight)}));
+    }
     if (!GameControl::sharedGameControl()->isLongScreen())
         _bottomBannerLayer->runAction(VXMoveTo::actionWithDuration(0.5, {0, -70.0 - bottomShift}));
 }

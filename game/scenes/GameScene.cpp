@@ -23,6 +23,7 @@
 #include "game/scenes/SceneHolding.h"
 #include "game/services/GameCenterHelper.h"
 #include "game/services/GameSaveFile.h"
+#include "game/ui/Button.h"
 
 namespace {
 constexpr const char* kPanelImage = "panel.png";
@@ -241,6 +242,7 @@ void GameScene::createOptionMenu() {
         if (adManager_) adManager_->removeOtherBannerAd();
         removeChild(panel, true);
     });
+    Button::shareLabelScale(panel);
     if (adManager_) {
         adManager_->showOtherBannerAd();
         adManager_->loadFullScreenAd();
@@ -266,6 +268,7 @@ void GameScene::createNewGameMenu() {
         createOptionMenu();
         removeChild(panel, true);
     });
+    Button::shareLabelScale(panel);
 }
 
 void GameScene::leaveToTitle() {

@@ -10,6 +10,7 @@
 
 // Vexel
 #include "engine/graphics/VXSprite.h"
+#include "engine/menus/VXMenuItemSprite.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/base/VXArray.h"
 #include "engine/runtime/VXDirector.h"
@@ -44,6 +45,19 @@ constexpr double kTabletLayoutScale = 2.4;
 constexpr double kTabletArtScale = 1.25;
 constexpr double kFadeSeconds = 0.5;
 constexpr double kAdDelay = 0.5;
+
+double halfWidthOf(const VXNode* item) { return item ? item->contentSize().width * item->scaleX() / 2 : 0; }
+
+/// The privacy button's place: its slot in the bottom row, unless the other game's icon comes
+/// to rest over that slot (a phone's row is too narrow for both); then the middle of the gap
+/// between that icon and the options button, so that it stays in sight and takes its taps.
+CGPoint privacyPlace(CGPoint slot, const PrivacyButton& privacy, const BrayleButton* otherGame, const Button& options) {
+    if (!privacy.item() || !otherGame || !otherGame->item()) return slot;
+    const double otherGameRight = otherGame->endPoint().x + halfWidthOf(otherGame->item());
+    if (slot.x - halfWidthOf(privacy.item()) >= otherGameRight) return slot;
+    const double optionsLeft = options.position().x - halfWidthOf(options.item());
+    return {(otherGameRight + optionsLeft) / 2, slot.y};
+}
 }  // namespace
 
 VXScene* MainScene::scene() { return sceneHolding<MainScene>(); }
@@ -136,6 +150,7 @@ void MainScene::endMenuSwitch() {
         if (menus->count() < 2) break;
         backgroundLayer_->removeChild(static_cast<VXNode*>(menus->objectAtIndex(0)), true);
     }
+    Button::shareLabelScale(menu());
 }
 
 void MainScene::createMainMenu() {
@@ -163,12 +178,13 @@ void MainScene::createMainMenu() {
     });
     developer->setPosition({width - 3 * a, a});
     layer->addChild(developer);
-    addMenuButton(layer, "option.png", "", {width - 5 * a, a}, [this] { createOptionMenu(); });
+    Button* options = addMenuButton(layer, "option.png", "", {width - 5 * a, a}, [this] { createOptionMenu(); });
+    BrayleButton* otherGame = BrayleButton::node();
     if (PrivacyButton* privacy = PrivacyButton::node()) {
-        privacy->setPosition({width - 7 * a, a});
+        privacy->setPosition(privacyPlace({width - 7 * a, a}, *privacy, otherGame, *options));
         layer->addChild(privacy);
     }
-    if (BrayleButton* otherGame = BrayleButton::node()) layer->addChild(otherGame);
+    if (otherGame) layer->addChild(otherGame);
     endMenuSwitch();
 }
 

@@ -5,6 +5,10 @@
 // layer inside backgroundLayer; a switch builds the new menu first, then removes the old
 // one with clean-up. The scene plays no music. Main thread only.
 //
+// On a phone the other game's icon comes to rest on the privacy button's slot of the row:
+// the privacy button then takes the gap between that icon and the options button, so it is
+// never hidden under the icon nor its taps taken by it.
+//
 // "Remove Advertisement" (while ads are on) opens the purchase panel, whose display is
 // drawn over everything (z 100); the panel reports back here and the options menu is
 // built again each time, without the item once ads are removed.
@@ -98,7 +102,7 @@ protected:
 private:
     /// A new menu layer added to backgroundLayer; the old menu, if any, is removed after the caller fills it.
     VXLayer* beginMenu();
-    /// Removes with clean-up every menu but the newest.
+    /// Removes with clean-up every menu but the newest; its buttons share one label scale.
     void endMenuSwitch();
     /// Adds a labelled menu button of the device's menuSize, row rows below the centre.
     void addMenuRow(VXLayer* menu, const std::string& label, int row, std::function<void()> action);

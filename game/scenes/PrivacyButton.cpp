@@ -10,7 +10,7 @@
 bool PrivacyButton::init() {
     if (!VXLayer::init()) return false;
     if (!ConsentManager::sharedManager()->isUserEU()) return true;
-    addTappableImage(this, [] { return VXSprite::spriteWithFile("Privacy.png"); },
-                     [](VXMenuItem*) { ConsentManager::sharedManager()->changePrivacy(); });
+    _item = addTappableImage(this, [] { return VXSprite::spriteWithFile("Privacy.png"); },
+                             [](VXMenuItem*) { ConsentManager::sharedManager()->changePrivacy(); });
     return true;
 }

@@ -8,6 +8,8 @@
 // Vexel
 #include "engine/runtime/VXLayer.h"
 
+class VXMenuItemSprite;
+
 class PrivacyButton : public VXLayer {
     VX_CLASS(PrivacyButton)
 
@@ -16,6 +18,12 @@ public:
     /// "Privacy.png" when ConsentManager::isUserEU; otherwise nothing.
     bool init() override;
 
+    /// The icon, or null when the layer is empty.
+    VXMenuItemSprite* item() const { return _item; }
+
 protected:
     PrivacyButton() = default;
+
+private:
+    VXMenuItemSprite* _item = nullptr;  // owned by its menu, a child
 };

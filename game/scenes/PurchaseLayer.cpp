@@ -17,6 +17,7 @@
 #include "game/services/InAppPurchase.h"
 #include "game/services/InAppPurchaseObserver.h"
 #include "game/ui/Button.h"
+#include "game/ui/LabelFit.h"
 #include "game/ui/ModalLayer.h"
 
 namespace {
@@ -65,17 +66,15 @@ bool PurchaseLayer::init() {
 }
 
 void PurchaseLayer::createPurchaseMenuLayer(int flag) {
-    const double cx = centerPoint.x, cy = centerPoint.y;
     _display->removeAllChildren();
+    _panelWidth = 0;
     if (VXSprite* panel = VXSprite::spriteWithFile("panel.png")) {
         panel->setPosition(centerPoint);
         panel->setOpacity(kPanelOpacity);
         _display->addChild(panel);
+        _panelWidth = panel->contentSize().width;
     }
-    if (VXLabelTTF* message = VXLabelTTF::labelWithString(texts().waiting, kFont, kFontSize)) {
-        message->setPosition({cx, cy + 60});
-        _display->addChild(message, 0, kMessageTag);
-    }
+    setMessage(texts().waiting);
     exitPurchase();
     dropPurchase();
     _inAppPurchase = vxNew<InAppPurchase>();
@@ -96,8 +95,20 @@ void PurchaseLayer::exitPurchase() {
     leave->setTag(kLeaveTag);
 }
 
+void PurchaseLayer::setMessage(const std::string& text) {
+    auto* message = dynamic_cast<VXLabelTTF*>(_display->getChildByTag(kMessageTag));
+    if (!message) {
+        message = VXLabelTTF::labelWithString(text, kFont, kFontSize);
+        if (!message) return;
+        message->setPosition({centerPoint.x, centerPoint.y + 60});
+        _display->addChild(message, 0, kMessageTag);
+    }
+    message->setString(text);
+    fitLabelInside(message, _panelWidth);
+}
+
 void PurchaseLayer::showMessage(const char* text) {
-    if (auto* message = dynamic_cast<VXLabelTTF*>(_display->getChildByTag(kMessageTag))) message->setString(text);
+    if (_display->getChildByTag(kMessageTag)) setMessage(text);
     exitPurchase();
 }
 
@@ -112,11 +123,7 @@ void PurchaseLayer::productIsAvailable(const std::map<std::string, std::string>&
     const double cx = centerPoint.x, cy = centerPoint.y;
     const std::string identifier = productIdentifier();
     if (auto found = prices.find(identifier); found != prices.end()) {
-        const std::string offer = std::string(texts().offer) + " " + found->second;
-        if (VXLabelTTF* label = VXLabelTTF::labelWithString(offer, kFont, kFontSize)) {
-            label->setPosition({cx, cy + 60});
-            _display->addChild(label, 0, kMessageTag);
-        }
+        setMessage(std::string(texts().offer) + " " + found->second);
         // Both close the panel while the store's own sheet runs.
         addMenuButton(_display.get(), kButtonImage, texts().buy, {cx, cy - 70}, [this, identifier] {
             if (_inAppPurchase) _inAppPurchase->purchaseProduct(identifier);
@@ -130,6 +137,7 @@ void PurchaseLayer::productIsAvailable(const std::map<std::string, std::string>&
         });
     }
     exitPurchase();
+    Button::shareLabelScale(_display.get());
 }
 
 void PurchaseLayer::purchaseFail() { dropPurchase(); }

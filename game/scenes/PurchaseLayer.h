@@ -91,6 +91,8 @@ protected:
 
 private:
     const Texts& texts() const;
+    /// The message label (made when missing) shows text, inside the panel's margin.
+    void setMessage(const std::string& text);
     /// The message label shows text; the leave button is added.
     void showMessage(const char* text);
     /// Clears the purchase object's delegate and lets it go.
@@ -103,6 +105,7 @@ private:
     // No sound field: the panel's only sound is its buttons' click, which addMenuButton plays.
     GameControl* control = nullptr;  // the singleton
     CGPoint centerPoint;
+    double _panelWidth = 0;  // points; 0 while no panel art is shown
     Ref<VXLayer> _display;
     PurchaseLayerDelegate* _delegate = nullptr;  // the title scene; not retained
     Ref<InAppPurchase> _inAppPurchase;

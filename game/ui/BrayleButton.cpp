@@ -18,10 +18,11 @@ bool BrayleButton::init() {
     const platform::PromotedApp& game = settings.otherGame();
     if (game.image.empty()) return true;
     const std::string address = settings.storePageAddress(game.storeNumber);
-    addTappableImage(this, [&] { return VXSprite::spriteWithFile(game.image + ".png"); },
-                     [address](VXMenuItem*) { platform::openAddress(address); });
+    _item = addTappableImage(this, [&] { return VXSprite::spriteWithFile(game.image + ".png"); },
+                             [address](VXMenuItem*) { platform::openAddress(address); });
     const double y0 = platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet ? 40 : 30;
+    _endPoint = {y0, 40};
     setPosition({-25, y0});
-    runAction(VXMoveTo::actionWithDuration(3.0, {y0, 40}));
+    runAction(VXMoveTo::actionWithDuration(3.0, _endPoint));
     return true;
 }

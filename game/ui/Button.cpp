@@ -1,6 +1,10 @@
 #include "game/ui/Button.h"
 
+// STD
+#include <vector>
+
 // Vexel
+#include "engine/base/VXArray.h"
 #include "engine/graphics/VXLabelTTF.h"
 #include "engine/graphics/VXSprite.h"
 #include "engine/menus/VXMenu.h"
@@ -44,7 +48,24 @@ void Button::resize(int32_t fontSize, float imageScale) {
 
 void Button::fitLabel() {
     if (!_item || !_label) return;
-    fitLabelToButton(_label.get(), _item->contentSize().width * _item->scaleX());
+    fitLabelInside(_label.get(), _item->contentSize().width * _item->scaleX());
+}
+
+namespace {
+/// The labels with a text of the buttons at or below node.
+void collectButtonLabels(VXNode* node, std::vector<VXNode*>& labels) {
+    if (auto* button = dynamic_cast<Button*>(node); button && button->label() && !button->label()->string().empty())
+        labels.push_back(button->label());
+    if (VXArray* children = node->children())
+        for (VXObject* child : *children) collectButtonLabels(static_cast<VXNode*>(child), labels);
+}
+}  // namespace
+
+void Button::shareLabelScale(VXNode* group) {
+    if (!group) return;
+    std::vector<VXNode*> labels;
+    collectButtonLabels(group, labels);
+    shareSmallestScale(labels);
 }
 
 void Button::isEnable() {

@@ -3,7 +3,8 @@
 // darkens while pressed and runs a block when tapped, with a text over it. The font, size,
 // colour and label offset are set first; onClickImage then builds the button. The owner
 // places it: the button's position is the image's centre. The text always fits inside the
-// image (game/ui/LabelFit.h), whatever its language and length. Main thread only.
+// image (game/ui/LabelFit.h), whatever its language and length; the buttons of one menu or
+// panel then share one label scale (shareLabelScale). Main thread only.
 
 // STD
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
     /// When enabled: taps ignored, image and label at opacity 80.
     void isDisable();
     bool enabled() const { return _isEnable; }
+    /// Draws the labels of the buttons below group (a menu, a panel) at the smallest of their
+    /// scales, so buttons shown together read at one size. A later updateLabel or resize fits
+    /// that button's label on its own again.
+    static void shareLabelScale(VXNode* group);
 
     VXMenuItemSprite* item() const { return _item; }
     VXLabelTTF* label() const { return _label.get(); }

@@ -42,14 +42,28 @@ void fitLabelToWidth(VXNode* label, double width) {
     if (!label || width <= 0) return;
     wrapAt(label, 0, {});
     label->setScale(1);
-    const CGSize size = label->contentSize();
-    const double natural = size.width;
+    const double natural = label->contentSize().width;
     if (natural <= width) return;
     if (natural * kMinimumLabelScale <= width) {
         label->setScale(scaleWithin(width, natural));
         return;
     }
-    wrapAt(label, width / kMinimumLabelScale, size);
+    wrapLabelToWidth(label, width, kMinimumLabelScale);
+}
+
+void wrapLabelToWidth(VXNode* label, double width, float scale) {
+    if (!label || width <= 0 || scale <= 0) return;
+    wrapAt(label, 0, {});
+    const CGSize natural = label->contentSize();
+    if (natural.width * scale > width) wrapAt(label, width / scale, natural);
     const double wrapped = label->contentSize().width;
-    label->setScale(std::min(kMinimumLabelScale, scaleWithin(width, wrapped)));
+    label->setScale(wrapped * scale > width ? scaleWithin(width, wrapped) : scale);
+}
+
+void shareSmallestScale(std::span<VXNode* const> labels) {
+    float smallest = 1;
+    for (const VXNode* label : labels)
+        if (label) smallest = std::min(smallest, label->scaleX());
+    for (VXNode* label : labels)
+        if (label) label->setScale(smallest);
 }

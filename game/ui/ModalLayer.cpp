@@ -26,6 +26,8 @@ constexpr double kPadding = 22;
 constexpr double kGap = 12;
 constexpr double kRowHeight = 26;
 constexpr double kButtonGap = 8;
+/// Messages read a little smaller than titles.
+constexpr float kMessageScale = 0.85f;
 /// The panel is never squeezed below this share of its height, so its corners stay round.
 constexpr float kMinimumPanelScale = 0.45f;
 
@@ -48,18 +50,36 @@ bool isAscii(const std::string& text) {
 
 /// A label of the game's font (or of the system font, see above), or null (its loader
 /// has logged) when the font is missing.
-VXNode* label(const std::string& text, _vxColor3B colour, float width = 0, int32_t alignment = kVXBMFontAlignmentCenter) {
+VXNode* label(const std::string& text, _vxColor3B colour, int32_t alignment = kVXBMFontAlignmentCenter) {
     if (!isAscii(text)) {
         VXLabelTTF* label = VXLabelTTF::labelWithString(text, kSystemFont, kSystemFontSize);
         if (label) label->setColor(colour);
         return label;
     }
-    VXLabelBMFont* label = VXLabelBMFont::labelWithString(text, kFont, width, alignment);
+    VXLabelBMFont* label = VXLabelBMFont::labelWithString(text, kFont, 0, alignment);
     if (label) label->setColor(colour);
     return label;
 }
 
+/// One label a paragraph of text, each wrapped within width at scale. Each paragraph picks
+/// its own font, so a store address reads the same beside any language, and fits on its own:
+/// an address too long for a line shrinks without shrinking the words above it.
+std::vector<VXNode*> paragraphs(const std::string& text, _vxColor3B colour, double width, float scale) {
+    std::vector<VXNode*> labels;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            if (VXNode* line = label(text.substr(start, end - start), colour)) {
+                wrapLabelToWidth(line, width, scale);
+                labels.push_back(line);
+            }
+        start = end + 1;
+    }
+    return labels;
+}
+
 double heightOf(const VXNode* node) { return node ? node->contentSize().height * node->scaleY() : 0; }
+double widthOf(const VXNode* node) { return node ? node->contentSize().width * node->scaleX() : 0; }
 
 }  // namespace
 
@@ -136,32 +156,41 @@ void ModalLayer::showFront() {
     VXSprite* panel = VXSprite::spriteWithFile(kPanel);
     const double panelWidth = panel ? panel->contentSize().width : kPhonePanelWidth;
     const double unit = panelWidth / kPhonePanelWidth;
-    const float textWidth = float(panelWidth - 2 * kPadding * unit);
+    const double textWidth = panelWidth - 2 * kPadding * unit;
 
     // Made first, laid out from the top once their heights are known.
-    VXNode* title = screen.title.empty() ? nullptr : label(screen.title, kTitleColour, textWidth);
-    VXNode* message = screen.message.empty() ? nullptr : label(screen.message, kMessageColour, textWidth);
-    if (message) message->setScale(0.85f);
+    const std::vector<VXNode*> texts[] = {paragraphs(screen.title, kTitleColour, textWidth, 1),
+                                          paragraphs(screen.message, kMessageColour, textWidth, kMessageScale)};
     std::vector<std::pair<VXNode*, VXNode*>> rows;
-    for (const platform::ModalListRow& row : screen.rows)
-        rows.emplace_back(label(row.label, kMessageColour, 0, kVXBMFontAlignmentLeft),
-                          label(row.value, kTitleColour, 0, kVXBMFontAlignmentLeft));
+    for (const platform::ModalListRow& row : screen.rows) {
+        // The value (a score) keeps its size before the name does.
+        VXNode* value = label(row.value, kTitleColour, kVXBMFontAlignmentLeft);
+        fitLabelToWidth(value, textWidth / 2);
+        VXNode* name = label(row.label, kMessageColour, kVXBMFontAlignmentLeft);
+        fitLabelToWidth(name, textWidth - widthOf(value) - kGap * unit);
+        rows.emplace_back(name, value);
+    }
+    std::vector<VXNode*> buttonLabels;
     for (const platform::ModalButton& button : screen.buttons) {
         Ref<VXSprite> art = VXSprite::spriteWithFile(kButton);
         if (!art) art = VXSprite::node();  // the loader has logged; the text stays pressable
         const bool destructive = button.style == platform::ModalButtonStyle::Destructive;
         if (VXNode* text = label(button.label, destructive ? kDestructiveColour : kLabelColour)) {
             if (art->contentSize().width == 0) art->setContentSize(text->contentSize());
-            else fitLabelToButton(text, art->contentSize().width);
+            else fitLabelInside(text, art->contentSize().width);
             text->setPosition({art->contentSize().width / 2, art->contentSize().height / 2});
             art->addChild(text);
+            buttonLabels.push_back(text);
         }
         _buttons.push_back(art);
     }
+    shareSmallestScale(buttonLabels);
 
     double height = 2 * kPadding * unit;
-    for (const VXNode* text : {static_cast<VXNode*>(title), static_cast<VXNode*>(message)})
-        if (text) height += heightOf(text) + kGap * unit;
+    for (const std::vector<VXNode*>& block : texts) {
+        for (const VXNode* text : block) height += heightOf(text);
+        if (!block.empty()) height += kGap * unit;
+    }
     if (!rows.empty()) height += double(rows.size()) * kRowHeight * unit + kGap * unit;
     for (const Ref<VXSprite>& button : _buttons) height += heightOf(button.get()) + kButtonGap * unit;
 
@@ -179,10 +208,9 @@ void ModalLayer::showFront() {
         addChild(node);
         top -= h;
     };
-    for (VXNode* text : {static_cast<VXNode*>(title), static_cast<VXNode*>(message)}) {
-        if (!text) continue;
-        place(text, centre.x);
-        top -= kGap * unit;
+    for (const std::vector<VXNode*>& block : texts) {
+        for (VXNode* text : block) place(text, centre.x);
+        if (!block.empty()) top -= kGap * unit;
     }
     const double left = centre.x - panelWidth / 2 + kPadding * unit;
     const double right = centre.x + panelWidth / 2 - kPadding * unit;

@@ -1,7 +1,9 @@
 #pragma once
 // The one layer that shows the platform's screens (alerts, action sheets, the leaderboard
 // and sign-in screens) over the director's view, drawn like the rest of the game: a dimmed
-// backdrop, the game's panel, its label font and its pill buttons.
+// backdrop, the game's panel, its label font and its pill buttons. Every text is fitted
+// inside the panel, one label a paragraph (game/ui/LabelFit.h), and the buttons of a screen
+// share one label scale.
 //
 // It is the director's notification node, so the director draws it after the running
 // scene whatever scene runs. While a screen is shown the layer runs (onEnter) and holds a

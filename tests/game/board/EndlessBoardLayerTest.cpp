@@ -130,10 +130,12 @@ TEST_F(EndlessBoardLayerTest, LabelsAndTheBarStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(board->bar()->label(), nullptr);
     board->bar()->displayLabel(true);
     EXPECT_EQ(board->bar()->label(), nullptr);
+    // The pills (70 points wide) stand 4 points clear of a phone's right edge, left of c.x + 125.
+    const double sideX = 2 * c.x - 35 - 4;
     EXPECT_EQ(board->levelLabel()->string(), "4");
-    EXPECT_EQ(board->levelLabel()->position(), CGPointMake(c.x + 125, c.y + 145 - 13));
+    EXPECT_EQ(board->levelLabel()->position(), CGPointMake(sideX, c.y + 145 - 13));
     EXPECT_EQ(board->highestScoreLabel()->string(), "40");
-    EXPECT_EQ(board->highestScoreLabel()->position(), CGPointMake(c.x + 125, c.y + 180 - 13));
+    EXPECT_EQ(board->highestScoreLabel()->position(), CGPointMake(sideX, c.y + 180 - 13));
     // The bar fills from the left with the time's share of 1800.
     VXProgressTimer* timer = board->bar()->processBar();
     EXPECT_EQ(timer->type(), VXProgressTimerType::Bar);

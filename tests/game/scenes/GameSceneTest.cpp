@@ -34,25 +34,14 @@
 #include "game/services/GameSaveFile.h"
 #include "game/ui/OptionButton.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/scenes/ResumableGame.h"
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/DeviceParameters.h"
 
 namespace {
 
-constexpr int kSide = 10;
-constexpr int kClassic = 0, kEndless = 1;
 /// The phone's centre, origin of every panel position.
 constexpr double cx = 160, cy = 240;
-
-using Map = std::vector<uint8_t>;
-
-/// Every row 1122334455: four groups of twenty, moves left after any one goes.
-Map stripes() {
-    Map map(kSide * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) map[size_t(y * kSide + x)] = uint8_t(1 + x / 2);
-    return map;
-}
 
 /// No two neighbours of one colour; with a pair, the bottom-left two cells match and are the only move.
 Map noMove(bool withPair = false) {
@@ -105,17 +94,7 @@ protected:
     /// Saves a game of mode to resume (fixed palette 1 … 5), shows the game scene and runs
     /// until its board has been dealt and started.
     void resume(int mode, const Map& map, int32_t score = 0, int32_t level = 0) {
-        GameControl::sharedGameControl()->setMode(mode);
-        Ref<GameStatus> status = vxNew<GameStatus>();
-        status->setBoardSize(kSide);
-        status->setNumberOfColor(5);
-        status->reset();
-        status->generateBoardMapWithRandomColor(false);
-        status->updataMap(map.data());
-        status->setScore(score);
-        status->setLevel(level);
-        status->setIsResume(true);
-        ASSERT_TRUE(GameSaveFile::saveFile(*status, GameSaveFile::kBaseName));
+        ASSERT_TRUE(saveResumableGame(mode, map, score, level));
         app->director()->replaceScene(GameScene::scene());
         ASSERT_GT(framesUntil([] { return GameScene::sceneOnStage() != nullptr; }), 0);
         game = GameScene::sceneOnStage();
@@ -430,15 +409,17 @@ protected:
 
 TEST_P(GameSceneBannerTest, TheCompletedBannerRisesByTheBottomShiftAndTheBottomBannerLeavesUnlessTheScreenIsLong) {
     // The completed banner rises to 20 points (32 on a tablet) above the bottom shift, which is
-    // 62.5 on a phone (38 on a tablet) where the screen is longer than 2:1 and 0 elsewhere; the
-    // bottom banner slides 70 points below it except on the phones longer than 320 × 480.
+    // 62.5 on a phone (38 on a tablet) where the screen is longer than 2:1 and 0 elsewhere, and
+    // at least so far that its whole art (50 points high, 100 on a tablet) is 4 points clear of
+    // the bottom edge; the bottom banner slides 70 points below it except on the phones longer
+    // than 320 × 480.
     const struct {
         const char* device;
         double completedY;
         double bottomBannerY;
     } cases[] = {
-        {"phone", 20, -70}, {"phone-retina", 20, -70}, {"tall-phone", 20, 0},
-        {"long-phone", 82, 0}, {"tablet", 32, -70}, {"tablet-retina", 32, -70},
+        {"phone", 29, -70}, {"phone-retina", 29, -70}, {"tall-phone", 29, 0},
+        {"long-phone", 82, 0}, {"tablet", 54, -70}, {"tablet-retina", 54, -70},
     };
     const auto expected = std::find_if(std::begin(cases), std::end(cases), [](const auto& c) { return c.device == GetParam(); });
     ASSERT_NE(expected, std::end(cases));

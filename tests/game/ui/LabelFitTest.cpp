@@ -1,7 +1,8 @@
 // Labels over buttons: a text too wide for its button shrinks, down to a floor, and past it
-// wraps. Then the whole table: every labelled button and modal-screen button the game can
-// show, in every language it ships, on every device profile (one test each), draws its label
-// no wider than the button; a failure prints the table of those that do not.
+// wraps; a panel's paragraph wraps at its own scale; the buttons of one panel share the
+// smallest label scale. Then the whole table: every labelled button and modal-screen button
+// the game can show, in every language it ships, on every device profile (one test each),
+// draws its label no wider than the button; a failure prints the table of those that do not.
 
 // STD
 #include <cmath>
@@ -73,6 +74,49 @@ TEST_F(LabelFitTest, ALabelThatFitsStaysAsItIsOneTooWideShrinksToTheFloorThenWra
     fitLabelToWidth(bitmap, natural * 0.4);
     EXPECT_LE(drawnWidth(bitmap), natural * 0.4);
     EXPECT_EQ(bitmap->scaleX(), kMinimumLabelScale) << "wrapped at the floor";
+}
+
+TEST_F(LabelFitTest, AParagraphWrapsAtItsScaleAndAWordLongerThanALineShrinksUntilItFits) {
+    struct Case {
+        const char* name;
+        const char* text;
+        double width;
+        bool wrapped, belowScale;
+    };
+    constexpr float kScale = 0.85f;
+    const Case cases[] = {
+        {"one line", "Glintor. Very addictive!", 400, false, false},
+        {"wrapped at its scale", "Your data will be used to deliver personalised ads to you.", 200, true, false},
+        {"an address longer than a line", "https://apps.example.com/tw/app/id1000000000?l=zh", 200, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VXLabelBMFont* label = VXLabelBMFont::labelWithString(c.text, "labelFont.fnt");
+        ASSERT_NE(label, nullptr);
+        const CGSize natural = label->contentSize();
+        wrapLabelToWidth(label, c.width, kScale);
+        EXPECT_LE(drawnWidth(label), c.width);
+        EXPECT_EQ(label->contentSize().height > natural.height * 1.5, c.wrapped) << "more than one line";
+        EXPECT_EQ(label->scaleX() < kScale, c.belowScale);
+        EXPECT_LE(label->scaleX(), kScale);
+    }
+}
+
+TEST_F(LabelFitTest, LabelsShownTogetherShareTheSmallestScale) {
+    // "Allow" fits 160 points as it is; "Ask App Not to Track" has to shrink.
+    VXLabelBMFont* allow = VXLabelBMFont::labelWithString("Allow", "labelFont.fnt");
+    VXLabelBMFont* deny = VXLabelBMFont::labelWithString("Ask App Not to Track", "labelFont.fnt");
+    ASSERT_TRUE(allow && deny);
+    for (VXNode* label : {static_cast<VXNode*>(allow), static_cast<VXNode*>(deny)}) fitLabelToWidth(label, 160);
+    ASSERT_EQ(allow->scaleX(), 1);
+    const float shrunk = deny->scaleX();
+    ASSERT_LT(shrunk, 1);
+    VXNode* const together[] = {allow, deny};
+    shareSmallestScale(together);
+    EXPECT_EQ(allow->scaleX(), shrunk);
+    EXPECT_EQ(allow->scaleY(), shrunk);
+    EXPECT_EQ(deny->scaleX(), shrunk);
+    EXPECT_LE(drawnWidth(deny), 160);
 }
 
 /// One button of the table and what it measured.

@@ -1,0 +1,412 @@
+// What a player sees, on every device in every language the game ships: each element of the
+// title's menus, the Classic and Endless boards, the game's panels, the purchase panel and
+// the platform's screens lies on the screen, clear of its edges, or wholly off it where it
+// waits to slide in; each text a panel shows lies inside the panel with the margin the
+// button labels keep, each button's label inside its button, and the buttons shown together
+// draw their labels at one scale. Boxes are taken in screen points through each node's
+// transform; a failure prints the table of what is cut. Then the Endless top bar read back
+// in pixels on the tall phone.
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+// STD
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
+
+// Platform
+#include "platform/UserDefaults.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/LocalSocialService.h"
+#include "platform/services/LocalStoreService.h"
+#include "platform/services/TrackingPermissionService.h"
+
+// Vexel
+#include "engine/base/VXArray.h"
+#include "engine/graphics/VXLabelBMFont.h"
+#include "engine/graphics/VXLabelTTF.h"
+#include "engine/graphics/VXProgressTimer.h"
+#include "engine/graphics/VXSprite.h"
+#include "engine/graphics/VXSpriteBatchNode.h"
+#include "engine/graphics/VXSpriteFrameCache.h"
+#include "engine/graphics/VXTextureCache.h"
+#include "engine/menus/VXMenuItemSprite.h"
+#include "engine/runtime/VXRGBAProtocol.h"
+
+// Glintor
+#include "game/board/BoardLayer.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/PurchaseLayer.h"
+#include "game/scenes/SocialButton.h"
+#include "game/services/GameCenterHelper.h"
+#include "game/services/SocialShare.h"
+#include "game/ui/Button.h"
+#include "game/ui/LabelFit.h"
+#include "game/ui/ModalLayer.h"
+#include "game/ui/OptionButton.h"
+#include "tests/game/scenes/ResumableGame.h"
+#include "tests/game/services/AdTestSupport.h"
+#include "tests/support/AdPromptsAnswered.h"
+#include "tests/support/DeviceParameters.h"
+#include "tests/support/Paths.h"
+#include "tests/support/ScopedEnvironment.h"
+
+namespace {
+
+const char* const kLanguages[] = {"English", "Traditional Chinese", "Simplified Chinese"};
+const char* const kLocales[] = {"en_US", "zh_TW", "zh_CN"};
+
+/// Float rounding of the transforms, in points.
+constexpr double kSlack = 0.01;
+/// Less than this from an edge, an element is flush with it: under a window's border or
+/// the screen's round corner its art reads as cut.
+constexpr double kFlush = 1;
+
+/// The box node draws, in screen points.
+CGRect screenBox(VXNode* node) {
+    return CGRectApplyAffineTransform({CGPointZero, node->contentSize()}, node->nodeToWorldTransform());
+}
+
+CGRect insetBy(CGRect r, double inset) {
+    return {{r.origin.x + inset, r.origin.y + inset}, {r.size.width - 2 * inset, r.size.height - 2 * inset}};
+}
+
+/// A star of the board: the cells span the screen's width edge to edge.
+bool isCell(const VXNode* node) { return dynamic_cast<const VXSpriteBatchNode*>(node->parent()); }
+
+/// outer holds inner, with inset clear at its left and right ends.
+bool holds(CGRect outer, CGRect inner, double inset = 0) {
+    return CGRectGetMinX(inner) >= CGRectGetMinX(outer) + inset - kSlack &&
+           CGRectGetMaxX(inner) <= CGRectGetMaxX(outer) - inset + kSlack &&
+           CGRectGetMinY(inner) >= CGRectGetMinY(outer) - kSlack && CGRectGetMaxY(inner) <= CGRectGetMaxY(outer) + kSlack;
+}
+
+bool isLabel(const VXNode* node) { return dynamic_cast<const VXLabelTTF*>(node) || dynamic_cast<const VXLabelBMFont*>(node); }
+
+std::string textOf(VXNode* node) {
+    if (auto* ttf = dynamic_cast<VXLabelTTF*>(node)) return ttf->string();
+    if (auto* bitmap = dynamic_cast<VXLabelBMFont*>(node)) return bitmap->string();
+    return {};
+}
+
+/// The resource images' names ("panel.png"), without the suffixed copies of other screens.
+std::vector<std::string> imageNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(glintorResourceDir())) {
+        const std::filesystem::path& path = entry.path();
+        const std::string stem = path.stem().string();
+        if ((path.extension() == ".png" || path.extension() == ".jpg") && !stem.ends_with("-hd") &&
+            !stem.ends_with("-ipad") && !stem.ends_with("-ipadhd"))
+            names.push_back(path.filename().string());
+    }
+    return names;
+}
+
+/// The image a sprite shows ("highest.png", a frame of the sprite sheet or a file), a
+/// label's text, or the node's class.
+std::string nameOf(VXNode* node) {
+    if (isLabel(node)) return "'" + textOf(node) + "'";
+    if (auto* sprite = dynamic_cast<VXSprite*>(node)) {
+        const std::vector<std::string> names = imageNames();
+        for (const std::string& name : names)
+            if (sprite->isFrameDisplayed(VXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name))) return name;
+        for (const std::string& name : names)
+            if (sprite->texture() && sprite->texture() == VXTextureCache::sharedTextureCache()->addImage(name)) return name;
+    }
+    return typeid(*node).name();
+}
+
+bool isPanel(VXNode* node) {
+    auto* sprite = dynamic_cast<VXSprite*>(node);
+    return sprite && sprite->texture() && sprite->texture() == VXTextureCache::sharedTextureCache()->addImage("panel.png");
+}
+
+/// The frame a label is drawn in: its button's image, or the panel beside it; null for none.
+VXNode* frameOf(VXNode* label) {
+    VXNode* parent = label->parent();
+    if (!parent) return nullptr;
+    if (auto* button = dynamic_cast<Button*>(parent)) return button->item();
+    if (dynamic_cast<VXSprite*>(parent)) return parent;  // a platform screen's button
+    if (VXArray* siblings = parent->children())
+        for (VXObject* sibling : *siblings)
+            if (isPanel(static_cast<VXNode*>(sibling))) return static_cast<VXNode*>(sibling);
+    return nullptr;
+}
+
+/// What is drawn below node: labels, menu items, progress bars and sprites (the children of
+/// a sprite too: a platform screen's button holds its label). Hidden and transparent nodes
+/// draw nothing, nor does anything of no size.
+void collectDrawn(VXNode* node, std::vector<VXNode*>& drawn) {
+    if (!node->visible()) return;
+    if (auto* rgba = dynamic_cast<VXRGBAProtocol*>(node); rgba && rgba->opacity() == 0) return;
+    const bool sized = node->contentSize().width > 0 && node->contentSize().height > 0;
+    if (isLabel(node) || dynamic_cast<VXMenuItem*>(node) || dynamic_cast<VXProgressTimer*>(node)) {
+        if (sized) drawn.push_back(node);
+        return;
+    }
+    if (sized && dynamic_cast<VXSprite*>(node)) drawn.push_back(node);
+    if (VXArray* children = node->children())
+        for (VXObject* child : *children) collectDrawn(static_cast<VXNode*>(child), drawn);
+}
+
+/// One element found where it should not be.
+struct Cut {
+    std::string screen, element, problem;
+    CGRect box;
+};
+
+std::string table(const std::string& device, const std::string& language, const std::vector<Cut>& cuts) {
+    std::ostringstream out;
+    out << device << ", " << language << ": screen | element | x | y | width | height | problem\n";
+    for (const Cut& c : cuts)
+        out << c.screen << " | " << c.element << " | " << c.box.origin.x << " | " << c.box.origin.y << " | "
+            << c.box.size.width << " | " << c.box.size.height << " | " << c.problem << "\n";
+    return out.str();
+}
+
+using Profile = std::tuple<std::string, int>;
+
+class OnScreenTest : public AdTest, public testing::WithParamInterface<Profile> {
+protected:
+    void SetUp() override {
+        setenv("LANGUAGE", kLocales[language()], 1);
+        launch(std::get<0>(GetParam()).c_str());
+        answerAdPrompts(dataDirectory.path());
+        platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
+        ASSERT_EQ(GameControl::sharedGameControl()->language(), language());
+        GameControl::sharedGameControl()->setIsAdBannerOn(true);
+        // Sharing on, as the settings can turn it on.
+        for (int service = 0; service < SocialShare::kServiceCount; ++service)
+            platform::LocalSocialService::shared().setAvailable(platform::SocialServiceType(service), true);
+        SocialShare::purgeShared();
+    }
+
+    int language() const { return std::get<1>(GetParam()); }
+    CGRect screen() const { return {CGPointZero, app->director()->winSize()}; }
+
+    /// Records what of root's drawing is cut, under screenName: an element across or flush
+    /// with the screen's edge, a text outside its frame's margin, and a button's label drawn
+    /// larger than a label beside it (the buttons of one panel or menu read at one size).
+    void check(const std::string& screenName, VXNode* root) {
+        std::vector<VXNode*> drawn;
+        collectDrawn(root, drawn);
+        ASSERT_FALSE(drawn.empty()) << screenName;
+        std::map<VXNode*, std::vector<VXNode*>> buttonLabels;  // by the panel or menu showing them
+        for (VXNode* node : drawn) {
+            const CGRect box = screenBox(node);
+            auto cut = [&](const std::string& problem) { cuts.push_back({screenName, nameOf(node), problem, box}); };
+            // A backdrop covers the whole screen; something wholly off it waits to slide in.
+            if (holds(box, screen()) || !CGRectIntersectsRect(box, screen())) continue;
+            if (!holds(screen(), box)) cut("crosses the screen's edge");
+            else if (!isCell(node) && !holds(insetBy(screen(), kFlush), box)) cut("flush with the screen's edge");
+            if (!isLabel(node)) continue;
+            VXNode* frame = frameOf(node);
+            if (!frame) continue;
+            const CGRect frameBox = screenBox(frame);
+            if (!holds(frameBox, box, frameBox.size.width * kLabelMargin)) cut("leaves its frame's margin (" + nameOf(frame) + ")");
+            if (!isPanel(frame)) buttonLabels[node->parent()->parent()].push_back(node);
+        }
+        for (const auto& [group, labels] : buttonLabels) {
+            float smallest = 1;
+            for (const VXNode* label : labels) smallest = std::min(smallest, label->scaleX());
+            for (VXNode* label : labels)
+                if (label->scaleX() > smallest)
+                    cuts.push_back({screenName, nameOf(label),
+                                    "drawn at " + std::to_string(label->scaleX()) + " beside one at " + std::to_string(smallest),
+                                    screenBox(label)});
+        }
+        ++screensChecked;
+    }
+
+    void expectNothingCut() {
+        EXPECT_TRUE(cuts.empty()) << table(std::get<0>(GetParam()), kLanguages[language()], cuts);
+    }
+
+    /// Runs make()'s scene in place of the running one until the change is over.
+    template <class Layer>
+    Layer* show(VXScene* (*make)()) {
+        app->director()->replaceScene(make());
+        frames(2);
+        return static_cast<Layer*>(app->director()->runningScene()->children()->objectAtIndex(0));
+    }
+
+    /// Checks each screen the modal layer shows for present().
+    void checkScreen(const std::string& screenName, const std::function<void()>& present) {
+        present();
+        settle();
+        ASSERT_TRUE(modal()->isShowing()) << screenName;
+        check(screenName, modal());
+        modal()->dismiss();
+    }
+
+    /// Checks the board of mode, resumed at rest and after a move, and each of the game's panels over it.
+    void checkBoardAndPanels(int mode) {
+        const std::string name = mode == kClassic ? "Classic" : "Endless";
+        // A long-played game: a score, a best score and a level of many digits.
+        ASSERT_TRUE(saveResumableGame(mode, stripes(), 123456, 98, 9876543));
+        GameScene* game = show<GameScene>(GameScene::scene);
+        ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
+        check(name + " board", game);
+        removeGroupAt(game->currentGame(), {0, 0});
+        ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
+        frames(60);  // the undo button rises
+        check(name + " board after a move", game);
+
+        game->onClickOptionButton();
+        frame();
+        check(name + " option panel", game);
+        const std::pair<const char*, void (GameScene::*)()> panels[] = {{" new game panel", &GameScene::createNewGameMenu},
+                                                                        {" next level panel", &GameScene::nextLevel},
+                                                                        {" game over panel", &GameScene::gameOver}};
+        for (const auto& [panel, show] : panels) {
+            game->removeChild(game->panel(), true);
+            (game->*show)();
+            check(name + panel, game);
+        }
+    }
+
+    const ScopedEnvironment locale{"LANGUAGE"};
+    std::vector<Cut> cuts;
+    int screensChecked = 0;
+};
+
+TEST_P(OnScreenTest, TheTitleMenusAndThePurchasePanel) {
+    // The privacy button shows once the consent chain has placed the player in the region.
+    platform::ConsentService::shared().setInConsentRegion(true);
+    ads();
+    settle();
+    ASSERT_TRUE(modal()->pressButton(platform::ConsentService::kConsentLabel));
+    settle();
+    ASSERT_TRUE(ConsentManager::sharedManager()->isUserEU());
+
+    MainScene* title = show<MainScene>(MainScene::scene);
+    frames(3 * 60 + 5);  // the other game's icon slides in
+    check("main menu", title);
+    title->createStartMenu();
+    check("start menu", title);
+    title->createOptionMenu();
+    check("options menu", title);
+
+    platform::LocalStoreService& store = platform::LocalStoreService::shared();
+    store.setCatalogue({{PurchaseLayer::productIdentifier(), 1234.99, kLocales[language()]}});
+    title->purchaseLayer()->createPurchaseMenuLayer(0);
+    settle();
+    check("purchase offer", title);
+    store.setProductsAnswer(platform::LocalStoreService::ProductsAnswer::Failure);
+    title->purchaseLayer()->createPurchaseMenuLayer(0);
+    settle();
+    check("purchase failed", title);
+    expectNothingCut();
+    EXPECT_EQ(screensChecked, 5);
+}
+
+TEST_P(OnScreenTest, TheClassicBoardAndTheGamePanels) {
+    checkBoardAndPanels(kClassic);
+    // A level whose target is reached: the completed banner rises, the bottom banner slides away.
+    ASSERT_TRUE(saveResumableGame(kClassic, stripes(), 1000000, 0));
+    GameScene* game = show<GameScene>(GameScene::scene);
+    ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
+    check("Classic board, target reached", game);
+    expectNothingCut();
+    EXPECT_EQ(screensChecked, 7);
+}
+
+TEST_P(OnScreenTest, TheEndlessBoardAndTheGamePanels) {
+    checkBoardAndPanels(kEndless);
+    expectNothingCut();
+    EXPECT_EQ(screensChecked, 6);
+}
+
+TEST_P(OnScreenTest, ThePlatformScreens) {
+    auto present = [](platform::ModalScreen screen) { ModalLayer::sharedModalLayer()->present(std::move(screen)); };
+    SocialButton* share = SocialButton::node();
+    scene->addChild(share);
+    checkScreen("share sheet", [&] { share->showSendMessageWindow(); });
+    for (int service = 0; service < SocialShare::kServiceCount; ++service)
+        checkScreen("compose sheet " + std::to_string(service), [&] { SocialShare::shared()->sendMessageUsing(service); });
+    checkScreen("consent form", [&] { platform::ConsentService::shared().presentForm(present, [] {}); });
+    platform::UserDefaults::shared().removeObjectForKey(platform::TrackingPermissionService::kStatusKey);
+    checkScreen("tracking prompt", [&] {
+        platform::TrackingPermissionService::shared().requestTrackingAuthorization(present, [](auto) {});
+    });
+    GameCenterHelper::sharedGameCenterHelper()->updateHighestScore(9876543, kEndless);
+    settle();
+    checkScreen("leaderboard", [] { GameCenterHelper::sharedGameCenterHelper()->showLeaderBoard(); });
+    Ref<PurchaseLayer> purchase = vxNew<PurchaseLayer>();
+    checkScreen("purchase completed", [&] { purchase->showPurchaseCompleted(); });
+    checkScreen("nothing to restore", [&] { purchase->restoreFail(InAppPurchaseDelegate::RestoreFailure::NothingOwned); });
+    checkScreen("restore failed", [&] { purchase->restoreFail(InAppPurchaseDelegate::RestoreFailure::StoreError); });
+    expectNothingCut();
+    EXPECT_EQ(screensChecked, 11);
+}
+
+/// The Endless top bar on the tall phone, as drawn.
+class EndlessTopBarPixelTest : public LaunchedGameTest {
+protected:
+    void SetUp() override {
+        launch("tall-phone");
+        answerAdPrompts(dataDirectory.path());
+    }
+};
+
+TEST_F(EndlessTopBarPixelTest, ThePillsEndClearOfTheScreensRightEdge) {
+    // The two pills drawn alone on black: each row of theirs is lit up to their round right
+    // end, and the columns between that end and the edge of the frame stay black.
+    ASSERT_TRUE(saveResumableGame(kEndless, stripes(), 0, 0));
+    app->director()->replaceScene(GameScene::scene());
+    ASSERT_GT(framesUntil([] { return GameScene::sceneOnStage() && GameScene::sceneOnStage()->isBoardSettled(); }), 0);
+    GameScene* game = GameScene::sceneOnStage();
+    std::vector<VXNode*> pills;
+    for (VXObject* child : *game->children()) static_cast<VXNode*>(child)->setVisible(false);
+    game->currentGame()->setVisible(true);
+    for (VXObject* child : *game->currentGame()->children()) {
+        auto* node = static_cast<VXNode*>(child);
+        const std::string name = nameOf(node);
+        node->setVisible(name == "highest.png" || name == "level.png");
+        if (node->visible()) pills.push_back(node);
+    }
+    ASSERT_EQ(pills.size(), 2u);
+    ModalLayer::sharedModalLayer()->viewContent()->setVisible(false);  // the ad banner
+    frame();
+
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = app->window()->readPixels(width, height);
+    const double pixelsPerPoint = width / app->director()->winSize().width;
+    for (VXNode* pill : pills) {
+        SCOPED_TRACE(nameOf(pill));
+        const CGRect box = screenBox(pill);
+        int lastLit = -1;
+        // Rows counted from the top of the frame; the pill's middle half, clear of its outline's curve.
+        const int top = height - int(CGRectGetMaxY(box) * pixelsPerPoint), rows = int(box.size.height * pixelsPerPoint);
+        for (int y = top + rows / 4; y < top + rows * 3 / 4; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+                if (p[0] + p[1] + p[2] > 3 * 24) lastLit = std::max(lastLit, x);
+            }
+        ASSERT_GT(lastLit, width / 2) << "the pill is drawn";
+        EXPECT_GE(width - 1 - lastLit, BoardLayer::kScreenEdgeGap * pixelsPerPoint)
+            << "the pill's last lit column " << lastLit << " of " << width;
+    }
+}
+
+std::string profileName(const testing::TestParamInfo<Profile>& info) {
+    std::string device = std::get<0>(info.param);
+    std::replace(device.begin(), device.end(), '-', '_');
+    std::string language = kLanguages[std::get<1>(info.param)];
+    language.erase(std::remove(language.begin(), language.end(), ' '), language.end());
+    return device + "_" + language;
+}
+
+INSTANTIATE_TEST_SUITE_P(, OnScreenTest, testing::Combine(testing::ValuesIn(deviceProfileNames()), testing::Values(0, 1, 2)),
+                         profileName);
+
+}  // namespace
