@@ -2,7 +2,14 @@
 // (arrays and dictionaries alike), and the lists no real file has refused before libplist
 // reads them, however much they would expand to.
 //
-// Last figures: see the closing lines of this file's commit.
+// Last figures (Release; 8-core EPYC VM shared with other builds, load 10-12; mean of 3
+// repetitions, CPU):
+//   an array of 65,535 elements             6.2 ms  (95 ns an element)
+//   a dictionary of 32,767 entries         13.3 ms  (400 ns an entry)
+//   refused: 100,000 levels deep            1.5 us  (more objects than values allowed)
+//            50,000 levels deep              51 us
+//            22 and 24 levels of sharing    2.1 us
+//            100,000 references            221 us
 
 // STD
 #include <cstdio>
