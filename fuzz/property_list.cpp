@@ -1,5 +1,15 @@
 // Property lists, XML and binary: parse, read every value through every accessor,
-// write the binary form back and read it again, which must answer the same list.
+// write the binary form back and read it again, which must answer the same list. Each read
+// must stay within a budget of allocations linear in its input: a list that expands past
+// what its bytes and the limits of a list allow (PropertyList::kMaxValues, kMaxTextBytes)
+// traps.
+
+// STD
+#include <algorithm>
+#include <cstddef>
+
+// Sanitizers
+#include <sanitizer/allocator_interface.h>
 
 // Platform
 #include "platform/PropertyList.h"
@@ -8,6 +18,50 @@
 namespace {
 
 using platform::PropertyList;
+
+// Allocations while a read runs, through the sanitizer's hooks: they see libplist's mallocs
+// and our code's news alike. Bytes are those held at once (a buffer grown by realloc counts
+// once), measured from the read's start.
+struct Allocations {
+    size_t calls = 0;
+    ptrdiff_t held = 0;
+    ptrdiff_t peak = 0;
+};
+Allocations counted;
+bool counting = false;
+
+void onAllocate(const volatile void*, size_t size) {
+    if (!counting) return;
+    ++counted.calls;
+    counted.held += ptrdiff_t(size);
+    counted.peak = std::max(counted.peak, counted.held);
+}
+void onFree(const volatile void* memory) {
+    if (counting) counted.held -= ptrdiff_t(__sanitizer_get_allocated_size(const_cast<const void*>(memory)));
+}
+
+// What one value may cost libplist and us together (its nodes and copies, the containers'
+// growth), what a byte of text may cost (its copies in libplist and in our tree, as UTF-8),
+// and what a byte of input may cost beyond them: about twice what the largest reads take.
+constexpr size_t kCallsPerValue = 16;
+constexpr size_t kBytesPerValue = 512;
+constexpr size_t kBytesPerTextByte = 8;
+constexpr size_t kCallsPerInputByte = 1;
+constexpr size_t kBytesPerInputByte = 64;
+
+// Reads a list; traps when the read allocates more than the most a list may hold allows, and
+// more than its input allows beyond that.
+PropertyList readWithinBudget(const uint8_t* data, size_t size, const char* origin) {
+    counted = {};
+    counting = true;
+    PropertyList list = PropertyList::fromMemory(data, size, origin);
+    counting = false;
+    const size_t calls = kCallsPerValue * PropertyList::kMaxValues + kCallsPerInputByte * size;
+    const size_t bytes = kBytesPerValue * PropertyList::kMaxValues + kBytesPerTextByte * PropertyList::kMaxTextBytes +
+                         kBytesPerInputByte * size;
+    if (counted.calls > calls || size_t(counted.peak) > bytes) __builtin_trap();
+    return list;
+}
 
 void readAll(const PropertyList& value, int depth) {
     (void)value.asString();
@@ -30,12 +84,14 @@ void readAll(const PropertyList& value, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
+    if (!hooked) __builtin_trap();
     fuzzSetUp();
-    PropertyList list = PropertyList::fromMemory(data, size, "fuzz");
+    PropertyList list = readWithinBudget(data, size, "fuzz");
     readAll(list, 0);
     if (list.isNone()) return 0;
     const std::vector<uint8_t> binary = list.toBinary();
-    const PropertyList again = PropertyList::fromMemory(binary.data(), binary.size(), "fuzz again");
+    const PropertyList again = readWithinBudget(binary.data(), binary.size(), "fuzz again");
     readAll(again, 0);
     // Whatever the reader takes, the writer writes back readable and equal: the settings file is
     // rewritten at every launch, so anything less loses settings.

@@ -45,9 +45,22 @@ public:
 
     /// The largest list read (libplist takes 32-bit lengths; nothing we read comes near this).
     static constexpr size_t kMaxBytes = 256u * 1024 * 1024;
+    // What a list read may hold, each far beyond any list the program reads (the largest, a
+    // sprite sheet, holds about 600 values; a save is at most 64 KB), so that no list takes
+    // more time or memory than these allow. A binary list's object held by several containers
+    // counts once for each, as it is read once for each.
+    /// Levels of arrays and dictionaries below the top value.
+    static constexpr int kMaxDepth = 256;
+    /// Values, each key of a dictionary counted as one.
+    static constexpr uint32_t kMaxValues = 65536;
+    /// Bytes of strings, keys and data.
+    static constexpr uint32_t kMaxTextBytes = 8u * 1024 * 1024;
 
     /// Parses an XML or binary list; none (and one log line naming `origin`) when the
-    /// bytes are not a property list.
+    /// bytes are not a property list or hold more than the limits above. Two keys of a
+    /// dictionary that read the same (the same key twice, or a key that is not UTF-8 beside
+    /// its UTF-8 form) keep the first one's value, or the UTF-8 one's: one log line names
+    /// the key dropped.
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
     /// Reads and parses a whole file; none (and one log line) when it is missing or malformed.
     static PropertyList fromFile(const std::string& path);

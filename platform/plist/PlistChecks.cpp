@@ -1,6 +1,7 @@
 #include "platform/plist/PlistChecks.h"
 
 // STD
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -20,7 +21,7 @@ uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
     return value;
 }
 
-// What the scans of a binary list read of its layout. Only what they need is checked: the rest
+// What the walk of a binary list reads of its layout. Only what it needs is checked: the rest
 // of its structural faults are left for libplist to refuse.
 struct BinaryList {
     const uint8_t* bytes;
@@ -82,19 +83,83 @@ struct BinaryList {
     uint64_t referenceAt(const References& references, uint64_t i) const {
         return readBigEndian(bytes + references.start + i * referenceSize, referenceSize);
     }
+
+    /// What a string or data object holds: its bytes or UTF-16 units, which libplist copies
+    /// (as UTF-8, at most three bytes a unit), and whether a string holds a NUL, which libplist
+    /// cuts short or keeps whole. None for other kinds.
+    struct Text {
+        uint64_t size = 0;
+        bool holdsNul = false;
+    };
+    Text textOf(uint64_t object) const {
+        const uint64_t offset = offsetOf(object);
+        if (offset >= length) return {};
+        const uint8_t kind = bytes[offset] >> 4;
+        if (kind != 0x4 && kind != 0x5 && kind != 0x6) return {};  // data, ASCII or UTF-16 string
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        uint64_t count = 0, start = 0;
+        if (!countAt(offset, count, start) || count > (length - start) / unit) return {};
+        Text text{count, false};
+        if (kind == 0x4) return text;
+        for (uint64_t at = start; at < start + count * unit && !text.holdsNul; at += unit)
+            text.holdsNul = bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0);
+        return text;
+    }
 };
+
+// The end of the markup libplist skips that starts at text[at] ('<'): comments, CDATA
+// sections, processing instructions and declarations (a DOCTYPE with its internal subset);
+// npos when none starts there. Where each ends follows libplist, so that no closing tag it
+// skips is counted.
+size_t skippedMarkupEnd(std::string_view text, size_t at) {
+    const std::string_view tag = text.substr(at + 1);
+    const auto endOf = [&](std::string_view opening, std::string_view closing) {
+        const size_t end = text.find(closing, at + 1 + opening.size());
+        return end == std::string_view::npos ? text.size() : end + closing.size();
+    };
+    if (tag.starts_with("!--")) return endOf("!--", "-->");
+    if (tag.starts_with("![CDATA[")) return endOf("![CDATA[", "]]>");
+    if (tag.starts_with('?')) return endOf("?", "?>");
+    if (!tag.starts_with('!')) return std::string_view::npos;
+    const size_t close = tag.find('>');
+    const bool subset = tag.substr(0, close).find('[') != std::string_view::npos;
+    return subset ? endOf("!", "]>") : endOf("!", ">");
+}
 
 }  // namespace
 
+const char* describe(Fault fault) {
+    switch (fault) {
+    case Fault::TooDeep:
+        return "nesting deeper than 256";
+    case Fault::TooManyValues:
+        return "more than 65536 values";
+    case Fault::TooManyBytes:
+        return "more than 8 MB of strings and data";
+    case Fault::Cycle:
+        return "an object refers to itself";
+    case Fault::NulInString:
+        return "a string holds a NUL character";
+    case Fault::None:
+        break;
+    }
+    return "";
+}
+static_assert(kMaxDepth == 256 && kMaxValues == 65536 && kMaxTextBytes == 8 << 20, "describe() names the limits");
+
 // libplist parses XML by recursion, so a list nested deep enough overflows the stack inside the
 // parse, before the tree can be checked. Counts the open array and dict elements of the text
-// first. Strings cannot hold a '<', so only markup is counted (comments too, which can only
-// overcount).
-bool xmlNestingWithin(const char* text, size_t length) {
-    const char* const end = text + length;
+// first. Outside the markup libplist skips, strings cannot hold a '<', so only markup is counted.
+Fault xmlTextFault(const char* text, size_t length) {
+    if (std::memchr(text, 0, length)) return Fault::NulInString;
+    const std::string_view all(text, length);
     int depth = 0;
-    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))); ++at) {
-        std::string_view tag(at + 1, size_t(end - at - 1));
+    for (size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
+        if (const size_t end = skippedMarkupEnd(all, at); end != std::string_view::npos) {
+            at = end - 1;
+            continue;
+        }
+        std::string_view tag = all.substr(at + 1);
         const bool closing = tag.starts_with('/');
         if (closing) tag.remove_prefix(1);
         size_t name = tag.starts_with("array") ? 5 : tag.starts_with("dict") ? 4 : 0;
@@ -105,92 +170,142 @@ bool xmlNestingWithin(const char* text, size_t length) {
             --depth;
             continue;
         }
+        // With no '>' left, no tag follows (and libplist refuses the text).
         const size_t close = tag.find('>', name);
-        const bool empty = close != std::string_view::npos && tag[close - 1] == '/';
-        if (!empty && ++depth > kMaxDepth) return false;
+        if (close == std::string_view::npos) break;
+        if (tag[close - 1] != '/' && ++depth > kMaxDepth) return Fault::TooDeep;
     }
-    return true;
+    return Fault::None;
 }
 
-bool binaryListHasNulInString(const uint8_t* bytes, size_t length) {
+// libplist expands an object once for each container holding it, recursing as it goes: a deep
+// chain overflows its stack, and a short chain of arrays each holding the next twice expands
+// to millions of values. A depth-first walk from the top object without recursion, which
+// leaves each object once and remembers what it expands to and how deep it reaches, so every
+// reference is read once.
+Fault binaryListFault(const uint8_t* bytes, size_t length) {
     const std::optional<BinaryList> list = BinaryList::of(bytes, length);
-    if (!list) return false;
-    for (uint64_t i = 0; i < list->objects; ++i) {
-        const uint64_t offset = list->offsetOf(i);
-        if (offset >= length) continue;
-        const uint8_t kind = bytes[offset] >> 4;
-        if (kind != 0x5 && kind != 0x6) continue;  // ASCII or UTF-16 string
-        const uint64_t unit = kind == 0x6 ? 2 : 1;
-        uint64_t count = 0, start = 0;
-        if (!list->countAt(offset, count, start) || count > (length - start) / unit) continue;
-        for (uint64_t at = start; at < start + count * unit; at += unit)
-            if (bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0)) return true;
-    }
-    return false;
-}
-
-bool binaryListHasCycle(const uint8_t* bytes, size_t length) {
-    const std::optional<BinaryList> list = BinaryList::of(bytes, length);
-    if (!list || list->top >= list->objects) return false;
-    // A depth-first walk from the top object without recursion; each object is left once.
+    if (!list || list->top >= list->objects) return Fault::None;
+    // Each object reached expands to at least one value: more objects than values would not
+    // be reached, and bounding them bounds what is remembered of them.
+    if (list->objects > kMaxValues) return Fault::TooManyValues;
     enum : uint8_t { Unseen, OnPath, Left };
-    std::vector<uint8_t> state(list->objects, Unseen);
+    struct Expansion {
+        uint32_t values = 1;  // itself included; at most kMaxValues
+        uint32_t bytes = 0;   // of strings, keys and data (UTF-16 units); at most kMaxTextBytes
+        uint16_t height = 0;  // the levels below it
+    };
+    struct Object {
+        Expansion expansion;
+        uint8_t state = Unseen;
+    };
+    std::vector<Object> objects(list->objects);
     struct Step {
         uint64_t object;
         BinaryList::References references;
         uint64_t next = 0;
+        Expansion expansion;
     };
-    std::vector<Step> path{{list->top, list->referencesOf(list->top)}};
-    state[list->top] = OnPath;
-    while (!path.empty()) {
+    std::vector<Step> path;
+    // Adds a child of the last step's object, which lies path.size() - 1 levels below the top.
+    const auto addChild = [&](const Expansion& child) {
+        Expansion& parent = path.back().expansion;
+        parent.values += child.values;
+        parent.bytes += child.bytes;
+        parent.height = std::max<uint16_t>(parent.height, child.height + 1);
+        if (parent.values > kMaxValues) return Fault::TooManyValues;
+        if (parent.bytes > kMaxTextBytes) return Fault::TooManyBytes;
+        if (path.size() + child.height > size_t(kMaxDepth)) return Fault::TooDeep;
+        return Fault::None;
+    };
+    // A leaf's expansion, or the fault of its text.
+    const auto leaf = [&](uint64_t object, Expansion& expansion) {
+        const BinaryList::Text text = list->textOf(object);
+        if (text.holdsNul) return Fault::NulInString;
+        if (text.size > kMaxTextBytes) return Fault::TooManyBytes;
+        expansion = {1, uint32_t(text.size), 0};
+        return Fault::None;
+    };
+    Expansion top;
+    if (const Fault fault = leaf(list->top, top); fault != Fault::None) return fault;
+    path.push_back({list->top, list->referencesOf(list->top), 0, top});
+    objects[list->top].state = OnPath;
+    for (;;) {
         Step& step = path.back();
         if (step.next == step.references.count) {
-            state[step.object] = Left;
+            const Step done = step;
+            objects[done.object] = {done.expansion, Left};
             path.pop_back();
+            if (path.empty()) return Fault::None;
+            if (const Fault fault = addChild(done.expansion); fault != Fault::None) return fault;
             continue;
         }
         const uint64_t child = list->referenceAt(step.references, step.next++);
-        if (child >= list->objects || state[child] == Left) continue;
-        if (state[child] == OnPath) return true;
-        state[child] = OnPath;
-        path.push_back({child, list->referencesOf(child)});
+        // A reference past the table counts as one value; libplist refuses the list.
+        if (child >= list->objects) {
+            if (const Fault fault = addChild({}); fault != Fault::None) return fault;
+            continue;
+        }
+        Object& reached = objects[child];
+        if (reached.state == OnPath) return Fault::Cycle;
+        if (reached.state == Unseen) {
+            if (const Fault fault = leaf(child, reached.expansion); fault != Fault::None) return fault;
+            const BinaryList::References references = list->referencesOf(child);
+            if (references.count > 0) {
+                if (path.size() > size_t(kMaxDepth)) return Fault::TooDeep;
+                reached.state = OnPath;
+                path.push_back({child, references, 0, {}});
+                continue;
+            }
+            reached.state = Left;
+        }
+        if (const Fault fault = addChild(reached.expansion); fault != Fault::None) return fault;
     }
-    return false;
 }
 
+namespace {
+
 // libplist keeps some strings or keys that decode to a NUL whole (a UTF-16 one, say), and its
-// accessors assert, aborting the process, when asked for one. Its XML writer puts the stored
-// text out as it is, so a NUL there is a NUL in some string or key; valid lists never hold one.
-bool listHoldsNul(plist_t root) {
-    // The writer recurses: only lists within kMaxDepth come here.
+// accessors assert, aborting the process, when asked for one. A string's stored text is read
+// in place. A key's has no such accessor, so it goes through libplist's XML writer, which puts
+// the stored text out as it is: key by key, as the whole tree's text would copy every string
+// and grow its buffer string by string.
+bool stringHoldsNul(plist_t node) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text && std::memchr(text, 0, length) != nullptr;
+}
+
+bool keyHoldsNul(plist_t value) {
     char* raw = nullptr;
     uint32_t length = 0;
-    plist_to_xml(root, &raw, &length);
+    plist_to_xml(plist_dict_item_get_key(value), &raw, &length);
     CharsOwner xml(raw);
     return !xml || std::memchr(xml.get(), 0, length) != nullptr;
 }
 
-// Answers whether nothing lies deeper than kMaxDepth below node. Reads no key: they are not
-// checked yet.
-bool nestingWithin(plist_t node, int depth) {
-    if (depth > kMaxDepth) return false;
-    if (plist_get_node_type(node) == PLIST_ARRAY) {
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            if (!nestingWithin(plist_array_get_item(node, i), depth + 1)) return false;
-    } else if (plist_get_node_type(node) == PLIST_DICT) {
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        bool within = true;
-        for (plist_t item = nullptr; within;) {
-            plist_dict_next_item(node, iter, nullptr, &item);
-            if (!item) break;
-            within = nestingWithin(item, depth + 1);
+}  // namespace
+
+// Without recursion, and reading no key through an accessor that asserts.
+Fault treeFault(plist_t root) {
+    std::vector<Children> path;  // the containers above node
+    uint32_t values = 0;
+    for (plist_t node = root;;) {
+        if (node) {
+            if (path.size() > size_t(kMaxDepth)) return Fault::TooDeep;
+            // A dictionary's entry is a key and a value.
+            const bool entry = !path.empty() && path.back().ofDictionary();
+            values += entry ? 2 : 1;
+            if (values > kMaxValues) return Fault::TooManyValues;
+            const plist_type type = plist_get_node_type(node);
+            if ((entry && keyHoldsNul(node)) || (type == PLIST_STRING && stringHoldsNul(node))) return Fault::NulInString;
+            if (type == PLIST_ARRAY || type == PLIST_DICT) path.emplace_back(node);
+        } else {
+            path.pop_back();
         }
-        free(iter);
-        return within;
+        if (path.empty()) return Fault::None;
+        node = path.back().next();
     }
-    return true;
 }
 
 }  // namespace platform::plist

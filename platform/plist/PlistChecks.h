@@ -1,6 +1,8 @@
 #pragma once
 // What a list must pass before libplist may read it or our code reads libplist's tree:
-// libplist recurses without bound and aborts on strings holding a NUL.
+// libplist parses by recursion without bound, expands an object held by several containers
+// once per holder, and aborts on strings holding a NUL. Each check reads its input once, in
+// time linear in its size and with bounded memory.
 
 // STD
 #include <cstddef>
@@ -9,22 +11,33 @@
 // libplist
 #include <plist/plist.h>
 
+// Platform
+#include "platform/PropertyList.h"
+
 namespace platform::plist {
 
-// Deeper nesting than any list we read; refusing it keeps the conversion's recursion bounded.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = PropertyList::kMaxDepth;
+constexpr uint32_t kMaxValues = PropertyList::kMaxValues;
+constexpr uint32_t kMaxTextBytes = PropertyList::kMaxTextBytes;
 
-/// False when the XML text opens arrays or dictionaries deeper than kMaxDepth.
-bool xmlNestingWithin(const char* text, size_t length);
-/// True when a binary list has a string object with a NUL, which libplist cuts short or keeps
-/// whole.
-bool binaryListHasNulInString(const uint8_t* bytes, size_t length);
-/// True when an object of a binary list refers to itself through its elements, entries or
-/// keys, which libplist refuses without saying why.
-bool binaryListHasCycle(const uint8_t* bytes, size_t length);
-/// True when some string or key of the tree holds a NUL (only for trees within kMaxDepth).
-bool listHoldsNul(plist_t root);
-/// Whether nothing lies deeper than kMaxDepth below node.
-bool nestingWithin(plist_t node, int depth);
+/// Why a list is refused.
+enum class Fault { None, TooDeep, TooManyValues, TooManyBytes, Cycle, NulInString };
+/// The words of the log line that refuses a list for fault: "nesting deeper than 256".
+const char* describe(Fault fault);
+
+/// The fault of XML text: a NUL anywhere, or arrays and dictionaries opened deeper than
+/// kMaxDepth (comments, CDATA sections, processing instructions and declarations skipped,
+/// as libplist skips them).
+Fault xmlTextFault(const char* text, size_t length);
+/// The fault of a binary list, found by one walk over the objects reachable from its top
+/// one, each read once: an object that holds itself, nesting deeper than kMaxDepth, more
+/// than kMaxValues values (or more objects than that) or kMaxTextBytes bytes of strings and
+/// data once each object is expanded as often as it is held, a string with a NUL. None when
+/// the bytes are no binary list: libplist refuses those.
+Fault binaryListFault(const uint8_t* bytes, size_t length);
+/// The fault of libplist's tree: nesting deeper than kMaxDepth, more than kMaxValues
+/// values, or a string or key holding a NUL (what the scans of the bytes cannot see). The
+/// bytes of its text are counted as it is converted.
+Fault treeFault(plist_t root);
 
 }  // namespace platform::plist

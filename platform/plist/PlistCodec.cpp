@@ -3,6 +3,9 @@
 
 // STD
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // libplist
 #include <plist/plist.h>
@@ -20,34 +23,37 @@ using namespace plist;
 
 // Conversion between libplist nodes and our value tree.
 struct PropertyListCodec {
-    static PropertyList fromNode(plist_t node) {
-        switch (plist_get_node_type(node)) {
-        case PLIST_DICT: {
-            PropertyList dictionary = PropertyList::newDictionary();
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            for (;;) {
-                char* rawKey = nullptr;
-                plist_t item = nullptr;
-                plist_dict_next_item(node, iter, &rawKey, &item);
-                CharsOwner key(rawKey);
-                if (!item) break;
-                dictionary.set(asUtf8(key ? key.get() : ""), fromNode(item));
-            }
-            free(iter);
-            return dictionary;
+    // What the conversion of a list finds beside the values: the keys whose value it dropped,
+    // for the one line that names them, and the bytes of text it made.
+    struct Reading {
+        size_t dropped = 0;
+        std::string firstDropped;  // printable
+        uint64_t textBytes = 0;
+        void drop(std::string_view key) {
+            if (dropped++ == 0) firstDropped = printable(key);
         }
+        PropertyList text(std::string bytes) {
+            textBytes += bytes.size();
+            return PropertyList::ofString(std::move(bytes));
+        }
+    };
+
+    static PropertyList fromNode(plist_t node, Reading& reading) {
+        switch (plist_get_node_type(node)) {
+        case PLIST_DICT:
+            return dictionaryFromNode(node, reading);
         case PLIST_ARRAY: {
             PropertyList array = PropertyList::newArray();
-            uint32_t count = plist_array_get_size(node);
-            for (uint32_t i = 0; i < count; ++i) array.append(fromNode(plist_array_get_item(node, i)));
+            std::get<PropertyList::Array>(array._value).values.reserve(plist_array_get_size(node));
+            Children elements(node);
+            for (plist_t item = nullptr; (item = elements.next());) array.append(fromNode(item, reading));
             return array;
         }
         case PLIST_STRING:
         case PLIST_KEY: {
             // Unlike plist_get_string_val, this accessor does not assert on a NUL inside.
             const char* text = plist_get_string_ptr(node, nullptr);
-            return PropertyList::ofString(asUtf8(text ? text : ""));
+            return reading.text(asUtf8(text ? text : ""));
         }
         case PLIST_UINT: {
             // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
@@ -78,6 +84,7 @@ struct PropertyListCodec {
             plist_get_data_val(node, &raw, &length);
             CharsOwner bytes(raw);
             const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
+            reading.textBytes += length;
             return PropertyList::ofData(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>());
         }
         case PLIST_DATE:
@@ -85,6 +92,40 @@ struct PropertyListCodec {
         default:
             return {};
         }
+    }
+
+    // Two keys of a dictionary may read the same: one key twice, or a key that is not UTF-8,
+    // read as Latin-1, beside its UTF-8 form ("\xE9" and "\xC3\xA9"). One value stays, the
+    // first read, unless a later key was UTF-8 as it stood and the first was not.
+    static PropertyList dictionaryFromNode(plist_t node, Reading& reading) {
+        PropertyList dictionary = PropertyList::newDictionary();
+        auto& fields = std::get<PropertyList::Dictionary>(dictionary._value);
+        const uint32_t size = plist_dict_get_size(node);
+        fields.keys.reserve(size);
+        fields.values.reserve(size);
+        fields.index.reserve(size);
+        std::unordered_map<std::string, std::string> readAsLatin1;  // key → its bytes in the list
+        Children entries(node);
+        CharsOwner rawKey;
+        for (plist_t item = nullptr; (item = entries.next(&rawKey));) {
+            const std::string_view bytes = rawKey ? rawKey.get() : "";
+            const bool utf8 = isUtf8(bytes);
+            const std::string key = utf8 ? std::string(bytes) : asUtf8(bytes);
+            if (dictionary.contains(key)) {
+                const auto held = readAsLatin1.find(key);
+                if (!utf8 || held == readAsLatin1.end()) {
+                    reading.drop(bytes);
+                    continue;
+                }
+                reading.drop(held->second);
+                readAsLatin1.erase(held);
+            } else if (!utf8) {
+                readAsLatin1.emplace(key, bytes);
+            }
+            reading.textBytes += key.size();
+            dictionary.set(key, fromNode(item, reading));
+        }
+        return dictionary;
     }
 
     static plist_t toNode(const PropertyList& value) {
@@ -127,26 +168,24 @@ struct PropertyListCodec {
     }
 };
 
+namespace {
+
+PropertyList refused(const std::string& origin, Fault fault) {
+    logLine("PropertyList: cannot parse '%s' (%s)", origin.c_str(), describe(fault));
+    return {};
+}
+
+}  // namespace
+
 PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin) {
     if (!bytes || length == 0 || length > kMaxBytes) {
         logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
         return {};
     }
-    // No XML text may hold a NUL, and no binary string: libplist would cut the string short.
     const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
-    if (binary && binaryListHasCycle(static_cast<const uint8_t*>(bytes), length)) {
-        logLine("PropertyList: cannot parse '%s' (an object refers to itself)", origin.c_str());
-        return {};
-    }
-    if (binary ? binaryListHasNulInString(static_cast<const uint8_t*>(bytes), length)
-               : std::memchr(bytes, 0, length) != nullptr) {
-        logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
-        return {};
-    }
-    if (!binary && !xmlNestingWithin(static_cast<const char*>(bytes), length)) {
-        logLine("PropertyList: nesting deeper than %d in '%s'", kMaxDepth, origin.c_str());
-        return {};
-    }
+    const Fault before = binary ? binaryListFault(static_cast<const uint8_t*>(bytes), length)
+                                : xmlTextFault(static_cast<const char*>(bytes), length);
+    if (before != Fault::None) return refused(origin, before);
     plist_t raw = nullptr;
     plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
     PlistOwner root(raw);
@@ -154,17 +193,17 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
         logLine("PropertyList: cannot parse '%s'", origin.c_str());
         return {};
     }
-    // Both checked before any key or string is read; the conversion's recursion stays bounded.
-    if (!nestingWithin(root.get(), 0)) {
-        logLine("PropertyList: nesting deeper than %d in '%s'", kMaxDepth, origin.c_str());
-        return {};
-    }
-    // What the scan above cannot see.
-    if (listHoldsNul(root.get())) {
-        logLine("PropertyList: cannot parse '%s' (a string holds a NUL character)", origin.c_str());
-        return {};
-    }
-    return PropertyListCodec::fromNode(root.get());
+    // Checked before any key or string is read; the conversion's recursion stays bounded.
+    if (const Fault fault = treeFault(root.get()); fault != Fault::None) return refused(origin, fault);
+    PropertyListCodec::Reading reading;
+    PropertyList list = PropertyListCodec::fromNode(root.get(), reading);
+    // Bounded before libplist parses a binary list; an XML one holds no more than its text.
+    if (reading.textBytes > kMaxTextBytes) return refused(origin, Fault::TooManyBytes);
+    if (reading.dropped > 0)
+        logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
+                origin.c_str(), reading.firstDropped.c_str(),
+                reading.dropped > 1 ? (", and " + std::to_string(reading.dropped - 1) + " more like it").c_str() : "");
+    return list;
 }
 
 bool PropertyList::toBinary(std::vector<uint8_t>& out) const {

@@ -18,6 +18,28 @@ constexpr size_t kDateMarkerAt = 10;
 
 }  // namespace
 
+Children::Children(plist_t container) : _container(container), _dictionary(plist_get_node_type(container) == PLIST_DICT) {
+    void* iterator = nullptr;
+    if (_dictionary)
+        plist_dict_new_iter(container, &iterator);
+    else if (plist_get_node_type(container) == PLIST_ARRAY)
+        plist_array_new_iter(container, &iterator);
+    _iterator.reset(iterator);
+}
+
+plist_t Children::next(CharsOwner* key) {
+    if (!_iterator) return nullptr;
+    plist_t item = nullptr;
+    if (!_dictionary) {
+        plist_array_next_item(_container, _iterator.get(), &item);
+        return item;
+    }
+    char* rawKey = nullptr;
+    plist_dict_next_item(_container, _iterator.get(), key ? &rawKey : nullptr, &item);
+    if (key) key->reset(rawKey);
+    return item;
+}
+
 std::string nodeText(plist_t node) {
     PlistOwner copy(plist_copy(node));
     PlistOwner array(plist_new_array());

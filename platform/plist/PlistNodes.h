@@ -1,8 +1,9 @@
 #pragma once
-// libplist's nodes as our code handles them: owners that free them, and the values its
-// accessors cannot hand out whole. Integers of 2^63 and above come out as int64, so they
-// go through libplist's XML text; dates come out as int32 seconds (NaN and far dates
-// wrapped or lost), so they go through its binary form, which holds the stored double.
+// libplist's nodes as our code handles them: owners that free them, the children of a
+// container in order, and the values its accessors cannot hand out whole. Integers of 2^63
+// and above come out as int64, so they go through libplist's XML text; dates come out as
+// int32 seconds (NaN and far dates wrapped or lost), so they go through its binary form,
+// which holds the stored double.
 
 // STD
 #include <cstdint>
@@ -20,10 +21,28 @@ struct PlistFree {
 };
 using PlistOwner = std::unique_ptr<void, PlistFree>;
 
-struct CharsFree {
-    void operator()(char* text) const { free(text); }
+/// What libplist hands out with malloc: copied texts and iterators.
+struct MallocFree {
+    void operator()(void* memory) const { free(memory); }
 };
-using CharsOwner = std::unique_ptr<char, CharsFree>;
+using CharsOwner = std::unique_ptr<char, MallocFree>;
+
+/// The elements of an array or the entries of a dictionary in order, through libplist's
+/// iterators: its lists are linked, so reading item i by index walks from the first each time.
+class Children {
+public:
+    /// Any other kind of node has no children.
+    explicit Children(plist_t container);
+    /// The next element or entry's value; nullptr after the last. With key, a dictionary
+    /// entry's key is copied there (libplist asserts on a key holding a NUL: check first).
+    plist_t next(CharsOwner* key = nullptr);
+    bool ofDictionary() const { return _dictionary; }
+
+private:
+    plist_t _container;
+    bool _dictionary;
+    std::unique_ptr<void, MallocFree> _iterator;
+};
 
 /// libplist's own XML text of one node (what lies between its tags).
 std::string nodeText(plist_t node);

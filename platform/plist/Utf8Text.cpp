@@ -59,4 +59,24 @@ std::string asUtf8(std::string_view text) {
     return out;
 }
 
+std::string printable(std::string_view text) {
+    constexpr size_t kShown = 64;
+    std::string out;
+    const std::string_view shown = text.substr(0, kShown);
+    for (std::string_view rest = shown; !rest.empty();) {
+        const size_t length = sequenceLength(rest);
+        const auto byte = static_cast<uint8_t>(rest[0]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            constexpr char kDigits[] = "0123456789abcdef";
+            out += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+            rest.remove_prefix(1);
+        } else {
+            out.append(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+    }
+    if (text.size() > kShown) out += "...";
+    return out;
+}
+
 }  // namespace platform::plist

@@ -31,13 +31,21 @@ std::string pathIn(const std::string& directory) {
     return directory.empty() ? ServiceSettings::kFileName : directory + "/" + ServiceSettings::kFileName;
 }
 
+/// The text of a string value; empty for any other kind.
+std::string stringIn(const PropertyList& value) {
+    return value.kind() == PropertyList::Kind::String ? value.asString() : std::string();
+}
+
 /// A string value; none reads empty, any other kind reads empty with one log line naming the key.
 std::string readString(const PropertyList& values, const std::string& key) {
     const PropertyList& value = values[key];
-    if (value.kind() == PropertyList::Kind::String) return value.asString();
-    if (!value.isNone()) logLine("ServiceSettings: '%s' is not a string", key.c_str());
-    return {};
+    if (!value.isNone() && value.kind() != PropertyList::Kind::String)
+        logLine("ServiceSettings: '%s' is not a string", key.c_str());
+    return stringIn(value);
 }
+
+// What a promotion entry or the other game needs, for the line that leaves it out.
+constexpr const char* kAppNeeds = "an image and a store number of digits; left out";
 
 }  // namespace
 
@@ -78,21 +86,27 @@ ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values
     developerPageAddress_ = readString(values_, "DeveloperPageAddress");
     socialPageAddress_ = readString(values_, "SocialPageAddress");
     socialAppAddress_ = readString(values_, "SocialAppAddress");
+    // One line for all the entries left out, however many: it names the first.
     const PropertyList& table = values_["Promotions"];
+    size_t leftOut = 0, firstLeftOut = 0;
     for (size_t i = 0; i < table.size(); ++i) {
-        PromotedApp app = readApp(table[i], "Promotions " + std::to_string(i));
-        if (!app.storeNumber.empty()) promotions_.push_back(std::move(app));
+        PromotedApp app = readApp(table[i]);
+        if (!app.storeNumber.empty())
+            promotions_.push_back(std::move(app));
+        else if (leftOut++ == 0)
+            firstLeftOut = i;
     }
-    if (values_.contains("OtherGame")) otherGame_ = readApp(values_["OtherGame"], "OtherGame");
+    if (leftOut == 1) logLine("ServiceSettings: Promotions %zu needs %s", firstLeftOut, kAppNeeds);
+    if (leftOut > 1) logLine("ServiceSettings: Promotions %zu and %zu more need %s", firstLeftOut, leftOut - 1, kAppNeeds);
+    if (values_.contains("OtherGame")) {
+        otherGame_ = readApp(values_["OtherGame"]);
+        if (otherGame_.storeNumber.empty()) logLine("ServiceSettings: OtherGame needs %s", kAppNeeds);
+    }
 }
 
-PromotedApp ServiceSettings::readApp(const PropertyList& entry, const std::string& where) {
-    PromotedApp app{readString(entry, "Image"), readString(entry, "StoreNumber")};
-    if (app.image.empty() || !isStoreNumber(app.storeNumber)) {
-        logLine("ServiceSettings: %s needs an image and a store number of digits; left out", where.c_str());
-        return {};
-    }
-    return app;
+PromotedApp ServiceSettings::readApp(const PropertyList& entry) {
+    PromotedApp app{stringIn(entry["Image"]), stringIn(entry["StoreNumber"])};
+    return app.image.empty() || !isStoreNumber(app.storeNumber) ? PromotedApp{} : app;
 }
 
 bool ServiceSettings::isStoreNumber(const std::string& text) {

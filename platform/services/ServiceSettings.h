@@ -10,7 +10,7 @@
 // exists (so a build can carry its own values without touching the shipped file).
 //
 // Store numbers are digits only. A promotion entry whose number is anything else is
-// dropped (one log line), and storePageAddress refuses such a number, so no address is
+// dropped (one log line for all the entries dropped), and storePageAddress refuses such a number, so no address is
 // ever formed around text that could change its meaning.
 // Main thread only.
 
@@ -67,7 +67,8 @@ public:
     static bool isStoreNumber(const std::string& text);
 
 private:
-    static PromotedApp readApp(const PropertyList& entry, const std::string& where);
+    /// The entry's image and store number; both empty when either is missing or bad.
+    static PromotedApp readApp(const PropertyList& entry);
 
     PropertyList values_;
     std::string identifierPrefix_;

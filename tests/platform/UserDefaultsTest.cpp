@@ -12,7 +12,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
-#include "tests/platform/plist/HandWrittenBinaryList.h"
+#include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"

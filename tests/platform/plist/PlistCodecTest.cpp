@@ -12,7 +12,7 @@
 
 // Glintor
 #include "platform/PropertyList.h"
-#include "tests/platform/plist/HandWrittenBinaryList.h"
+#include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
@@ -339,4 +339,47 @@ TEST(PlistCodecTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
     const PropertyList list = PropertyList::fromMemory(shared.data(), shared.size(), "shared");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1][0].asInteger(), 7);
+}
+
+TEST(PlistCodecTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
+    // { first: 1, second: 2 } with ASCII-kind keys of the given bytes: read as Latin-1, the lone
+    // 0xE9 is the same key as its UTF-8 form.
+    auto dictionary = [](std::vector<uint8_t> first, std::vector<uint8_t> second) {
+        first.insert(first.begin(), uint8_t(0x50 | first.size()));
+        second.insert(second.begin(), uint8_t(0x50 | second.size()));
+        return plisttest::binaryList({{0xD2, 0x01, 0x02, 0x03, 0x04}, first, second, {0x10, 0x01}, {0x10, 0x02}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string key;
+        int64_t kept;
+        const char* dropped;
+    };
+    const Case cases[] = {
+        {"Latin-1 first", dictionary({0xE9}, {0xC3, 0xA9}), "\u00E9", 2, "'\\xe9'"},
+        {"UTF-8 first", dictionary({0xC3, 0xA9}, {0xE9}), "\u00E9", 1, "'\\xe9'"},
+        {"the same key twice", dictionary({'k'}, {'k'}), "k", 1, "'k'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const PropertyList read = PropertyList::fromMemory(c.bytes.data(), c.bytes.size(), "Settings.plist");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read.keys(), std::vector<std::string>{c.key});
+        EXPECT_EQ(read[c.key].asInteger(), c.kept);
+        EXPECT_EQ(log, "PropertyList: in 'Settings.plist', the key " + std::string(c.dropped) +
+                           " reads the same as another of its dictionary; its value is dropped\n");
+        const std::vector<uint8_t> written = read.toBinary();
+        EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), read);
+    }
+    // However many are dropped, in however many dictionaries: one line.
+    const std::vector<uint8_t> nested = plisttest::binaryList({{0xA2, 0x01, 0x01}, {0xD2, 0x02, 0x03, 0x04, 0x04}, {0x51, 0xE9},
+                                                              {0x52, 0xC3, 0xA9}, {0x10, 0x01}});
+    testing::internal::CaptureStderr();
+    const PropertyList list = PropertyList::fromMemory(nested.data(), nested.size(), "nested");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "PropertyList: in 'nested', the key '\\xe9' reads the same as another of its dictionary; its value is "
+              "dropped, and 1 more like it\n");
+    EXPECT_EQ(list[1].keys(), std::vector<std::string>{"\u00E9"});
 }

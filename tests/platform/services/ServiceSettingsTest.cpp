@@ -137,3 +137,20 @@ TEST(ServiceSettingsTest, AnAddressFormWithoutThePlaceholderFormsNoPage) {
     values.set("StorePageAddress", PropertyList::ofString("https://store.example.com/app"));
     EXPECT_EQ(ServiceSettings(values).storePageAddress("123"), "");
 }
+
+TEST(ServiceSettingsTest, EntriesLeftOutAreSaidOnceHoweverMany) {
+    // Bad in every way an entry can be: no image, a number of letters, an image of the wrong kind.
+    PropertyList badImage = app("promo1", "1");
+    badImage.set("Image", PropertyList::ofInteger(3));
+    PropertyList table = PropertyList::newArray();
+    table.append(app("promo1", "1"));
+    for (int i = 0; i < 20000; ++i) table.append(i % 3 == 0 ? app("", "1") : i % 3 == 1 ? app("promo2", "x") : badImage);
+    PropertyList values;
+    values.set("Promotions", table);
+
+    testing::internal::CaptureStderr();
+    const ServiceSettings settings(values);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ServiceSettings: Promotions 1 and 19999 more need an image and a store number of digits; left out\n");
+    EXPECT_EQ(settings.promotions().size(), 1u);
+}
