@@ -87,16 +87,24 @@ bool KeyedArchiver::encodedData(std::vector<uint8_t>& out) {
 // Unarchiver.
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<const uint8_t> data,
-                                                                   const std::string& origin) {
-    auto root = std::make_shared<const PropertyList>(PropertyList::fromMemory(data.data(), data.size(), origin));
-    if (root->isNone()) return std::nullopt;  // fromMemory has logged
+                                                                   const std::string& origin, std::string& refusal) {
+    auto root = std::make_shared<const PropertyList>(PropertyList::fromMemory(data.data(), data.size(), origin, refusal));
+    if (root->isNone()) return std::nullopt;
     const PropertyList& top = (*root)[kTopKey];
     if ((*root)[kArchiverKey].kind() != PropertyList::Kind::String ||
         (*root)[kArchiverKey].asString() != kArchiverName || !top.isDictionary()) {
-        logLine("KeyedUnarchiver: '%s' is not a keyed archive", origin.c_str());
+        refusal = "not a keyed archive";
         return std::nullopt;
     }
     return KeyedUnarchiver(root, &top, "");
+}
+
+std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<const uint8_t> data,
+                                                                   const std::string& origin) {
+    std::string refusal;
+    std::optional<KeyedUnarchiver> top = forReadingWithData(data, origin, refusal);
+    if (!top) logLine("KeyedUnarchiver: cannot read '%s' (%s)", origin.c_str(), refusal.c_str());
+    return top;
 }
 
 bool KeyedUnarchiver::containsValueForKey(const std::string& key) const { return _fields->contains(key); }

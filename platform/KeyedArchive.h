@@ -85,8 +85,12 @@ private:
 
 class KeyedUnarchiver {
 public:
-    /// The decoder of an archive's top level; nothing (and one log line naming
-    /// origin) when the data is not a keyed archive of ours.
+    /// The decoder of an archive's top level; nothing, with why in refusal (the words a log
+    /// line gives in parentheses: "nesting deeper than 256", "not a keyed archive"), when the
+    /// data is not a keyed archive of ours.
+    static std::optional<KeyedUnarchiver> forReadingWithData(std::span<const uint8_t> data, const std::string& origin,
+                                                             std::string& refusal);
+    /// The same, saying a refusal in one line: "KeyedUnarchiver: cannot read '<origin>' (<why>)".
     static std::optional<KeyedUnarchiver> forReadingWithData(std::span<const uint8_t> data,
                                                              const std::string& origin = "memory");
 

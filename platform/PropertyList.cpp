@@ -5,11 +5,11 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
 
 // Glintor
+#include "platform/FileContents.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -35,6 +35,12 @@ bool parseLeadingReal(const std::string& text, double& out) {
 
 bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+/// list as it is; a none one said in one line naming origin and why.
+PropertyList saidIfNone(PropertyList list, const std::string& origin, const std::string& refusal) {
+    if (list.isNone()) logLine("PropertyList: cannot read '%s' (%s)", origin.c_str(), refusal.c_str());
+    return list;
+}
+
 bool realToInteger(double value, int64_t& out) {
     // 2^63 is exactly representable; anything at or above it does not fit.
     if (!(value > -9223372036854775808.0 - 1.0 && value < 9223372036854775808.0)) return false;
@@ -57,27 +63,19 @@ PropertyList PropertyList::ofDate(double secondsSince1970) {
     return PropertyList(std::in_place_type<Date>, Date{secondsSince1970 - kReferenceDateSince1970});
 }
 
+PropertyList PropertyList::fromFile(const std::string& path, std::string& refusal) {
+    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, kMaxBytes, refusal);
+    return bytes ? fromMemory(bytes->data(), bytes->size(), path, refusal) : PropertyList();
+}
+
 PropertyList PropertyList::fromFile(const std::string& path) {
-    // A directory or fifo opens too, and then throws or blocks on read: only plain files are lists.
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary | std::ios::ate);
-    if (!file.is_open()) {
-        logLine("PropertyList: cannot open '%s'", path.c_str());
-        return {};
-    }
-    std::streamoff size = file.tellg();
-    if (size <= 0 || static_cast<uint64_t>(size) > kMaxBytes) {
-        logLine("PropertyList: no property list in '%s' (%lld bytes)", path.c_str(), static_cast<long long>(size));
-        return {};
-    }
-    std::vector<char> bytes(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(bytes.data(), size)) {
-        logLine("PropertyList: cannot read '%s'", path.c_str());
-        return {};
-    }
-    return fromMemory(bytes.data(), bytes.size(), path);
+    std::string refusal;
+    return saidIfNone(fromFile(path, refusal), path, refusal);
+}
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin) {
+    std::string refusal;
+    return saidIfNone(fromMemory(bytes, length, origin, refusal), origin, refusal);
 }
 
 std::vector<uint8_t> PropertyList::toBinary() const {

@@ -56,13 +56,19 @@ public:
     /// Bytes of strings, keys and data.
     static constexpr uint32_t kMaxTextBytes = 8u * 1024 * 1024;
 
-    /// Parses an XML or binary list; none (and one log line naming `origin`) when the
-    /// bytes are not a property list or hold more than the limits above. Two keys of a
-    /// dictionary that read the same (the same key twice, or a key that is not UTF-8 beside
-    /// its UTF-8 form) keep the first one's value, or the UTF-8 one's: one log line names
-    /// the key dropped.
+    // Each read comes in two forms: one answers why it answers none (refusal: the words a
+    // log line gives in parentheses, "nesting deeper than 256"), for a caller that says so
+    // in its own one line; the other says it in one line of its own,
+    // "PropertyList: cannot read '<origin>' (<why>)".
+    /// Parses an XML or binary list; none when the bytes are not a property list or hold
+    /// more than the limits above. Two keys of a dictionary that read the same (the same key
+    /// twice, or a key that is not UTF-8 beside its UTF-8 form) keep the first one's value, or
+    /// the UTF-8 one's: a value dropped is no refusal, and one log line names the key and origin.
+    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
-    /// Reads and parses a whole file; none (and one log line) when it is missing or malformed.
+    /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read
+    /// or is no list.
+    static PropertyList fromFile(const std::string& path, std::string& refusal);
     static PropertyList fromFile(const std::string& path);
     /// The binary form ("bplist00"); empty (and one log line) for a none value.
     std::vector<uint8_t> toBinary() const;

@@ -5,8 +5,7 @@
 
 // Glintor
 #include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/StoredList.h"
+#include "platform/StoredDictionary.h"
 
 namespace platform {
 
@@ -47,14 +46,8 @@ std::string UserDefaults::filePath() { return directory() + "/" + kFileName; }
 void UserDefaults::loadIfNeeded() const {
     if (_loaded) return;
     _loaded = true;
-    _values = PropertyList::newDictionary();
-    std::string path = filePath();
-    PropertyList stored = readStoredList(path, "UserDefaults");
-    if (stored.isDictionary()) {
-        _values = std::move(stored);
-    } else if (!stored.isNone()) {
-        logLine("UserDefaults: '%s' holds no settings; starting empty", path.c_str());
-    }
+    _values = readStoredDictionary(filePath(), "UserDefaults");
+    if (_values.isNone()) _values = PropertyList::newDictionary();
 }
 
 PropertyList UserDefaults::objectForKey(const std::string& key) const {

@@ -4,17 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 // Platform
 #include "platform/AtomicFile.h"
 #include "platform/Documents.h"
+#include "platform/FileContents.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/StoredDictionary.h"
 
 // Glintor
 #include "game/board/GameControl.h"
@@ -57,28 +56,6 @@ std::string boundCounts(const platform::KeyedUnarchiver& fields, GameStatus& sta
     return bounded;
 }
 
-/// The whole file when it exists, is readable and not too long; nothing otherwise
-/// (logged unless the file is simply not there yet).
-std::optional<std::vector<uint8_t>> readSave(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        if (error != std::errc::no_such_file_or_directory) logLine("GameSaveFile: cannot read '%s'", path.c_str());
-        return std::nullopt;
-    }
-    if (size > GameSaveFile::kMaxFileSize) {
-        logLine("GameSaveFile: '%s' is too long for a saved game", path.c_str());
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(size);
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        logLine("GameSaveFile: cannot read '%s'", path.c_str());
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 SaveSlot SaveSlot::current() {
@@ -113,10 +90,15 @@ bool GameSaveFile::saveFile(const GameStatus& status, const std::string& baseNam
 
 Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSlot& slot) {
     const std::string path = dataFilePath(baseName, slot) + ".plist";
-    const std::optional<std::vector<uint8_t>> data = readSave(path);
-    if (!data) return nullptr;
-    const std::optional<platform::KeyedUnarchiver> top = platform::KeyedUnarchiver::forReadingWithData(*data, path);
-    if (!top) return nullptr;  // logged by the unarchiver
+    if (platform::nothingToReadAt(path)) return nullptr;
+    std::string refusal;
+    std::optional<platform::KeyedUnarchiver> top;
+    if (const auto data = platform::contentsOfFile(path, kMaxFileSize, refusal))
+        top = platform::KeyedUnarchiver::forReadingWithData(*data, path, refusal);
+    if (!top) {
+        logLine("GameSaveFile: cannot read '%s' (%s); a new game starts", path.c_str(), refusal.c_str());
+        return nullptr;
+    }
     const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(baseName, "GameStatus");
     const std::string problem = fields ? problemWith(*fields, slot.boardSize) : "no saved game under " + baseName;
     if (!problem.empty()) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 // libplist
 #include <plist/plist.h>
 
 // Platform
+#include "platform/FileContents.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/plist/PlistChecks.h"
@@ -170,35 +172,33 @@ struct PropertyListCodec {
 
 namespace {
 
-PropertyList refused(const std::string& origin, Fault fault) {
-    logLine("PropertyList: cannot parse '%s' (%s)", origin.c_str(), describe(fault));
+PropertyList refused(std::string& refusal, std::string why) {
+    refusal = std::move(why);
     return {};
 }
 
 }  // namespace
 
-PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin) {
-    if (!bytes || length == 0 || length > kMaxBytes) {
-        logLine("PropertyList: no property list in '%s' (%zu bytes)", origin.c_str(), length);
-        return {};
-    }
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
+    if (!bytes || length == 0) return refused(refusal, "empty");
+    if (length > kMaxBytes) return refused(refusal, largerThan(kMaxBytes));
     const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
     const Fault before = binary ? binaryListFault(static_cast<const uint8_t*>(bytes), length)
                                 : xmlTextFault(static_cast<const char*>(bytes), length);
-    if (before != Fault::None) return refused(origin, before);
+    if (before != Fault::None) return refused(refusal, describe(before));
     plist_t raw = nullptr;
     plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
     PlistOwner root(raw);
-    if (!root) {
-        logLine("PropertyList: cannot parse '%s'", origin.c_str());
-        return {};
-    }
+    constexpr const char* kNoList = "not a property list";
+    if (!root) return refused(refusal, kNoList);
     // Checked before any key or string is read; the conversion's recursion stays bounded.
-    if (const Fault fault = treeFault(root.get()); fault != Fault::None) return refused(origin, fault);
+    if (const Fault fault = treeFault(root.get()); fault != Fault::None) return refused(refusal, describe(fault));
     PropertyListCodec::Reading reading;
     PropertyList list = PropertyListCodec::fromNode(root.get(), reading);
     // Bounded before libplist parses a binary list; an XML one holds no more than its text.
-    if (reading.textBytes > kMaxTextBytes) return refused(origin, Fault::TooManyBytes);
+    if (reading.textBytes > kMaxTextBytes) return refused(refusal, describe(Fault::TooManyBytes));
+    // A top value of no kind we read (libplist's null) is no list either.
+    if (list.isNone()) return refused(refusal, kNoList);
     if (reading.dropped > 0)
         logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
                 origin.c_str(), reading.firstDropped.c_str(),

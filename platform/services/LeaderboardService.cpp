@@ -5,10 +5,11 @@
 
 // Platform
 #include "platform/AtomicFile.h"
+#include "platform/EntryTally.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
-#include "platform/StoredList.h"
+#include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
 
@@ -33,17 +34,26 @@ LeaderboardService::LeaderboardService(std::string directory)
 }
 
 void LeaderboardService::load() {
-    const PropertyList file = readStoredList(_path, "LeaderboardService");  // none when absent; logs why it cannot be read
+    const PropertyList file = readStoredDictionary(_path, "LeaderboardService");  // says why it reads none
     if (file[kSignedInKey].kind() == PropertyList::Kind::Boolean && file[kSignedInKey].asBool())
         _state = SignInState::SignedIn;
     const PropertyList& scores = file[kScoresKey];
-    for (const std::string& identifier : scores.keys()) {
-        const PropertyList& score = scores[identifier];
-        if (score.kind() == PropertyList::Kind::Integer && score.asInteger() >= 0)
-            _scores[identifier] = score.asInteger();
-        else
-            logLine("LeaderboardService: dropped a stored score that is not a count in '%s'", _path.c_str());
+    if (!scores.isNone() && !scores.isDictionary()) {
+        logLine("LeaderboardService: in '%s', %s is not a dictionary; no score kept", _path.c_str(), kScoresKey);
+        return;
     }
+    EntryTally dropped;
+    const std::vector<std::string>& identifiers = scores.keys();
+    for (size_t i = 0; i < identifiers.size(); ++i) {
+        const PropertyList& score = scores[identifiers[i]];
+        if (score.kind() == PropertyList::Kind::Integer && score.asInteger() >= 0)
+            _scores[identifiers[i]] = score.asInteger();
+        else
+            dropped.add(i);
+    }
+    if (!dropped.empty())
+        logLine("LeaderboardService: in '%s', %s; dropped", _path.c_str(),
+                dropped.said(kScoresKey, "is not a count", "are not counts").c_str());
 }
 
 void LeaderboardService::store() const {

@@ -12,7 +12,8 @@
 // handed to the deliverer, which posts them to the main run loop unless a test makes it
 // deliver elsewhere (any thread), so callers must never assume where they arrive.
 // Failures can be injected per operation for tests.
-// A stored score that is not a non-negative integer is dropped (one log line).
+// A stored score that is not a non-negative integer is dropped (one log line for all of
+// them, naming the first's position and counting the rest).
 
 // STD
 #include <cstdint>

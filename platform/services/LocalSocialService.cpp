@@ -1,9 +1,11 @@
 #include "platform/services/LocalSocialService.h"
 
 // STD
+#include <string>
 #include <string_view>
 
 // Platform
+#include "platform/EntryTally.h"
 #include "platform/Log.h"
 #include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
@@ -26,6 +28,7 @@ LocalSocialService& LocalSocialService::shared() {
 LocalSocialService::LocalSocialService(const PropertyList& settings)
     : _deliver([](std::function<void()> completion) { completion(); }) {
     const PropertyList& available = settings["Available"];
+    EntryTally leftOut;
     for (size_t i = 0; i < available.size(); ++i) {
         const std::string name = available[i].kind() == PropertyList::Kind::String ? available[i].asString() : "";
         size_t type = 0;
@@ -33,8 +36,11 @@ LocalSocialService::LocalSocialService(const PropertyList& settings)
         if (type < kServiceCount)
             _available[type] = true;
         else
-            logLine("LocalSocialService: '%s' entry %zu names no service; left out", kSettingsKey, i);
+            leftOut.add(i);
     }
+    if (!leftOut.empty())
+        logLine("LocalSocialService: %s; left out",
+                leftOut.said(std::string(kSettingsKey) + " Available", "names no service", "name no service").c_str());
     // Text only: a number such as 7.1 would read back as "7.1" but 7.10 as "7.1" too.
     const PropertyList& version = settings["SystemVersion"];
     if (version.kind() == PropertyList::Kind::String)

@@ -6,8 +6,8 @@
 // the data directory's file, ServiceSettings) holds "Available", an array of the names
 // "Facebook", "Twitter", "TencentWeibo" and "SinaWeibo" (none when absent, so the game
 // offers no sharing by default), and "SystemVersion", dot-separated numbers (kDefault-
-// SystemVersion when absent). An unknown name or a malformed version is left out with
-// one log line naming the key.
+// SystemVersion when absent). Unknown names are left out with one log line for all of
+// them, naming the first's position; a malformed version with one log line naming the key.
 //
 // The compose sheet is an alert titled with the service's name: the post's text and
 // address as its message, the picture's name on a row, and "Cancel" and "Send". Either

@@ -5,15 +5,18 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 // Platform
 #include "platform/AtomicFile.h"
 #include "platform/CurrencyFormat.h"
+#include "platform/EntryTally.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
-#include "platform/StoredList.h"
 #include "platform/RunLoop.h"
+#include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
@@ -101,6 +104,31 @@ std::optional<StoreTransaction> decode(const PropertyList& entry) {
     return transaction;
 }
 
+/// What each entry of the list under key in the file at path reads as, in order. Entries that
+/// read as nothing are left out, all of them said in one line (what is wrong worded for one
+/// entry and for several); a key that holds no list leaves out everything, in one line.
+template <class Read>
+auto readEntries(const PropertyList& entries, const char* key, const std::string& path, Read read, const char* one,
+                 const char* several) {
+    std::vector<typename std::invoke_result_t<Read, const PropertyList&>::value_type> kept;
+    // An older file has no unfinished transactions, and a fresh one nothing at all.
+    if (entries.isNone()) return kept;
+    if (!entries.isArray()) {
+        logLine("LocalStoreService: in '%s', %s is not a list; none kept", path.c_str(), key);
+        return kept;
+    }
+    EntryTally dropped;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (auto entry = read(entries[i]))
+            kept.push_back(std::move(*entry));
+        else
+            dropped.add(i);
+    }
+    if (!dropped.empty())
+        logLine("LocalStoreService: in '%s', %s; dropped", path.c_str(), dropped.said(key, one, several).c_str());
+    return kept;
+}
+
 }  // namespace
 
 StoreService& StoreService::shared() { return LocalStoreService::shared(); }
@@ -120,7 +148,8 @@ LocalStoreService::LocalStoreService(std::string directory)
 void LocalStoreService::readCatalogue() {
     const ServiceSettings& settings = ServiceSettings::shared();
     const PropertyList& entries = settings.value(kCatalogueKey);
-    const std::vector<std::string> words = entries.keys();
+    const std::vector<std::string>& words = entries.keys();
+    EntryTally leftOut;
     for (size_t i = 0; i < words.size(); ++i) {
         const PropertyList& entry = entries[words[i]];
         const PropertyList& price = entry["Price"];
@@ -131,41 +160,26 @@ void LocalStoreService::readCatalogue() {
         const std::string identifier = settings.identifierPrefix() + "." + words[i];
         if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
             !isProductIdentifier(identifier)) {
-            logLine("LocalStoreService: product %zu of '%s' needs a plain identifier, a price and a price locale; left out", i,
-                    kCatalogueKey);
+            leftOut.add(i);
             continue;
         }
         _catalogue.push_back({identifier, value, locale.asString()});
     }
+    constexpr const char* kProductNeeds = "a plain identifier, a price and a price locale";
+    if (!leftOut.empty())
+        logLine("LocalStoreService: %s; left out",
+                leftOut.said(kCatalogueKey, std::string("needs ") + kProductNeeds, std::string("need ") + kProductNeeds).c_str());
 }
 
 void LocalStoreService::load() {
-    const PropertyList file = readStoredList(_path, "LocalStoreService");  // none when absent; logs why it cannot be read
-    const PropertyList& owned = file[kOwnedKey];
-    for (size_t i = 0; i < owned.size(); ++i) {
-        if (std::optional<std::string> identifier = identifierOf(owned[i]))
-            _owned.insert(std::move(*identifier));
-        else
-            logLine("LocalStoreService: dropped an owned entry that is not an identifier in '%s'", _path.c_str());
-    }
-    loadUnfinished(file[kUnfinishedKey]);
-}
-
-void LocalStoreService::loadUnfinished(const PropertyList& entries) {
-    // An older file has no such key.
-    if (entries.isNone()) return;
-    if (!entries.isArray()) {
-        logLine("LocalStoreService: the unfinished transactions in '%s' are not a list; none kept", _path.c_str());
-        return;
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        std::optional<StoreTransaction> transaction = decode(entries[i]);
-        if (!transaction) {
-            logLine("LocalStoreService: skipped unfinished transaction %zu in '%s': unreadable", i, _path.c_str());
-            continue;
-        }
-        transaction->identifier = _nextTransaction++;
-        _unfinished.push_back(std::move(*transaction));
+    const PropertyList file = readStoredDictionary(_path, "LocalStoreService");  // says why it reads none
+    for (std::string& identifier : readEntries(file[kOwnedKey], kOwnedKey, _path, identifierOf, "is not a product identifier",
+                                               "are not product identifiers"))
+        _owned.insert(std::move(identifier));
+    for (StoreTransaction& transaction :
+         readEntries(file[kUnfinishedKey], kUnfinishedKey, _path, decode, "is not a transaction", "are not transactions")) {
+        transaction.identifier = _nextTransaction++;
+        _unfinished.push_back(std::move(transaction));
     }
 }
 

@@ -9,14 +9,15 @@
 // atomically before observers hear of a change, so a program that ends between a
 // payment and its finish hands the payment over at the next launch: nothing paid for is
 // lost. Deferred payments are the exception: they wait for an approval this stand-in
-// never gives, so they last only the run. An entry that cannot be read is skipped (one
-// log line naming its position). Loaded transactions are numbered afresh.
+// never gives, so they last only the run. Entries that cannot be read are skipped (one log
+// line for each of the two lists, naming the first's position and counting the rest).
+// Loaded transactions are numbered afresh.
 //
 // The catalogue is the settings' "StoreProducts" dictionary (ServiceSettings): each key
 // is a product word, the product's identifier is the identifier prefix, a dot and the
 // word; each entry holds "Price" (a non-negative number) and "PriceLocale" ("en_US").
 // An entry without a usable price, or whose identifier is not printable ASCII without
-// spaces, is left out (one log line naming its position only).
+// spaces, is left out (one log line for all of them, naming the first's position only).
 //
 // Payment sheet buttons: "Buy" (purchased), "Ask Later" (deferred, stays unfinished),
 // "Fail" (failed with kPaymentFailedCode), "Cancel" (failed with the cancel code).
@@ -91,7 +92,6 @@ private:
     void update(std::vector<StoreTransaction> transactions);
     void readCatalogue();
     void load();
-    void loadUnfinished(const PropertyList& entries);
     void store() const;
 
     std::string _path;

@@ -2,10 +2,12 @@
 
 // STD
 #include <optional>
+#include <string>
 
 // Platform
+#include "platform/EntryTally.h"
 #include "platform/Log.h"
-#include "platform/StoredList.h"
+#include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
 
 namespace platform {
@@ -45,7 +47,7 @@ std::string readString(const PropertyList& values, const std::string& key) {
 }
 
 // What a promotion entry or the other game needs, for the line that leaves it out.
-constexpr const char* kAppNeeds = "an image and a store number of digits; left out";
+constexpr const char* kAppNeeds = "an image and a store number of digits";
 
 }  // namespace
 
@@ -66,17 +68,17 @@ void ServiceSettings::setResourceDirectory(const std::string& directory) {
 }
 
 ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, const std::string& overrideFile) {
-    PropertyList values = PropertyList::fromFile(resourceFile);
+    std::string refusal;
+    PropertyList values = PropertyList::fromFile(resourceFile, refusal);
     if (!values.isDictionary()) {
-        logLine("ServiceSettings: '%s' holds no settings", resourceFile.c_str());
+        if (values.isNone())
+            logLine("ServiceSettings: cannot read '%s' (%s)", resourceFile.c_str(), refusal.c_str());
+        else
+            logLine("ServiceSettings: '%s' holds no dictionary", resourceFile.c_str());
         values = PropertyList::newDictionary();
     }
-    const PropertyList overrides = readStoredList(overrideFile, "ServiceSettings");
-    if (overrides.isDictionary()) {
-        for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
-    } else if (!overrides.isNone()) {
-        logLine("ServiceSettings: '%s' holds no settings; using the shipped ones", overrideFile.c_str());
-    }
+    const PropertyList overrides = readStoredDictionary(overrideFile, "ServiceSettings");
+    for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
     return ServiceSettings(std::move(values));
 }
 
@@ -86,21 +88,21 @@ ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values
     developerPageAddress_ = readString(values_, "DeveloperPageAddress");
     socialPageAddress_ = readString(values_, "SocialPageAddress");
     socialAppAddress_ = readString(values_, "SocialAppAddress");
-    // One line for all the entries left out, however many: it names the first.
     const PropertyList& table = values_["Promotions"];
-    size_t leftOut = 0, firstLeftOut = 0;
+    EntryTally leftOut;
     for (size_t i = 0; i < table.size(); ++i) {
         PromotedApp app = readApp(table[i]);
         if (!app.storeNumber.empty())
             promotions_.push_back(std::move(app));
-        else if (leftOut++ == 0)
-            firstLeftOut = i;
+        else
+            leftOut.add(i);
     }
-    if (leftOut == 1) logLine("ServiceSettings: Promotions %zu needs %s", firstLeftOut, kAppNeeds);
-    if (leftOut > 1) logLine("ServiceSettings: Promotions %zu and %zu more need %s", firstLeftOut, leftOut - 1, kAppNeeds);
+    if (!leftOut.empty())
+        logLine("ServiceSettings: %s; left out",
+                leftOut.said("Promotions", std::string("needs ") + kAppNeeds, std::string("need ") + kAppNeeds).c_str());
     if (values_.contains("OtherGame")) {
         otherGame_ = readApp(values_["OtherGame"]);
-        if (otherGame_.storeNumber.empty()) logLine("ServiceSettings: OtherGame needs %s", kAppNeeds);
+        if (otherGame_.storeNumber.empty()) logLine("ServiceSettings: OtherGame needs %s; left out", kAppNeeds);
     }
 }
 

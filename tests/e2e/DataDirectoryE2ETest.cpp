@@ -3,7 +3,8 @@
 // not its own nor another game's write in flight; and launched where something unusable
 // stands for a file it reads or writes at launch (settings, leaderboards, store, the
 // settings' overrides), or for the data directory itself, it plays on, exits with status 0
-// and says in one line what it could not use and why: for the directory, that line alone.
+// and says in one line what it could not use and why: for the directory, that line alone;
+// for a hostile list in place of such a file, that line alone too.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 
 // Test support
 #include "tests/support/CaseName.h"
+#include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/Paths.h"
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -93,6 +95,14 @@ TEST(DataDirectoryE2ETest, AGameLaunchedOnTheDirectoryOfAnotherLeavesItsWriteInF
 
 using case_name::PrintTo;
 
+/// The files the game reads at launch from its data directory, each with its reader.
+const std::pair<std::string, std::string> kLaunchFiles[] = {
+    {"UserDefaults.plist", "UserDefaults"},
+    {platform::LeaderboardService::kFileName, "LeaderboardService"},
+    {platform::LocalStoreService::kFileName, "LocalStoreService"},
+    {platform::ServiceSettings::kFileName, "ServiceSettings"},
+};
+
 /// One launch: what stands for a file, or for the data directory when file is empty.
 struct Row {
     std::string name;
@@ -115,14 +125,8 @@ std::string onAFullDisk(const std::string& directory) {
 }
 
 std::vector<Row> rows() {
-    const std::pair<std::string, std::string> files[] = {
-        {"UserDefaults.plist", "UserDefaults"},
-        {platform::LeaderboardService::kFileName, "LeaderboardService"},
-        {platform::LocalStoreService::kFileName, "LocalStoreService"},
-        {platform::ServiceSettings::kFileName, "ServiceSettings"},
-    };
     std::vector<Row> table;
-    for (const auto& [file, reader] : files)
+    for (const auto& [file, reader] : kLaunchFiles)
         for (const UnusablePath& unusable : kUnusableFiles)
             table.push_back({unusable::testName(unusable.kind) + "As" + reader, unusable, file, reader});
     for (const UnusablePath& unusable : kUnusableDirectories)
@@ -166,6 +170,40 @@ TEST_P(UnusableDataE2ETest, TheGameLaunchesAndExitsCleanlyWithOneClearLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataE2ETest, ::testing::ValuesIn(rows()),
+                         [](const auto& info) { return info.param.name; });
+
+/// One launch: a hostile list as a file the game reads at launch.
+struct HostileRow {
+    std::string name;
+    std::vector<uint8_t> list;
+    std::string reason;  ///< why the reader refuses it
+    std::string file;
+    std::string reader;
+};
+
+std::vector<HostileRow> hostileRows() {
+    std::vector<HostileRow> table;
+    for (const auto& [file, reader] : kLaunchFiles) {
+        table.push_back({"DeepListAs" + reader, plisttest::deepList(300), "nesting deeper than 256", file, reader});
+        table.push_back({"SharedReferencesAs" + reader, plisttest::sharedList(24), "more than 65536 values", file, reader});
+    }
+    return table;
+}
+
+class HostileDataE2ETest : public ::testing::TestWithParam<HostileRow> {};
+
+// A list made to crash or exhaust its reader, put by a hostile disk in place of a file read at
+// launch: the reader refuses it and says so, and that is all the launch says.
+TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
+    const HostileRow& row = GetParam();
+    TemporaryDirectory data;
+    const std::string path = data.file(row.file), log = data.file("stderr.txt");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(row.list.data()), std::streamsize(row.list.size()));
+    EXPECT_EQ(launch(data.path(), log, {}, 5), 0) << textOf(log);
+    EXPECT_EQ(textOf(log), row.reader + ": cannot read '" + path + "' (" + row.reason + "); starting afresh\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileDataE2ETest, ::testing::ValuesIn(hostileRows()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

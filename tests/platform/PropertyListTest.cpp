@@ -4,6 +4,7 @@
 // STD
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 // POSIX
@@ -102,10 +103,12 @@ TEST(PropertyListTest, ADirectoryOrFifoFailsLikeAMissingFile) {
     TemporaryDirectory directory;
     ASSERT_EQ(mkdir(directory.file("folder.plist").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(directory.file("fifo.plist").c_str(), 0600), 0);
-    for (const char* name : {"folder.plist", "fifo.plist"}) {
+    for (const auto& [name, why] : {std::pair{"folder.plist", "a directory"}, std::pair{"fifo.plist", "not a regular file"},
+                                    std::pair{"missing.plist", "No such file or directory"}}) {
         SCOPED_TRACE(name);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(PropertyList::fromFile(directory.file(name)).isNone());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: cannot open"), std::string::npos);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "PropertyList: cannot read '" + directory.file(name) + "' (" + why + ")\n");
     }
 }

@@ -16,6 +16,7 @@
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 
 using platform::PropertyList;
 using platform::UserDefaults;
@@ -122,6 +123,14 @@ TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsLogged) {
     UserDefaults::shared().setBool(true, "SoundEffect");
     relaunch();
     EXPECT_TRUE(UserDefaults::shared().boolForKey("SoundEffect"));
+}
+
+// Whatever list a hostile disk puts in the file, the settings start empty with one line.
+TEST_F(UserDefaultsTest, AHostileFileCostsOneLine) {
+    expectOneLineForEachHostileDataFile("UserDefaults.plist", "UserDefaults", [](const std::string& hostile) {
+        UserDefaults::setDirectory(hostile);
+        EXPECT_EQ(UserDefaults::shared().integerForKey("Level"), 0);
+    });
 }
 
 // Every launch sets a value and so writes the file again: a string written back unreadable

@@ -25,6 +25,7 @@
 #include "game/services/GameSaveFile.h"
 #include "tests/support/ReadOnlyDirectory.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 
 namespace {
 
@@ -214,6 +215,18 @@ TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLine) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
+}
+
+// Whatever stands for a save, or whatever list a hostile disk puts in it, a new game starts
+// with one line naming the save.
+TEST_F(GameSaveFileTest, AHostileOrUnusableSaveCostsOneLine) {
+    const std::string save = GameSaveFile::filename(GameSaveFile::kBaseName, kClassic) + ".plist";
+    const auto start = [](const std::string& directory) {
+        platform::setDocumentsDirectory(directory);
+        EXPECT_EQ(GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic), nullptr);
+    };
+    expectOneLineForEachHostileDataFile(save, "GameSaveFile", start);
+    expectAFreshStartForEachUnusableDataFile(save, "GameSaveFile", start);
 }
 
 TEST_F(GameSaveFileTest, LevelAndScoresOutOfRangeAreBoundedWithOneLogLine) {

@@ -17,7 +17,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/services/LeaderboardService.h"
-#include "tests/platform/services/UnusableDataFile.h"
+#include "tests/support/UnusableDataFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -166,8 +166,9 @@ TEST(LeaderboardServiceFileTest, ScoreCallsWhileSignedOutFailAndBadStoredScoresA
 
     testing::internal::CaptureStderr();
     LeaderboardService service(data.path());
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "LeaderboardService: in '" + data.file(LeaderboardService::kFileName) +
+                  "', Scores 1 and 1 more are not counts; dropped\n");
     EXPECT_EQ(service.scores(), (std::map<std::string, int64_t>{{"a.classic", 70}}));
     EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
 
@@ -177,6 +178,45 @@ TEST(LeaderboardServiceFileTest, ScoreCallsWhileSignedOutFailAndBadStoredScoresA
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, LeaderboardService::kNotSignedInCode);
     EXPECT_EQ(service.scores().at("a.classic"), 70);
+}
+
+// However many scores a file spoils, and whatever stands for them, the file costs one line.
+TEST(LeaderboardServiceFileTest, BadStoredScoresAreSaidInOneLineHoweverMany) {
+    const platform::PropertyList bad[] = {platform::PropertyList::ofString("lots"), platform::PropertyList::ofInteger(-1),
+                                          platform::PropertyList::ofReal(5)};
+    platform::PropertyList scores = platform::PropertyList::newDictionary();
+    for (int i = 0; i < 1000; ++i) scores.set("a.board" + std::to_string(i), bad[i % 3]);
+    scores.set("a.classic", platform::PropertyList::ofInteger(70));
+    const struct {
+        const char* name;
+        platform::PropertyList scores;
+        std::string line;
+    } cases[] = {
+        {"1000 scores that are not counts", scores, "Scores 0 and 999 more are not counts; dropped"},
+        {"scores that are no dictionary", platform::PropertyList::ofInteger(70), "Scores is not a dictionary; no score kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory data;
+        platform::PropertyList file = platform::PropertyList::newDictionary();
+        file.set("Scores", c.scores);
+        writeBytes(data.file(LeaderboardService::kFileName), file.toBinary());
+        testing::internal::CaptureStderr();
+        LeaderboardService service(data.path());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "LeaderboardService: in '" + data.file(LeaderboardService::kFileName) + "', " + c.line + "\n");
+        EXPECT_EQ(service.scores().size(), c.scores.isDictionary() ? 1u : 0u);
+    }
+}
+
+// Whatever list a hostile disk puts in the file, the service starts signed out with no scores
+// and one line.
+TEST(LeaderboardServiceFileTest, AHostileFileCostsOneLine) {
+    expectOneLineForEachHostileDataFile(LeaderboardService::kFileName, "LeaderboardService", [](const std::string& directory) {
+        LeaderboardService service(directory);
+        EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
+        EXPECT_TRUE(service.scores().empty());
+    });
 }
 
 // Whatever stands for the file or the data directory, the service starts signed out with no

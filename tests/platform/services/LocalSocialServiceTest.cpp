@@ -83,6 +83,16 @@ TEST(LocalSocialServiceTest, SettingsChooseTheAccountsAndTheVersion) {
     EXPECT_FALSE(LocalSocialService(PropertyList()).isAvailableForServiceType(SocialServiceType(9)));
 }
 
+TEST(LocalSocialServiceTest, NamesOfNoServiceAreSaidInOneLineHoweverMany) {
+    std::vector<std::string> names(1000, "Myspace");
+    names.push_back("Twitter");
+    testing::internal::CaptureStderr();
+    const LocalSocialService service(settingsOf(names, {}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "LocalSocialService: SocialServices Available 0 and 999 more name no service; left out\n");
+    EXPECT_EQ(availability(service), (std::vector<bool>{false, true, false, false}));
+}
+
 TEST(LocalSocialServiceTest, TheComposeSheetShowsThePostAndAnswersThePressedButtonOnce) {
     LocalSocialService service{PropertyList()};
     const platform::SocialPost post{.text = "Glintor. Very addictive!\n",

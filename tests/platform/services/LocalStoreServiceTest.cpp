@@ -19,7 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
-#include "tests/platform/services/UnusableDataFile.h"
+#include "tests/support/UnusableDataFile.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -84,7 +84,10 @@ TEST_F(LocalStoreServiceTest, ACatalogueEntryWithoutAUsablePriceOrIdentifierIsLe
         << R"(<key>coins</key><dict><key>Price</key><string>free</string></dict>)"
         << R"(<key>two words</key><dict><key>Price</key><integer>1</integer><key>PriceLocale</key><string>en_US</string></dict>)"
         << R"(</dict></dict></plist>)";
+    testing::internal::CaptureStderr();
     LocalStoreService store(data.path());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "LocalStoreService: StoreProducts 0 and 2 more need a plain identifier, a price and a price locale; left out\n");
     ASSERT_EQ(store.catalogue().size(), 1u);
     EXPECT_EQ(store.catalogue()[0], (platform::StoreProduct{"com.example.glintor.gems", 3, "ja_JP"}));
 }
@@ -320,9 +323,11 @@ TEST_F(LocalStoreServiceTest, AnUnreadableEntryIsSkipped) {
                                     "</array>");
     testing::internal::CaptureStderr();
     LocalStoreService store(data.path());
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ssize(unreadable) + 1) << log;
-    EXPECT_NE(log.find("LocalStoreService: skipped unfinished transaction 1 in"), std::string::npos) << log;
+    const std::string in = "LocalStoreService: in '" + data.file(LocalStoreService::kFileName) + "', ";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              in + "Owned 1 is not a product identifier; dropped\n" + in + "Unfinished 1 and " +
+                  std::to_string(std::size(unreadable) - 1) + " more are not transactions; dropped\n")
+        << "one line for each kind of entry dropped";
 
     const std::vector<StoreTransaction>& loaded = store.unfinishedTransactions();
     ASSERT_EQ(loaded.size(), 2u);
@@ -347,6 +352,42 @@ TEST_F(LocalStoreServiceTest, UnfinishedTransactionsThatAreNoListAreLeftOut) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_TRUE(store.unfinishedTransactions().empty());
     EXPECT_EQ(store.owned(), std::set<std::string>{product});
+}
+
+// However many entries a file spoils, it costs one line for each kind: a list of 1,000 owned
+// entries that are no identifiers, and an owned list that is no list.
+TEST_F(LocalStoreServiceTest, BadOwnedEntriesAreSaidInOneLineHoweverMany) {
+    std::string owned;
+    for (int i = 0; i < 1000; ++i) owned += i % 2 ? "<integer>7</integer>" : "<string>two words</string>";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string line;
+    } cases[] = {
+        {"1000 entries that are no identifiers", "<key>Owned</key><array>" + owned + "<string>" + product + "</string></array>",
+         "Owned 0 and 999 more are not product identifiers; dropped"},
+        {"owned entries that are no list", "<key>Owned</key><dict><key>a</key><string>" + product + "</string></dict>",
+         "Owned is not a list; none kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeStoreFile(data.path(), c.body);
+        testing::internal::CaptureStderr();
+        LocalStoreService store(data.path());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "LocalStoreService: in '" + data.file(LocalStoreService::kFileName) + "', " + c.line + "\n");
+        EXPECT_EQ(store.owned().size(), c.body.find("<array>") != std::string::npos ? 1u : 0u);
+    }
+}
+
+// Whatever list a hostile disk puts in the file (an array among them), the store starts
+// owning nothing with one line.
+TEST_F(LocalStoreServiceTest, AHostileFileCostsOneLine) {
+    expectOneLineForEachHostileDataFile(LocalStoreService::kFileName, "LocalStoreService", [](const std::string& directory) {
+        LocalStoreService store(directory);
+        EXPECT_TRUE(store.owned().empty());
+        EXPECT_TRUE(store.unfinishedTransactions().empty());
+    });
 }
 
 // Whatever stands for the file or the data directory, the store starts owning nothing with

@@ -13,6 +13,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 
 using platform::PropertyList;
 using platform::ServiceSettings;
@@ -153,4 +154,15 @@ TEST(ServiceSettingsTest, EntriesLeftOutAreSaidOnceHoweverMany) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ServiceSettings: Promotions 1 and 19999 more need an image and a store number of digits; left out\n");
     EXPECT_EQ(settings.promotions().size(), 1u);
+}
+
+// Whatever list a hostile disk puts in the data directory's file, the shipped values hold,
+// with one line.
+TEST(ServiceSettingsTest, AHostileOverrideFileCostsOneLine) {
+    const std::string shipped = glintorResourceDir() + "/" + ServiceSettings::kFileName;
+    const std::string prefix = ServiceSettings::fromFiles(shipped, shipped).identifierPrefix();
+    ASSERT_FALSE(prefix.empty());
+    expectOneLineForEachHostileDataFile(ServiceSettings::kFileName, "ServiceSettings", [&](const std::string& directory) {
+        EXPECT_EQ(ServiceSettings::fromFiles(shipped, directory + "/" + ServiceSettings::kFileName).identifierPrefix(), prefix);
+    });
 }

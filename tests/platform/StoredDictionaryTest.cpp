@@ -1,4 +1,4 @@
-// Reading a list the program stored, whatever the player's disk holds in its place.
+// Reading a dictionary the program stored, whatever the player's disk holds in its place.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -9,32 +9,33 @@
 
 // Platform
 #include "platform/AtomicFile.h"
-#include "platform/StoredList.h"
+#include "platform/StoredDictionary.h"
 #include "platform/UnusableDirectories.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 #include "tests/support/UnusablePaths.h"
 
 namespace {
 
 using platform::PropertyList;
 
-TEST(StoredListTest, ReadsTheStoredListAndNothingSilentlyWhenThereIsNone) {
+TEST(StoredDictionaryTest, ReadsTheStoredDictionaryAndNothingSilentlyWhenThereIsNone) {
     TemporaryDirectory directory;
     const std::string path = directory.file("Stored.plist");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(platform::readStoredList(path, "Reader").isNone());
+    EXPECT_TRUE(platform::readStoredDictionary(path, "Reader").isNone());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing stored yet is no failure";
 
     PropertyList list = PropertyList::newDictionary();
     list.set("Count", PropertyList::ofInteger(3));
     const std::vector<uint8_t> bytes = list.toBinary();
     ASSERT_TRUE(platform::writeFileAtomically(path, bytes.data(), bytes.size()));
-    EXPECT_EQ(platform::readStoredList(path, "Reader"), list);
+    EXPECT_EQ(platform::readStoredDictionary(path, "Reader"), list);
 }
 
-class StoredListUnusableTest : public ::testing::TestWithParam<UnusablePath> {};
+class StoredDictionaryUnusableTest : public ::testing::TestWithParam<UnusablePath> {};
 
-TEST_P(StoredListUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {
+TEST_P(StoredDictionaryUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {
     TemporaryDirectory directory;
     const std::string path = directory.file("Stored.plist");
     ASSERT_TRUE(GetParam().make(path));
@@ -42,7 +43,7 @@ TEST_P(StoredListUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {
     if (GetParam().needsPermissions) bound.emplace();
 
     testing::internal::CaptureStderr();
-    const PropertyList list = platform::readStoredList(path, "Reader");
+    const PropertyList list = platform::readStoredDictionary(path, "Reader");
     const std::string log = testing::internal::GetCapturedStderr();
     bound.reset();
 
@@ -50,7 +51,7 @@ TEST_P(StoredListUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {
     EXPECT_EQ(log, "Reader: cannot read '" + path + "' (" + GetParam().reason + "); starting afresh\n");
 }
 
-TEST(StoredListTest, AListItsDirectorySaidUnusableKeepsFromIsReadSilentlyAndAFaultOfItsOwnIsNot) {
+TEST(StoredDictionaryTest, AListItsDirectorySaidUnusableKeepsFromIsReadSilentlyAndAFaultOfItsOwnIsNot) {
     for (const UnusablePath& unusable : kUnusableDirectories) {
         SCOPED_TRACE(unusable.kind);
         TemporaryDirectory scratch;
@@ -60,7 +61,7 @@ TEST(StoredListTest, AListItsDirectorySaidUnusableKeepsFromIsReadSilentlyAndAFau
         std::optional<WithoutPermissionOverride> bound;
         if (unusable.needsPermissions) bound.emplace();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(platform::readStoredList(directory + "/Stored.plist", "Reader").isNone());
+        EXPECT_TRUE(platform::readStoredDictionary(directory + "/Stored.plist", "Reader").isNone());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     // Said unusable (it might refuse new files) but searchable: the fifo is the list's own fault.
@@ -68,12 +69,28 @@ TEST(StoredListTest, AListItsDirectorySaidUnusableKeepsFromIsReadSilentlyAndAFau
     platform::markUnusableDirectory(directory.path());
     ASSERT_TRUE(unusable::fifo(directory.file("Stored.plist")));
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(platform::readStoredList(directory.file("Stored.plist"), "Reader").isNone());
+    EXPECT_TRUE(platform::readStoredDictionary(directory.file("Stored.plist"), "Reader").isNone());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Reader: cannot read '" + directory.file("Stored.plist") + "' (not a regular file); starting afresh\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StoredListUnusableTest, ::testing::ValuesIn(kUnusableFiles),
+// The property-list reader says why it refuses a list and the stored-file reader says it, in
+// one line with its own name; a list of another kind is said in one line too.
+TEST(StoredDictionaryTest, AHostileListIsSaidInOneLineNamingTheReaderTheFileAndWhy) {
+    for (const HostileList& hostile : hostileLists()) {
+        SCOPED_TRACE(hostile.kind);
+        TemporaryDirectory directory;
+        const std::string path = directory.file("Stored.plist");
+        writeBytes(path, hostile.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(platform::readStoredDictionary(path, "Reader").isNone());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  hostile.reason ? "Reader: cannot read '" + path + "' (" + hostile.reason + "); starting afresh\n"
+                                 : "Reader: '" + path + "' holds no dictionary; starting afresh\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StoredDictionaryUnusableTest, ::testing::ValuesIn(kUnusableFiles),
                          [](const auto& info) { return unusable::testName(info.param.kind); });
 
 }  // namespace

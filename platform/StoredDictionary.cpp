@@ -1,8 +1,7 @@
-#include "platform/StoredList.h"
+#include "platform/StoredDictionary.h"
 
 // STD
 #include <cerrno>
-#include <cstring>
 
 // POSIX
 #include <sys/stat.h>
@@ -27,26 +26,23 @@ bool failsWithItsUnusableDirectory(const std::string& path) {
 
 }  // namespace
 
-PropertyList readStoredList(const std::string& path, const char* reader) {
+bool nothingToReadAt(const std::string& path) {
     // stat, not std::filesystem::exists: the error is kept, and only "no such file" means
     // nothing stored yet (a path through a regular file, ENOTDIR, is a broken directory).
     struct stat info {};
-    const char* reason = nullptr;
-    if (stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return {};
-        reason = std::strerror(errno);
-        if (failsWithItsUnusableDirectory(path)) return {};
-    } else if (!S_ISREG(info.st_mode)) {
-        // A fifo would block the read and a directory cannot be read at all.
-        reason = S_ISDIR(info.st_mode) ? "a directory" : "not a regular file";
-    }
-    if (reason) {
-        logLine("%s: cannot read '%s' (%s); starting afresh", reader, path.c_str(), reason);
-        return {};
-    }
-    PropertyList list = PropertyList::fromFile(path);  // logs what it cannot parse
-    if (list.isNone()) logLine("%s: '%s' holds no property list; starting afresh", reader, path.c_str());
-    return list;
+    return stat(path.c_str(), &info) != 0 && (errno == ENOENT || failsWithItsUnusableDirectory(path));
+}
+
+PropertyList readStoredDictionary(const std::string& path, const char* reader) {
+    if (nothingToReadAt(path)) return {};
+    std::string refusal;
+    PropertyList list = PropertyList::fromFile(path, refusal);
+    if (list.isDictionary()) return list;
+    if (list.isNone())
+        logLine("%s: cannot read '%s' (%s); starting afresh", reader, path.c_str(), refusal.c_str());
+    else
+        logLine("%s: '%s' holds no dictionary; starting afresh", reader, path.c_str());
+    return {};
 }
 
 }  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Reads a dictionary the program stored in its data directory (settings, leaderboards,
+// store, settings' overrides, saved games). The path comes from the player's disk, where
+// anything can stand in the file's place: a symlink loop, a directory, a fifo, a name too
+// long, a directory that cannot be searched, a list made to exhaust its reader. None of these
+// ends the program: each is said in one line naming the reader, the file and why, and the
+// reader starts afresh.
+
+// STD
+#include <string>
+
+// Platform
+#include "platform/PropertyList.h"
+
+namespace platform {
+
+/// The dictionary stored at path. None, silently, when nothing is there to read
+/// (nothingToReadAt); none with one line when what is there is no dictionary: "<reader>:
+/// cannot read '<path>' (<why>); starting afresh" when it is no list (PropertyList::fromFile),
+/// "<reader>: '<path>' holds no dictionary; starting afresh" when it is a list of another kind.
+PropertyList readStoredDictionary(const std::string& path, const char* reader);
+
+/// Whether reading path is to say nothing: nothing is stored there yet, or it cannot be
+/// reached because its directory cannot, which the launch said in one line
+/// (platform/UnusableDirectories.h).
+bool nothingToReadAt(const std::string& path);
+
+}  // namespace platform
