@@ -1,11 +1,14 @@
 // What a player sees, on every device in every language the game ships: each element of the
-// title's menus, the Classic and Endless boards, the game's panels, the purchase panel and
-// the platform's screens lies on the screen, clear of its edges, or wholly off it where it
-// waits to slide in; each text a panel shows lies inside the panel with the margin the
-// button labels keep, each button's label inside its button, and the buttons shown together
+// title's menus, the Classic and Endless boards, the game's panels, the purchase panel and the
+// platform's screens lies on the screen, clear of its edges. Only what a screen keeps off by
+// design may lie wholly off it, named with that screen, and only past the edge it slides
+// across: the Classic completed banner until the level's target is reached, the undo button
+// until there is a move to undo, the bottom banner once the completed banner takes its place.
+// Each text a panel shows lies inside the panel with the margin the button labels keep, each
+// button's label inside its button, on the screen or off it, and the buttons shown together
 // draw their labels at one scale. Boxes are taken in screen points through each node's
-// transform; a failure prints the table of what is cut. Then the Endless top bar read back
-// in pixels on the tall phone.
+// transform; a failure prints the table of what is cut. Then the Endless top bar read back in
+// pixels on the tall phone.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -42,7 +45,8 @@
 #include "engine/runtime/VXRGBAProtocol.h"
 
 // Glintor
-#include "game/board/BoardLayer.h"
+#include "game/board/GameControl.h"
+#include "game/board/NormalBoardLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PurchaseLayer.h"
@@ -158,6 +162,15 @@ void collectDrawn(VXNode* node, std::vector<VXNode*>& drawn) {
         for (VXObject* child : *children) collectDrawn(static_cast<VXNode*>(child), drawn);
 }
 
+/// The edge of the screen an element kept off it waits past.
+enum class Edge { Right, Bottom };
+
+/// An element a screen keeps wholly off it by design, with all it holds.
+struct KeptOff {
+    VXNode* element;
+    Edge edge;
+};
+
 /// One element found where it should not be.
 struct Cut {
     std::string screen, element, problem;
@@ -193,10 +206,33 @@ protected:
     int language() const { return std::get<1>(GetParam()); }
     CGRect screen() const { return {CGPointZero, app->director()->winSize()}; }
 
-    /// Records what of root's drawing is cut, under screenName: an element across or flush
-    /// with the screen's edge, a text outside its frame's margin, and a button's label drawn
-    /// larger than a label beside it (the buttons of one panel or menu read at one size).
-    void check(const std::string& screenName, VXNode* root) {
+    /// The band beyond edge, as wide or tall as the screen: what slides in across that edge
+    /// waits there, not diagonally off a corner.
+    CGRect beyond(Edge edge) const {
+        constexpr double far = 1e6;
+        const CGSize size = screen().size;
+        return edge == Edge::Right ? CGRect{{size.width, 0}, {far, size.height}} : CGRect{{0, -far}, {size.width, far}};
+    }
+
+    /// What is wrong with where node's box lies on the screen, or nothing.
+    std::string placeProblem(VXNode* node, CGRect box, const std::vector<KeptOff>& keptOff) const {
+        if (holds(box, screen())) return {};  // a backdrop covers the whole screen
+        if (!CGRectIntersectsRect(box, screen())) {
+            for (const KeptOff& kept : keptOff)
+                for (const VXNode* n = node; n; n = n->parent())
+                    if (n == kept.element && holds(beyond(kept.edge), box)) return {};
+            return "wholly off the screen";
+        }
+        if (!holds(screen(), box)) return "crosses the screen's edge";
+        if (!isCell(node) && !holds(insetBy(screen(), kFlush), box)) return "flush with the screen's edge";
+        return {};
+    }
+
+    /// Records what of root's drawing is cut, under screenName: an element off, across or
+    /// flush with the screen's edge (but what keptOff names, waiting past its edge), a text
+    /// outside its frame's margin, and a button's label drawn larger than a label beside it
+    /// (the buttons of one panel or menu read at one size).
+    void check(const std::string& screenName, VXNode* root, const std::vector<KeptOff>& keptOff = {}) {
         std::vector<VXNode*> drawn;
         collectDrawn(root, drawn);
         ASSERT_FALSE(drawn.empty()) << screenName;
@@ -204,10 +240,7 @@ protected:
         for (VXNode* node : drawn) {
             const CGRect box = screenBox(node);
             auto cut = [&](const std::string& problem) { cuts.push_back({screenName, nameOf(node), problem, box}); };
-            // A backdrop covers the whole screen; something wholly off it waits to slide in.
-            if (holds(box, screen()) || !CGRectIntersectsRect(box, screen())) continue;
-            if (!holds(screen(), box)) cut("crosses the screen's edge");
-            else if (!isCell(node) && !holds(insetBy(screen(), kFlush), box)) cut("flush with the screen's edge");
+            if (const std::string problem = placeProblem(node, box, keptOff); !problem.empty()) cut(problem);
             if (!isLabel(node)) continue;
             VXNode* frame = frameOf(node);
             if (!frame) continue;
@@ -255,22 +288,30 @@ protected:
         ASSERT_TRUE(saveResumableGame(mode, stripes(), 123456, 98, 9876543));
         GameScene* game = show<GameScene>(GameScene::scene);
         ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
-        check(name + " board", game);
+        // Classic keeps its completed banner below the screen until the level's target is
+        // reached, and its undo button past the right edge until there is a move to undo.
+        std::vector<KeptOff> untilTarget, untilMove;
+        if (auto* classic = dynamic_cast<NormalBoardLayer*>(game->currentGame())) {
+            untilTarget = {{classic->targetCompletedSprite(), Edge::Bottom}};
+            untilMove = untilTarget;
+            untilMove.push_back({classic->undoButton(), Edge::Right});
+        }
+        check(name + " board", game, untilMove);
         removeGroupAt(game->currentGame(), {0, 0});
         ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
         frames(60);  // the undo button rises
-        check(name + " board after a move", game);
+        check(name + " board after a move", game, untilTarget);
 
         game->onClickOptionButton();
         frame();
-        check(name + " option panel", game);
+        check(name + " option panel", game, untilTarget);
         const std::pair<const char*, void (GameScene::*)()> panels[] = {{" new game panel", &GameScene::createNewGameMenu},
                                                                         {" next level panel", &GameScene::nextLevel},
                                                                         {" game over panel", &GameScene::gameOver}};
         for (const auto& [panel, show] : panels) {
             game->removeChild(game->panel(), true);
             (game->*show)();
-            check(name + panel, game);
+            check(name + panel, game, untilTarget);
         }
     }
 
@@ -315,7 +356,11 @@ TEST_P(OnScreenTest, TheClassicBoardAndTheGamePanels) {
     ASSERT_TRUE(saveResumableGame(kClassic, stripes(), 1000000, 0));
     GameScene* game = show<GameScene>(GameScene::scene);
     ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
-    check("Classic board, target reached", game);
+    auto* classic = static_cast<NormalBoardLayer*>(game->currentGame());
+    std::vector<KeptOff> keptOff{{classic->undoButton(), Edge::Right}};  // no move yet
+    // The bottom banner makes room below for the completed banner; a long screen has room for both.
+    if (!GameControl::sharedGameControl()->isLongScreen()) keptOff.push_back({classic->bottomBannerLayer(), Edge::Bottom});
+    check("Classic board, target reached", game, keptOff);
     expectNothingCut();
     EXPECT_EQ(screensChecked, 7);
 }
@@ -360,7 +405,10 @@ protected:
 
 TEST_F(EndlessTopBarPixelTest, ThePillsEndClearOfTheScreensRightEdge) {
     // The two pills drawn alone on black: each row of theirs is lit up to their round right
-    // end, and the columns between that end and the edge of the frame stay black.
+    // end, and at least 12 of the frame's 750 columns, 5 points, stay black beyond it (the
+    // pills' box keeps 4 points clear of the edge, their art ends about 1 inside it); art
+    // closer to the edge reads as cut under the screen's round corner.
+    constexpr int kBlackColumns = 12;
     ASSERT_TRUE(saveResumableGame(kEndless, stripes(), 0, 0));
     app->director()->replaceScene(GameScene::scene());
     ASSERT_GT(framesUntil([] { return GameScene::sceneOnStage() && GameScene::sceneOnStage()->isBoardSettled(); }), 0);
@@ -380,6 +428,7 @@ TEST_F(EndlessTopBarPixelTest, ThePillsEndClearOfTheScreensRightEdge) {
 
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = app->window()->readPixels(width, height);
+    ASSERT_EQ(width, 750);
     const double pixelsPerPoint = width / app->director()->winSize().width;
     for (VXNode* pill : pills) {
         SCOPED_TRACE(nameOf(pill));
@@ -393,7 +442,7 @@ TEST_F(EndlessTopBarPixelTest, ThePillsEndClearOfTheScreensRightEdge) {
                 if (p[0] + p[1] + p[2] > 3 * 24) lastLit = std::max(lastLit, x);
             }
         ASSERT_GT(lastLit, width / 2) << "the pill is drawn";
-        EXPECT_GE(width - 1 - lastLit, BoardLayer::kScreenEdgeGap * pixelsPerPoint)
+        EXPECT_GE(width - 1 - lastLit, kBlackColumns)
             << "the pill's last lit column " << lastLit << " of " << width;
     }
 }
