@@ -1,15 +1,18 @@
-// Reading binary property lists: lists within the limits in time linear in their values
-// (arrays and dictionaries alike), and the lists no real file has refused before libplist
-// reads them, however much they would expand to.
+// Reading property lists: lists within the limits in time linear in their values (binary
+// arrays and dictionaries, XML arrays alike), and the lists no real file has refused before
+// libplist reads them, however much they would expand to.
 //
-// Last figures (Release; 8-core EPYC VM shared with other builds, load 10-12; mean of 3
-// repetitions, CPU):
-//   an array of 65,535 elements             6.2 ms  (95 ns an element)
-//   a dictionary of 32,767 entries         13.3 ms  (400 ns an entry)
-//   refused: 100,000 levels deep            1.5 us  (more objects than values allowed)
-//            50,000 levels deep              51 us
-//            22 and 24 levels of sharing    2.1 us
-//            100,000 references            221 us
+// Last figures (Release; 8-core EPYC VM, quiet, load 1; mean of 3 repetitions, CPU):
+//   an array of 65,535 elements             7.2 ms  (110 ns an element)
+//   a dictionary of 32,767 entries         14.4 ms  (434 ns an entry)
+//   an XML array of 65,535 trues           16.1 ms  (242 ns a value)
+//   refused: 100,000 levels deep            2.1 us  (more objects than values allowed)
+//            50,000 levels deep              93 us
+//            22 and 24 levels of sharing    2.8 and 2.2 us
+//            100,000 references            234 us
+//            references, offsets or counts
+//            wider than 8 bytes             1.6-1.7 us  (malformed)
+//            16 MB of XML trues             680 us  (counted up to the value limit)
 
 // STD
 #include <cstdio>
@@ -89,22 +92,34 @@ void BM_PropertyListWideDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyListWideDictionary)->RangeMultiplier(4)->Range(1024, 32767)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
+/// Argument: the trues of an XML array, each one value.
+void BM_PropertyListWideXml(benchmark::State& state) {
+    const std::string text = plisttest::wideXmlList(uint64_t(state.range(0)));
+    readEach(state, {text.begin(), text.end()});
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PropertyListWideXml)->RangeMultiplier(4)->Range(1024, 65535)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
 /// Argument: an index into the lists below, which are all refused.
 void BM_PropertyListHostile(benchmark::State& state) {
     struct Hostile {
-        const char* name;
+        std::string name;
         std::vector<uint8_t> bytes;
     };
-    static const std::vector<Hostile> lists = {
-        {"deep 100000", plisttest::deepList(100000)},   {"deep 50000", plisttest::deepList(50000)},
-        {"shared 22", plisttest::sharedList(22)},       {"shared 24", plisttest::sharedList(24)},
-        {"wide 100000", plisttest::wideList(100000)},
-    };
+    static const std::vector<Hostile> lists = [] {
+        std::vector<Hostile> all = {
+            {"deep 100000", plisttest::deepList(100000)}, {"deep 50000", plisttest::deepList(50000)},
+            {"shared 22", plisttest::sharedList(22)},     {"shared 24", plisttest::sharedList(24)},
+            {"wide 100000", plisttest::wideList(100000)},
+        };
+        for (const plisttest::NamedList& list : plisttest::listsOnceLeftToLibplist()) all.push_back({list.name, list.make()});
+        return all;
+    }();
     const Hostile& hostile = lists.at(size_t(state.range(0)));
     state.SetLabel(hostile.name);
     const ErrorsToNull quiet;
     readEach(state, hostile.bytes);
 }
-BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

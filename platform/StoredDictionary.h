@@ -7,6 +7,7 @@
 // reader starts afresh.
 
 // STD
+#include <cstdint>
 #include <string>
 
 // Platform
@@ -14,9 +15,15 @@
 
 namespace platform {
 
+/// The most a stored dictionary may hold on disk. Far above any real one (settings, scores
+/// and the store's records take a few kilobytes): a larger file is none of ours, and is
+/// refused before it is read.
+constexpr uint64_t kMaxStoredDictionaryBytes = 1024 * 1024;
+
 /// The dictionary stored at path. None, silently, when nothing is there to read
 /// (nothingToReadAt); none with one line when what is there is no dictionary: "<reader>:
-/// cannot read '<path>' (<why>); starting afresh" when it is no list (PropertyList::fromFile),
+/// cannot read '<path>' (<why>); starting afresh" when it is no list (PropertyList::fromMemory)
+/// or holds more than kMaxStoredDictionaryBytes,
 /// "<reader>: '<path>' holds no dictionary; starting afresh" when it is a list of another kind.
 PropertyList readStoredDictionary(const std::string& path, const char* reader);
 

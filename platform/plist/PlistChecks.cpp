@@ -21,89 +21,113 @@ uint64_t readBigEndian(const uint8_t* bytes, size_t size) {
     return value;
 }
 
-// What the walk of a binary list reads of its layout. Only what it needs is checked: the rest
-// of its structural faults are left for libplist to refuse.
+// A binary list's layout, read in the forms its writers use and nothing else: offsets and
+// references of one to eight bytes, counts as integers of one to eight bytes, and the markers
+// of the kinds libplist reads. libplist reads more on a guess (of a size past eight bytes, the
+// last eight), so a walk that gave up on those would leave them to it unchecked.
 struct BinaryList {
+    static constexpr size_t kHeader = 8, kTrailer = 32;
+
     const uint8_t* bytes;
-    size_t length;
     size_t offsetSize;     // bytes an entry of the offset table takes
     size_t referenceSize;  // bytes a reference from a container to an object takes
     uint64_t objects;
     uint64_t top;
-    uint64_t table;  // where the offset table starts
+    uint64_t table;  // where the offset table starts; objects lie between the header and it
 
-    /// The layout of a binary list; nullopt when bytes are not one or its trailer does not fit.
+    /// The layout of a binary list; nullopt when its trailer is of no form read.
     static std::optional<BinaryList> of(const uint8_t* bytes, size_t length) {
-        constexpr size_t kHeader = 8, kTrailer = 32;
-        if (length < kHeader + kTrailer || std::memcmp(bytes, "bplist00", kHeader) != 0) return std::nullopt;
+        if (length < kHeader + kTrailer) return std::nullopt;
         const uint8_t* trailer = bytes + length - kTrailer;
-        BinaryList list{bytes, length, trailer[6], trailer[7], readBigEndian(trailer + 8, 8),
-                        readBigEndian(trailer + 16, 8), readBigEndian(trailer + 24, 8)};
-        if (list.offsetSize < 1 || list.offsetSize > 8 || list.referenceSize < 1 || list.referenceSize > 8 ||
-            list.objects > length || list.table > length || list.objects * list.offsetSize > length - list.table)
+        const BinaryList list{bytes, trailer[6], trailer[7], readBigEndian(trailer + 8, 8), readBigEndian(trailer + 16, 8),
+                              readBigEndian(trailer + 24, 8)};
+        const uint64_t tableEnd = length - kTrailer;
+        const auto readable = [](size_t size) { return size >= 1 && size <= 8; };
+        const bool sized = readable(list.offsetSize) && readable(list.referenceSize);
+        if (!sized || list.top >= list.objects || list.table < kHeader || list.table >= tableEnd ||
+            list.objects > (tableEnd - list.table) / list.offsetSize)
             return std::nullopt;
         return list;
     }
 
-    /// Where object i starts; length or beyond when outside the bytes.
-    uint64_t offsetOf(uint64_t i) const { return readBigEndian(bytes + table + i * offsetSize, offsetSize); }
+    /// What an object holds beyond its marker: the bytes or UTF-16 units of a string or data
+    /// object, which libplist copies (as UTF-8, at most three bytes a unit), and whether a
+    /// string holds a NUL, which libplist cuts short or keeps whole; the references of an
+    /// array, set or dictionary (a dictionary's keys, then its values).
+    struct Contents {
+        uint64_t textSize = 0;
+        bool holdsNul = false;
+        uint64_t referencesStart = 0;
+        uint64_t references = 0;
+    };
 
-    /// The count of the object at offset (elements, entries or characters) and where its
-    /// contents start; false when the count does not fit in the bytes.
-    bool countAt(uint64_t offset, uint64_t& count, uint64_t& start) const {
-        count = bytes[offset] & 0x0F;
-        start = offset + 1;
+    /// The contents of object i; nullopt when it does not lie whole between the header and
+    /// the table or is of no form read.
+    std::optional<Contents> contentsOf(uint64_t i) const {
+        const uint64_t at = readBigEndian(bytes + table + i * offsetSize, offsetSize);
+        if (at < kHeader || at >= table) return std::nullopt;
+        const uint8_t kind = bytes[at] >> 4, low = bytes[at] & 0x0F;
+        // A value of a known form and size, whose bytes follow its marker.
+        const auto fixed = [&](bool known, uint64_t size) {
+            return known && size <= table - at - 1 ? std::optional<Contents>(Contents{}) : std::nullopt;
+        };
+        switch (kind) {
+        case 0x0:  // false, true
+            return fixed(low == 0x8 || low == 0x9, 0);
+        case 0x1:  // an integer of 1, 2, 4, 8 or 16 bytes
+            return fixed(low <= 4, uint64_t(1) << low);
+        case 0x2:  // a real of 4 or 8 bytes
+            return fixed(low == 2 || low == 3, uint64_t(1) << low);
+        case 0x3:  // a date
+            return fixed(low == 3, 8);
+        case 0x8:  // a UID of 1 to 16 bytes
+            return fixed(true, uint64_t(low) + 1);
+        case 0x4:  // data, an ASCII or a UTF-16 string
+        case 0x5:
+        case 0x6: {
+            const uint64_t unit = kind == 0x6 ? 2 : 1;
+            uint64_t count = 0, start = 0;
+            if (!countAt(at, count, start) || count > (table - start) / unit) return std::nullopt;
+            Contents text{count};
+            if (kind == 0x4) return text;
+            for (uint64_t c = start; c < start + count * unit && !text.holdsNul; c += unit)
+                text.holdsNul = bytes[c] == 0 && (unit == 1 || bytes[c + 1] == 0);
+            return text;
+        }
+        case 0xA:  // an array, a set, a dictionary
+        case 0xC:
+        case 0xD: {
+            uint64_t count = 0, start = 0;
+            if (!countAt(at, count, start)) return std::nullopt;
+            const uint64_t room = (table - start) / referenceSize;
+            if (count > room || (kind == 0xD && count > room / 2)) return std::nullopt;
+            return Contents{0, false, start, kind == 0xD ? 2 * count : count};
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    /// Reference i of contents: an object's index; nullopt past the table's objects.
+    std::optional<uint64_t> referenceAt(const Contents& contents, uint64_t i) const {
+        const uint64_t object = readBigEndian(bytes + contents.referencesStart + i * referenceSize, referenceSize);
+        return object < objects ? std::optional<uint64_t>(object) : std::nullopt;
+    }
+
+private:
+    /// The count of the object whose marker is at `at` (elements, entries, characters or bytes)
+    /// and where its contents start: the marker's low half, or, when that is 0xF, an integer
+    /// object of 1 to 8 bytes after it. False for an integer of another size.
+    bool countAt(uint64_t at, uint64_t& count, uint64_t& start) const {
+        count = bytes[at] & 0x0F;
+        start = at + 1;
         if (count != 0x0F) return true;
-        // The count follows as an integer object.
-        if (start >= length || bytes[start] >> 4 != 0x1) return false;
-        const size_t size = size_t(1) << (bytes[start] & 0x0F);
-        if (size > 8 || size > length - start - 1) return false;
-        count = readBigEndian(bytes + start + 1, size);
+        if (start >= table || bytes[start] >> 4 != 0x1 || (bytes[start] & 0x0F) > 3) return false;
+        const uint64_t size = uint64_t(1) << (bytes[start] & 0x0F);
+        if (size > table - start - 1) return false;
+        count = readBigEndian(bytes + start + 1, size_t(size));
         start += 1 + size;
         return true;
-    }
-
-    /// The references a container holds (a dictionary's keys, then its values).
-    struct References {
-        uint64_t start = 0;
-        uint64_t count = 0;
-    };
-    /// None for an object that is not an array, set or dictionary, or does not fit.
-    References referencesOf(uint64_t object) const {
-        const uint64_t offset = offsetOf(object);
-        if (offset >= length) return {};
-        const uint8_t kind = bytes[offset] >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return {};
-        uint64_t count = 0, start = 0;
-        if (!countAt(offset, count, start) || count > length) return {};
-        if (kind == 0xD) count *= 2;
-        if (count > (length - start) / referenceSize) return {};
-        return {start, count};
-    }
-    uint64_t referenceAt(const References& references, uint64_t i) const {
-        return readBigEndian(bytes + references.start + i * referenceSize, referenceSize);
-    }
-
-    /// What a string or data object holds: its bytes or UTF-16 units, which libplist copies
-    /// (as UTF-8, at most three bytes a unit), and whether a string holds a NUL, which libplist
-    /// cuts short or keeps whole. None for other kinds.
-    struct Text {
-        uint64_t size = 0;
-        bool holdsNul = false;
-    };
-    Text textOf(uint64_t object) const {
-        const uint64_t offset = offsetOf(object);
-        if (offset >= length) return {};
-        const uint8_t kind = bytes[offset] >> 4;
-        if (kind != 0x4 && kind != 0x5 && kind != 0x6) return {};  // data, ASCII or UTF-16 string
-        const uint64_t unit = kind == 0x6 ? 2 : 1;
-        uint64_t count = 0, start = 0;
-        if (!countAt(offset, count, start) || count > (length - start) / unit) return {};
-        Text text{count, false};
-        if (kind == 0x4) return text;
-        for (uint64_t at = start; at < start + count * unit && !text.holdsNul; at += unit)
-            text.holdsNul = bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0);
-        return text;
     }
 };
 
@@ -126,6 +150,13 @@ size_t skippedMarkupEnd(std::string_view text, size_t at) {
     return subset ? endOf("!", "]>") : endOf("!", ">");
 }
 
+// UTF-16 and UTF-32 text start with a byte-order mark or, without one, put a NUL beside the
+// first character.
+bool isWideText(std::string_view text) {
+    return text.starts_with("\xFE\xFF") || text.starts_with("\xFF\xFE") ||
+           (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
+}
+
 }  // namespace
 
 const char* describe(Fault fault) {
@@ -140,6 +171,10 @@ const char* describe(Fault fault) {
         return "an object refers to itself";
     case Fault::NulInString:
         return "a string holds a NUL character";
+    case Fault::MalformedBinary:
+        return "a malformed binary list";
+    case Fault::WideText:
+        return "XML text in UTF-16 or UTF-32, not UTF-8";
     case Fault::None:
         break;
     }
@@ -148,32 +183,40 @@ const char* describe(Fault fault) {
 static_assert(kMaxDepth == 256 && kMaxValues == 65536 && kMaxTextBytes == 8 << 20, "describe() names the limits");
 
 // libplist parses XML by recursion, so a list nested deep enough overflows the stack inside the
-// parse, before the tree can be checked. Counts the open array and dict elements of the text
-// first. Outside the markup libplist skips, strings cannot hold a '<', so only markup is counted.
+// parse, and it builds every element before the tree can be counted. Counts the elements and
+// the open arrays and dictionaries of the text first. Outside the markup libplist skips,
+// strings cannot hold a '<', so only markup is counted.
 Fault xmlTextFault(const char* text, size_t length) {
-    if (std::memchr(text, 0, length)) return Fault::NulInString;
     const std::string_view all(text, length);
+    if (isWideText(all)) return Fault::WideText;
+    if (all.find('\0') != std::string_view::npos) return Fault::NulInString;
+    // Whether tag starts with name, followed by what ends a name.
+    const auto named = [](std::string_view tag, std::string_view name) {
+        if (tag.size() <= name.size() || !tag.starts_with(name)) return false;
+        const char next = tag[name.size()];
+        return next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next));
+    };
+    uint32_t values = 0;
     int depth = 0;
+    size_t close = 0;  // the first '>' after the tag at hand: kept, so the text is searched once
     for (size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
         if (const size_t end = skippedMarkupEnd(all, at); end != std::string_view::npos) {
             at = end - 1;
             continue;
         }
         std::string_view tag = all.substr(at + 1);
-        const bool closing = tag.starts_with('/');
-        if (closing) tag.remove_prefix(1);
-        size_t name = tag.starts_with("array") ? 5 : tag.starts_with("dict") ? 4 : 0;
-        if (name == 0 || name == tag.size()) continue;
-        const char next = tag[name];
-        if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next))) continue;
-        if (closing) {
-            --depth;
+        const bool container = named(tag, "array") || named(tag, "dict");
+        if (tag.starts_with('/')) {
+            if (named(tag.substr(1), "array") || named(tag.substr(1), "dict")) --depth;
             continue;
         }
         // With no '>' left, no tag follows (and libplist refuses the text).
-        const size_t close = tag.find('>', name);
+        if (close <= at) close = all.find('>', at);
         if (close == std::string_view::npos) break;
-        if (tag[close - 1] != '/' && ++depth > kMaxDepth) return Fault::TooDeep;
+        // The wrapper holds the top value; every other element is a value or a key.
+        if (named(tag, "plist")) continue;
+        if (++values > kMaxValues) return Fault::TooManyValues;
+        if (container && all[close - 1] != '/' && ++depth > kMaxDepth) return Fault::TooDeep;
     }
     return Fault::None;
 }
@@ -182,10 +225,11 @@ Fault xmlTextFault(const char* text, size_t length) {
 // chain overflows its stack, and a short chain of arrays each holding the next twice expands
 // to millions of values. A depth-first walk from the top object without recursion, which
 // leaves each object once and remembers what it expands to and how deep it reaches, so every
-// reference is read once.
+// reference is read once. It reads each object it reaches whole and refuses the list at the
+// first it cannot read, so libplist is never handed an object the walk has not seen.
 Fault binaryListFault(const uint8_t* bytes, size_t length) {
     const std::optional<BinaryList> list = BinaryList::of(bytes, length);
-    if (!list || list->top >= list->objects) return Fault::None;
+    if (!list) return Fault::MalformedBinary;
     // Each object reached expands to at least one value: more objects than values would not
     // be reached, and bounding them bounds what is remembered of them.
     if (list->objects > kMaxValues) return Fault::TooManyValues;
@@ -202,8 +246,8 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
     std::vector<Object> objects(list->objects);
     struct Step {
         uint64_t object;
-        BinaryList::References references;
-        uint64_t next = 0;
+        BinaryList::Contents contents;
+        uint64_t next = 0;  // the reference read next
         Expansion expansion;
     };
     std::vector<Step> path;
@@ -218,21 +262,25 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
         if (path.size() + child.height > size_t(kMaxDepth)) return Fault::TooDeep;
         return Fault::None;
     };
-    // A leaf's expansion, or the fault of its text.
-    const auto leaf = [&](uint64_t object, Expansion& expansion) {
-        const BinaryList::Text text = list->textOf(object);
-        if (text.holdsNul) return Fault::NulInString;
-        if (text.size > kMaxTextBytes) return Fault::TooManyBytes;
-        expansion = {1, uint32_t(text.size), 0};
+    // Reads an object the walk reaches for the first time: its contents and what it expands
+    // to by itself, or the fault of either.
+    BinaryList::Contents contents;
+    const auto reach = [&](uint64_t object, Expansion& expansion) {
+        const std::optional<BinaryList::Contents> read = list->contentsOf(object);
+        if (!read) return Fault::MalformedBinary;
+        if (read->holdsNul) return Fault::NulInString;
+        if (read->textSize > kMaxTextBytes) return Fault::TooManyBytes;
+        contents = *read;
+        expansion = {1, uint32_t(read->textSize), 0};
         return Fault::None;
     };
-    Expansion top;
-    if (const Fault fault = leaf(list->top, top); fault != Fault::None) return fault;
-    path.push_back({list->top, list->referencesOf(list->top), 0, top});
-    objects[list->top].state = OnPath;
+    Object& top = objects[list->top];
+    if (const Fault fault = reach(list->top, top.expansion); fault != Fault::None) return fault;
+    path.push_back({list->top, contents, 0, top.expansion});
+    top.state = OnPath;
     for (;;) {
         Step& step = path.back();
-        if (step.next == step.references.count) {
+        if (step.next == step.contents.references) {
             const Step done = step;
             objects[done.object] = {done.expansion, Left};
             path.pop_back();
@@ -240,21 +288,16 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
             if (const Fault fault = addChild(done.expansion); fault != Fault::None) return fault;
             continue;
         }
-        const uint64_t child = list->referenceAt(step.references, step.next++);
-        // A reference past the table counts as one value; libplist refuses the list.
-        if (child >= list->objects) {
-            if (const Fault fault = addChild({}); fault != Fault::None) return fault;
-            continue;
-        }
-        Object& reached = objects[child];
+        const std::optional<uint64_t> child = list->referenceAt(step.contents, step.next++);
+        if (!child) return Fault::MalformedBinary;
+        Object& reached = objects[*child];
         if (reached.state == OnPath) return Fault::Cycle;
         if (reached.state == Unseen) {
-            if (const Fault fault = leaf(child, reached.expansion); fault != Fault::None) return fault;
-            const BinaryList::References references = list->referencesOf(child);
-            if (references.count > 0) {
+            if (const Fault fault = reach(*child, reached.expansion); fault != Fault::None) return fault;
+            if (contents.references > 0) {
                 if (path.size() > size_t(kMaxDepth)) return Fault::TooDeep;
                 reached.state = OnPath;
-                path.push_back({child, references, 0, {}});
+                path.push_back({*child, contents, 0, reached.expansion});
                 continue;
             }
             reached.state = Left;

@@ -21,19 +21,21 @@ constexpr uint32_t kMaxValues = PropertyList::kMaxValues;
 constexpr uint32_t kMaxTextBytes = PropertyList::kMaxTextBytes;
 
 /// Why a list is refused.
-enum class Fault { None, TooDeep, TooManyValues, TooManyBytes, Cycle, NulInString };
+enum class Fault { None, TooDeep, TooManyValues, TooManyBytes, Cycle, NulInString, MalformedBinary, WideText };
 /// The words of the log line that refuses a list for fault: "nesting deeper than 256".
 const char* describe(Fault fault);
 
-/// The fault of XML text: a NUL anywhere, or arrays and dictionaries opened deeper than
-/// kMaxDepth (comments, CDATA sections, processing instructions and declarations skipped,
-/// as libplist skips them).
+/// The fault of XML text: UTF-16 or UTF-32 text (libplist reads UTF-8 alone), a NUL
+/// anywhere, arrays and dictionaries opened deeper than kMaxDepth, or more than kMaxValues
+/// elements (comments, CDATA sections, processing instructions and declarations skipped, as
+/// libplist skips them).
 Fault xmlTextFault(const char* text, size_t length);
-/// The fault of a binary list, found by one walk over the objects reachable from its top
-/// one, each read once: an object that holds itself, nesting deeper than kMaxDepth, more
-/// than kMaxValues values (or more objects than that) or kMaxTextBytes bytes of strings and
-/// data once each object is expanded as often as it is held, a string with a NUL. None when
-/// the bytes are no binary list: libplist refuses those.
+/// The fault of bytes that start as a binary list, found by one walk over the objects
+/// reachable from its top one, each read once: any layout, count or marker the walk does not
+/// read exactly as libplist does (MalformedBinary), an object that holds itself, nesting
+/// deeper than kMaxDepth, more than kMaxValues values (or more objects than that) or
+/// kMaxTextBytes bytes of strings and data once each object is expanded as often as it is
+/// held, a string with a NUL. None only for a list walked whole.
 Fault binaryListFault(const uint8_t* bytes, size_t length);
 /// The fault of libplist's tree: nesting deeper than kMaxDepth, more than kMaxValues
 /// values, or a string or key holding a NUL (what the scans of the bytes cannot see). The

@@ -4,18 +4,21 @@
 // stands for a file it reads or writes at launch (settings, leaderboards, store, the
 // settings' overrides), or for the data directory itself, it plays on, exits with status 0
 // and says in one line what it could not use and why: for the directory, that line alone;
-// for a hostile list in place of such a file, that line alone too.
+// for a hostile list in place of such a file, that line alone too, and one for each file when
+// it stands in all of them.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 
 // Platform
 #include "platform/AtomicFile.h"
+#include "platform/StoredDictionary.h"
 #include "platform/services/LeaderboardService.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
@@ -204,6 +208,35 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileDataE2ETest, ::testing::ValuesIn(hostileRows()),
+                         [](const auto& info) { return info.param.name; });
+
+class HostileEverywhereE2ETest : public ::testing::TestWithParam<plisttest::NamedList> {};
+
+// The same list as every file read at launch: each reader says its own file's fault in its one
+// line (those larger than any data file are not read), and the launch says nothing else.
+TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
+    const std::vector<uint8_t> list = GetParam().make();
+    const std::string reason = list.size() > platform::kMaxStoredDictionaryBytes
+                                   ? "larger than " + std::to_string(platform::kMaxStoredDictionaryBytes) + " bytes"
+                                   : "a malformed binary list";
+    TemporaryDirectory data;
+    std::vector<std::string> expected;
+    for (const auto& [file, reader] : kLaunchFiles) {
+        const std::string path = data.file(file);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+        expected.push_back(reader + ": cannot read '" + path + "' (" + reason + "); starting afresh");
+    }
+    const std::string log = data.file("stderr.txt");
+    EXPECT_EQ(launch(data.path(), log, {}, 5), 0) << textOf(log);
+    std::vector<std::string> lines;
+    std::istringstream text(textOf(log));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(plisttest::listsOnceLeftToLibplist()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

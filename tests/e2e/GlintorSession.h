@@ -144,7 +144,9 @@ private:
         const std::string scriptPath = dataDir_ + "/script.txt";
         std::ofstream(scriptPath) << script_.str();
         script_.str("");
-        return std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen exec '") + glintorBinary() +
+        // The leak checker's list of suppressions is no line of the program's.
+        return std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" exec '") +
+               glintorBinary() +
                "' --headless --device " + std::string(profile_.name) + " --frames " + std::to_string(frames) +
                " --data-dir '" + dataDir_ + "' --screenshot '" + screenshot() + "' --script '" + scriptPath + "' 2>'" +
                dataDir_ + "/stderr.txt'";

@@ -21,6 +21,7 @@
 // Glintor
 #include "game/services/GameSaveFile.h"
 #include "tests/e2e/ScenePlay.h"
+#include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -67,6 +68,27 @@ TEST(SavesE2ETest, ASavedBoardWithNoMoveLeftEndsWithoutATap) {
         const Ref<GameStatus> saved = session.readSave(mode);
         ASSERT_NE(saved, nullptr);
         EXPECT_FALSE(saved->isResume());
+    }
+}
+
+// A list made to crash or exhaust its reader in place of the Classic save: entering Classic
+// deals a new game, and the one line says why the save was not read.
+TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
+    for (const plisttest::NamedList& hostile : plisttest::listsOnceLeftToLibplist()) {
+        SCOPED_TRACE(hostile.name);
+        const TemporaryDirectory temporary;
+        GlintorSession session(temporary.path());
+        const std::vector<uint8_t> list = hostile.make();
+        std::ofstream(session.savePath(0), std::ios::binary)
+            .write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+        enterMode(session, 0);
+        ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
+        const std::string reason = list.size() > GameSaveFile::kMaxFileSize
+                                       ? "larger than " + std::to_string(GameSaveFile::kMaxFileSize) + " bytes"
+                                       : "a malformed binary list";
+        EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"),
+                  "GameSaveFile: cannot read '" + session.savePath(0) + "' (" + reason + "); a new game starts\n");
+        EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";
     }
 }
 

@@ -33,6 +33,22 @@ TEST(StoredDictionaryTest, ReadsTheStoredDictionaryAndNothingSilentlyWhenThereIs
     EXPECT_EQ(platform::readStoredDictionary(path, "Reader"), list);
 }
 
+TEST(StoredDictionaryTest, AFileLargerThanAnyStoredDictionaryIsRefusedUnread) {
+    // A dictionary padded with spaces to the limit is read; one byte more is refused.
+    TemporaryDirectory directory;
+    const std::string path = directory.file("Stored.plist");
+    std::string text = "<plist><dict><key>Count</key><integer>3</integer></dict></plist>";
+    text.resize(platform::kMaxStoredDictionaryBytes, ' ');
+    writeBytes(path, bytesOfText(text));
+    EXPECT_EQ(platform::readStoredDictionary(path, "Reader")["Count"].asInteger(), 3);
+
+    writeBytes(path, bytesOfText(text + " "));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::readStoredDictionary(path, "Reader").isNone());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Reader: cannot read '" + path + "' (larger than 1048576 bytes); starting afresh\n");
+}
+
 class StoredDictionaryUnusableTest : public ::testing::TestWithParam<UnusablePath> {};
 
 TEST_P(StoredDictionaryUnusableTest, CountsAsUnreadableWithOneLineGivingTheReason) {

@@ -4,16 +4,28 @@
 // dates, nesting and widths no real list has.
 
 // STD
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace plisttest {
 
-/// value as a big-endian integer of size bytes, appended to out.
+/// value as a big-endian integer of size bytes (zeros above the eighth), appended to out.
 inline void appendBigEndian(std::vector<uint8_t>& out, uint64_t value, size_t size) {
-    for (size_t i = size; i-- > 0;) out.push_back(uint8_t(value >> (8 * i)));
+    for (size_t i = size; i-- > 0;) out.push_back(i < 8 ? uint8_t(value >> (8 * i)) : 0);
 }
+
+/// The widths of a hand-written list's numbers, in bytes: its references, its offsets, and
+/// the integer a container's count follows its marker as (0: a count under 15 in the marker,
+/// a larger one in four bytes). Writers use 1 to 8 bytes; more is what no writer makes.
+struct Widths {
+    size_t reference = 1;
+    size_t offset = 1;
+    size_t count = 0;
+};
 
 /// "bplist00", the objects in order (object top is the top one), the offset table and the
 /// trailer, with offsets of offsetSize bytes; references in the objects take referenceSize.
@@ -42,24 +54,26 @@ inline std::vector<uint8_t> binaryList(const std::vector<std::vector<uint8_t>>& 
 }
 
 /// A container object of kind (0xA an array, 0xD a dictionary) with count elements or entries,
-/// then the references (a dictionary's keys, then its values).
+/// then the references (a dictionary's keys, then its values), of referenceSize bytes; the
+/// count as Widths::count says.
 inline std::vector<uint8_t> containerObject(uint8_t kind, uint64_t count, const std::vector<uint64_t>& references,
-                                            size_t referenceSize) {
+                                            size_t referenceSize, size_t countSize = 0) {
     std::vector<uint8_t> object;
-    if (count < 15) {
+    if (countSize == 0 && count < 15) {
         object.push_back(uint8_t(kind << 4 | count));
     } else {
-        // The count follows as a four-byte integer object.
-        object = {uint8_t(kind << 4 | 0x0F), 0x12};
-        appendBigEndian(object, count, 4);
+        // The count follows as an integer object of 2^n bytes, marked 0x1n.
+        if (countSize == 0) countSize = 4;
+        object = {uint8_t(kind << 4 | 0x0F), uint8_t(0x10 | std::countr_zero(countSize))};
+        appendBigEndian(object, count, countSize);
     }
     for (uint64_t reference : references) appendBigEndian(object, reference, referenceSize);
     return object;
 }
 
 /// An array object holding the objects of the given indexes.
-inline std::vector<uint8_t> arrayObject(const std::vector<uint64_t>& elements, size_t referenceSize) {
-    return containerObject(0xA, elements.size(), elements, referenceSize);
+inline std::vector<uint8_t> arrayObject(const std::vector<uint64_t>& elements, size_t referenceSize, size_t countSize = 0) {
+    return containerObject(0xA, elements.size(), elements, referenceSize, countSize);
 }
 
 /// A data object of length zero bytes.
@@ -74,25 +88,58 @@ inline std::vector<uint8_t> dataObject(uint64_t length) {
 // stalled or spent gigabytes on.
 
 /// Arrays nested levels deep, each holding the next; the innermost holds the integer 7.
-inline std::vector<uint8_t> deepList(uint64_t levels) {
+inline std::vector<uint8_t> deepList(uint64_t levels, Widths widths = {4, 4}) {
     std::vector<std::vector<uint8_t>> objects;
-    for (uint64_t i = 0; i < levels; ++i) objects.push_back(arrayObject({i + 1}, 4));
+    for (uint64_t i = 0; i < levels; ++i) objects.push_back(arrayObject({i + 1}, widths.reference, widths.count));
     objects.push_back({0x10, 0x07});
-    return binaryList(objects, 4, 4);
+    return binaryList(objects, widths.reference, widths.offset);
 }
 
 /// levels objects, each an array holding the next twice, the last the integer 7: 2^(levels - 1)
 /// integers once expanded.
-inline std::vector<uint8_t> sharedList(uint64_t levels) {
+inline std::vector<uint8_t> sharedList(uint64_t levels, Widths widths = {}) {
     std::vector<std::vector<uint8_t>> objects;
-    for (uint64_t i = 0; i + 1 < levels; ++i) objects.push_back(arrayObject({i + 1, i + 1}, 1));
+    for (uint64_t i = 0; i + 1 < levels; ++i) objects.push_back(arrayObject({i + 1, i + 1}, widths.reference, widths.count));
     objects.push_back({0x10, 0x07});
-    return binaryList(objects);
+    return binaryList(objects, widths.reference, widths.offset);
 }
 
 /// One array holding count references to the integer 7.
 inline std::vector<uint8_t> wideList(uint64_t count) {
     return binaryList({arrayObject(std::vector<uint64_t>(count, 1), 1), {0x10, 0x07}}, 1, 4);
+}
+
+/// An XML list of one array holding count trues: count + 1 values in seven bytes a value.
+inline std::string wideXmlList(uint64_t count) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    text.reserve(text.size() + 7 * count + 32);
+    for (uint64_t i = 0; i < count; ++i) text += "<true/>";
+    return text + "</array></plist>";
+}
+
+/// A list named for what it is made of, made when asked for: some take megabytes.
+struct NamedList {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+/// A test case's parameter by its name.
+inline void PrintTo(const NamedList& list, std::ostream* out) { *out << list.name; }
+
+/// Lists that a check reading only the forms it knew passed on to libplist, which reads
+/// references, offsets and counts wider than eight bytes by their last eight (the deep ones
+/// crashed every read, the shared ones cost gigabytes), and XML whose values were counted only
+/// once libplist had parsed them all (16 MB of them: 2.4 million trues).
+inline std::vector<NamedList> listsOnceLeftToLibplist() {
+    return {
+        {"DeepWithNineByteReferences", [] { return deepList(100000, {9, 4}); }},
+        {"DeepWithNineByteOffsets", [] { return deepList(100000, {4, 9}); }},
+        {"SharedWithNineByteReferences", [] { return sharedList(24, {9, 2}); }},
+        {"SharedWithSixteenByteCounts", [] { return sharedList(24, {1, 2, 16}); }},
+        {"SixteenMegabytesOfXml", [] {
+             const std::string xml = wideXmlList((16u << 20) / 7);
+             return std::vector<uint8_t>(xml.begin(), xml.end());
+         }},
+    };
 }
 
 }  // namespace plisttest

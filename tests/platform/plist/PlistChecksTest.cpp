@@ -22,6 +22,7 @@ using plisttest::binaryList;
 using plisttest::deepList;
 using plisttest::sharedList;
 using plisttest::wideList;
+using plisttest::Widths;
 
 namespace {
 
@@ -79,6 +80,12 @@ TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         {"binary, 257 levels deep", deepList(257), "(nesting deeper than 256)"},
         {"binary, a chain held again one level deeper", binaryList(again, 2, 2), "(nesting deeper than 256)"},
         // libplist expanded each of these to 2^21 and 2^23 integers: a gigabyte and more.
+        // libplist reads a reference, offset or count wider than eight bytes by its last eight:
+        // the same lists, with those, crashed every launch or cost gigabytes.
+        {"binary, 100000 levels deep, 9-byte references", deepList(100000, {9, 4}), "(a malformed binary list)"},
+        {"binary, 100000 levels deep, 9-byte offsets", deepList(100000, {4, 9}), "(a malformed binary list)"},
+        {"binary, 24 levels of shared 9-byte references", sharedList(24, {9, 2}), "(a malformed binary list)"},
+        {"binary, 24 levels of shared references, 16-byte counts", sharedList(24, {1, 2, 16}), "(a malformed binary list)"},
         {"binary, 22 levels of shared references", sharedList(22), "(more than 65536 values)"},
         {"binary, 24 levels of shared references", sharedList(24), "(more than 65536 values)"},
         {"binary, 100000 references in one array", wideList(100000), "(more than 65536 values)"},
@@ -127,11 +134,117 @@ TEST(PlistChecksTest, ListsUpToTheLimitsAreReadWhole) {
     EXPECT_TRUE(xml.isArray());
 }
 
-TEST(PlistChecksTest, AnXmlListOfMoreValuesThanAllowedIsRefused) {
-    std::string body = "<array>";
-    for (int i = 0; i < 65536; ++i) body += "<true/>";
-    body += "</array>";
-    const Read read = readAsFile(bytesOf(xmlList(body)), "Wide.plist");
-    EXPECT_TRUE(read.list.isNone());
-    EXPECT_NE(read.log.find("Wide.plist' (more than 65536 values)"), std::string::npos) << read.log;
+TEST(PlistChecksTest, AnXmlListIsCountedBeforeItIsParsed) {
+    // The top array and 65,535 trues are read; one more true is refused, whatever the text's size.
+    const PropertyList atTheLimit = readAsFile(bytesOf(plisttest::wideXmlList(65535)), "Wide.plist").list;
+    ASSERT_EQ(atTheLimit.size(), 65535u);
+    EXPECT_TRUE(atTheLimit[65534].asBool());
+    for (const uint64_t count : {65536u, 4u << 20}) {
+        SCOPED_TRACE(count);
+        const Read read = readAsFile(bytesOf(plisttest::wideXmlList(count)), "Wide.plist");
+        EXPECT_TRUE(read.list.isNone());
+        EXPECT_NE(read.log.find("Wide.plist' (more than 65536 values)"), std::string::npos) << read.log;
+    }
+}
+
+// What a list's writers never make, each alone in a list that is otherwise sound: libplist
+// reads some of it on a guess, and the check refuses it all rather than leave it to libplist.
+TEST(PlistChecksTest, FormsNoWriterMakesAreRefusedAsMalformed) {
+    const std::vector<uint8_t> seven = kInteger;
+    std::vector<uint8_t> sixteenByteCount = {0x5F, 0x14};
+    plisttest::appendBigEndian(sixteenByteCount, 1, 16);
+    sixteenByteCount.push_back('a');
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"references of 9 bytes", binaryList({arrayObject({1}, 9), seven}, 9, 1)},
+        {"offsets of 9 bytes", binaryList({arrayObject({1}, 1), seven}, 1, 9)},
+        {"offsets of no bytes", binaryList({arrayObject({1}, 1), seven}, 1, 0)},
+        {"references of no bytes", binaryList({arrayObject({}, 1), seven}, 0, 1)},
+        {"an array's count in 16 bytes", binaryList({arrayObject({1}, 1, 16), seven})},
+        {"a string's count in 16 bytes", binaryList({arrayObject({1}, 1), sixteenByteCount})},
+        {"an integer of 32 bytes", binaryList({arrayObject({1}, 1), std::vector<uint8_t>(33, 0x15)})},
+        {"a null", binaryList({arrayObject({1}, 1), {0x00}})},
+        {"a marker of no kind", binaryList({arrayObject({1}, 1), {0x70}})},
+        {"a reference past the objects", binaryList({arrayObject({2}, 1), seven})},
+        {"a string running into the offset table", binaryList({arrayObject({1}, 1), {0x5E, 'a'}})},
+        {"a top object past the objects", binaryList({arrayObject({1}, 1), seven}, 1, 1, 2)},
+        {"nothing but a trailer", binaryList({}, 1, 1)},
+    };
+    // An offset into the header, and a table inside the header.
+    cases.push_back({"an object in the header", binaryList({arrayObject({1}, 1), seven})});
+    cases.back().bytes[cases.back().bytes.size() - 32 - 1] = 0;
+    cases.push_back({"a table in the header", binaryList({arrayObject({1}, 1), seven})});
+    cases.back().bytes.back() = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = readAsFile(c.bytes, "Odd.plist");
+        EXPECT_TRUE(read.list.isNone());
+        EXPECT_NE(read.log.find("Odd.plist' (a malformed binary list)"), std::string::npos) << read.log;
+    }
+}
+
+// Every width writers use for references, offsets and counts, and every kind of value.
+TEST(PlistChecksTest, EveryFormWritersUseIsRead) {
+    for (size_t reference = 1; reference <= 8; ++reference)
+        for (size_t offset = 1; offset <= 8; ++offset) {
+            SCOPED_TRACE(testing::Message() << reference << "-byte references, " << offset << "-byte offsets");
+            const PropertyList list = readAsFile(binaryList({arrayObject({1}, reference), kInteger}, reference, offset), "w.plist").list;
+            EXPECT_EQ(list[0].asInteger(), 7);
+        }
+    for (const size_t count : {1, 2, 4, 8}) {
+        SCOPED_TRACE(testing::Message() << count << "-byte count");
+        EXPECT_EQ(readAsFile(binaryList({arrayObject({1}, 1, count), kInteger}), "c.plist").list[0].asInteger(), 7);
+    }
+    std::vector<uint8_t> large = {0x14};  // 2^64 - 1, in the 16 bytes writers give integers past 2^63
+    plisttest::appendBigEndian(large, 0, 8);
+    plisttest::appendBigEndian(large, ~uint64_t(0), 8);
+    const std::vector<std::vector<uint8_t>> values = {
+        {0x09}, {0x08}, kInteger, large, {0x22, 0x3F, 0xC0, 0x00, 0x00},      // true, false, 7, 2^64 - 1, 1.5f
+        {0x33, 0x41, 0xC2, 0x3A, 0xAE, 0x00, 0x00, 0x00, 0x00},              // a date
+        {0x42, 0xAB, 0xCD}, {0x52, 'h', 'i'}, {0x61, 0x00, 0xE9}, {0x80, 0x05},  // data, "hi", "é", UID 5
+        {0xC1, 0x03},                                                         // a set holding 7
+    };
+    std::vector<std::vector<uint8_t>> objects = {arrayObject({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 1)};
+    objects.insert(objects.end(), values.begin(), values.end());
+    const PropertyList list = readAsFile(binaryList(objects), "kinds.plist").list;
+    ASSERT_EQ(list.size(), 11u);
+    EXPECT_TRUE(list[0].asBool());
+    EXPECT_FALSE(list[1].asBool(true));
+    EXPECT_EQ(list[2].asInteger(), 7);
+    EXPECT_EQ(list[3].asString(), "18446744073709551615");
+    EXPECT_EQ(list[4].asReal(), 1.5);
+    EXPECT_EQ(list[5].kind(), PropertyList::Kind::Date);
+    EXPECT_EQ(list[6].asData(), (std::vector<uint8_t>{0xAB, 0xCD}));
+    EXPECT_EQ(list[7].asString(), "hi");
+    EXPECT_EQ(list[8].asString(), "\u00E9");
+    EXPECT_EQ(list[9].asInteger(), 5);
+    EXPECT_EQ(list[10][0].asInteger(), 7);
+}
+
+TEST(PlistChecksTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
+    const std::string text = xmlList("<array><true/></array>");
+    const auto widened = [&](const std::string& mark, size_t width, bool bigEndian) {
+        std::vector<uint8_t> bytes(mark.begin(), mark.end());
+        for (const char c : text)
+            for (size_t i = 0; i < width; ++i) bytes.push_back((bigEndian ? i == width - 1 : i == 0) ? uint8_t(c) : 0);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"UTF-16, little-endian, marked", widened("\xFF\xFE", 2, false)},
+        {"UTF-16, big-endian, marked", widened("\xFE\xFF", 2, true)},
+        {"UTF-16, big-endian, unmarked", widened("", 2, true)},
+        {"UTF-32, little-endian, unmarked", widened("", 4, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = readAsFile(c.bytes, "Wide.plist");
+        EXPECT_TRUE(read.list.isNone());
+        EXPECT_NE(read.log.find("Wide.plist' (XML text in UTF-16 or UTF-32, not UTF-8)"), std::string::npos) << read.log;
+    }
 }
