@@ -13,16 +13,9 @@ bool allOf(std::string_view text, int (*test)(int)) {
     return std::ranges::all_of(text, [test](unsigned char c) { return test(c) != 0; });
 }
 
-struct RegionLocalization {
-    std::string_view region;
-    std::string_view localization;
-};
-
-// Chinese without a script, by region; a region not listed gets English.
-constexpr RegionLocalization kChineseRegions[] = {
-    {"", "zh-Hans"}, {"CN", "zh-Hans"}, {"SG", "zh-Hans"},
-    {"TW", "zh-Hant"}, {"HK", "zh-Hant"}, {"MO", "zh-Hant"},
-};
+// Chinese of no script is read in Traditional characters in these regions, and in the
+// language's default, Simplified, in any other or none.
+constexpr std::string_view kTraditionalChineseRegions[] = {"TW", "HK", "MO"};
 
 std::string localizationOf(std::string_view locale) {
     // LANGUAGE may list several, separated by ':'; the first one is preferred.
@@ -30,8 +23,8 @@ std::string localizationOf(std::string_view locale) {
     if (name.language != "zh") return "en";
     if (name.script == "Hant" || name.script == "Hans") return "zh-" + std::string(name.script);
     if (!name.script.empty()) return "en";
-    const auto known = std::ranges::find(kChineseRegions, name.region, &RegionLocalization::region);
-    return known == std::end(kChineseRegions) ? "en" : std::string(known->localization);
+    const bool traditional = std::ranges::find(kTraditionalChineseRegions, name.region) != std::end(kTraditionalChineseRegions);
+    return traditional ? "zh-Hant" : "zh-Hans";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // region ("zh-Hant-HK", "zh-Hans_SG", "zh_CN@currency=CNY").
 // The preferred localization comes from the environment's locale (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG, first set wins): "zh-Hant" for a Hant script or the regions TW, HK and MO,
-// "zh-Hans" for a Hans script, the regions CN and SG or Chinese with no region, else "en" —
+// "zh-Hans" for a Hans script or Chinese of no script in any other region or none, else "en" —
 // the only localizations the game ships.
 
 // STD

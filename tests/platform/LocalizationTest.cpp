@@ -41,7 +41,10 @@ TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
         {"zh_SG:zh_TW", "zh_TW.UTF-8", "zh-Hans"},
         {nullptr, "zh-Hans-MO", "zh-Hans"},
         {nullptr, "zh_Hant_SG.UTF-8", "zh-Hant"},
-        {nullptr, "zh_MY", "en"},
+        // A region not named takes the language's default script.
+        {nullptr, "zh_MY", "zh-Hans"},
+        {nullptr, "zh_MY.UTF-8", "zh-Hans"},
+        {nullptr, "zh-US", "zh-Hans"},
         {nullptr, "zh-Latn", "en"},
         {nullptr, "zha_CN", "en"},
         {nullptr, "C", "en"},
