@@ -63,8 +63,8 @@ PropertyList PropertyList::ofDate(double secondsSince1970) {
     return PropertyList(std::in_place_type<Date>, Date{secondsSince1970 - kReferenceDateSince1970});
 }
 
-PropertyList PropertyList::fromFile(const std::string& path, std::string& refusal) {
-    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, kMaxBytes, refusal);
+PropertyList PropertyList::fromFile(const std::string& path, std::string& refusal, uint64_t maxBytes) {
+    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, maxBytes, refusal);
     return bytes ? fromMemory(bytes->data(), bytes->size(), path, refusal) : PropertyList();
 }
 

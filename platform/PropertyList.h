@@ -66,9 +66,9 @@ public:
     /// the UTF-8 one's: a value dropped is no refusal, and one log line names the key and origin.
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
-    /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read
-    /// or is no list.
-    static PropertyList fromFile(const std::string& path, std::string& refusal);
+    /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read,
+    /// holds more than maxBytes or is no list.
+    static PropertyList fromFile(const std::string& path, std::string& refusal, uint64_t maxBytes = kMaxBytes);
     static PropertyList fromFile(const std::string& path);
     /// The binary form ("bplist00"); empty (and one log line) for a none value.
     std::vector<uint8_t> toBinary() const;

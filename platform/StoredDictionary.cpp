@@ -2,14 +2,11 @@
 
 // STD
 #include <cerrno>
-#include <optional>
-#include <vector>
 
 // POSIX
 #include <sys/stat.h>
 
 // Platform
-#include "platform/FileContents.h"
 #include "platform/Log.h"
 #include "platform/UnusableDirectories.h"
 
@@ -39,8 +36,7 @@ bool nothingToReadAt(const std::string& path) {
 PropertyList readStoredDictionary(const std::string& path, const char* reader) {
     if (nothingToReadAt(path)) return {};
     std::string refusal;
-    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, kMaxStoredDictionaryBytes, refusal);
-    PropertyList list = bytes ? PropertyList::fromMemory(bytes->data(), bytes->size(), path, refusal) : PropertyList();
+    PropertyList list = PropertyList::fromFile(path, refusal, kMaxStoredDictionaryBytes);
     if (list.isDictionary()) return list;
     if (list.isNone())
         logLine("%s: cannot read '%s' (%s); starting afresh", reader, path.c_str(), refusal.c_str());

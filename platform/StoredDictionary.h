@@ -22,8 +22,8 @@ constexpr uint64_t kMaxStoredDictionaryBytes = 1024 * 1024;
 
 /// The dictionary stored at path. None, silently, when nothing is there to read
 /// (nothingToReadAt); none with one line when what is there is no dictionary: "<reader>:
-/// cannot read '<path>' (<why>); starting afresh" when it is no list (PropertyList::fromMemory)
-/// or holds more than kMaxStoredDictionaryBytes,
+/// cannot read '<path>' (<why>); starting afresh" when it is no list or holds more than
+/// kMaxStoredDictionaryBytes (PropertyList::fromFile),
 /// "<reader>: '<path>' holds no dictionary; starting afresh" when it is a list of another kind.
 PropertyList readStoredDictionary(const std::string& path, const char* reader);
 

@@ -264,8 +264,7 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
     };
     // Reads an object the walk reaches for the first time: its contents and what it expands
     // to by itself, or the fault of either.
-    BinaryList::Contents contents;
-    const auto reach = [&](uint64_t object, Expansion& expansion) {
+    const auto reach = [&](uint64_t object, BinaryList::Contents& contents, Expansion& expansion) {
         const std::optional<BinaryList::Contents> read = list->contentsOf(object);
         if (!read) return Fault::MalformedBinary;
         if (read->holdsNul) return Fault::NulInString;
@@ -274,8 +273,9 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
         expansion = {1, uint32_t(read->textSize), 0};
         return Fault::None;
     };
+    BinaryList::Contents contents;
     Object& top = objects[list->top];
-    if (const Fault fault = reach(list->top, top.expansion); fault != Fault::None) return fault;
+    if (const Fault fault = reach(list->top, contents, top.expansion); fault != Fault::None) return fault;
     path.push_back({list->top, contents, 0, top.expansion});
     top.state = OnPath;
     for (;;) {
@@ -293,7 +293,7 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
         Object& reached = objects[*child];
         if (reached.state == OnPath) return Fault::Cycle;
         if (reached.state == Unseen) {
-            if (const Fault fault = reach(*child, reached.expansion); fault != Fault::None) return fault;
+            if (const Fault fault = reach(*child, contents, reached.expansion); fault != Fault::None) return fault;
             if (contents.references > 0) {
                 if (path.size() > size_t(kMaxDepth)) return Fault::TooDeep;
                 reached.state = OnPath;

@@ -216,9 +216,7 @@ class HostileEverywhereE2ETest : public ::testing::TestWithParam<plisttest::Name
 // line (those larger than any data file are not read), and the launch says nothing else.
 TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     const std::vector<uint8_t> list = GetParam().make();
-    const std::string reason = list.size() > platform::kMaxStoredDictionaryBytes
-                                   ? "larger than " + std::to_string(platform::kMaxStoredDictionaryBytes) + " bytes"
-                                   : "a malformed binary list";
+    const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(list, platform::kMaxStoredDictionaryBytes);
     TemporaryDirectory data;
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {

@@ -142,4 +142,10 @@ inline std::vector<NamedList> listsOnceLeftToLibplist() {
     };
 }
 
+/// Why a reader of files of at most maxBytes refuses list, one of listsOnceLeftToLibplist():
+/// the file's size, or else the walk's refusal of its widths.
+inline std::string refusalOfListOnceLeftToLibplist(const std::vector<uint8_t>& list, uint64_t maxBytes) {
+    return list.size() > maxBytes ? "larger than " + std::to_string(maxBytes) + " bytes" : "a malformed binary list";
+}
+
 }  // namespace plisttest
