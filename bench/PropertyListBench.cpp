@@ -13,6 +13,9 @@
 //            references, offsets or counts
 //            wider than 8 bytes             1.6-1.7 us  (malformed)
 //            16 MB of XML trues             680 us  (counted up to the value limit)
+//            a megabyte of XML nested past
+//            the depth limit, each form     23-38 us  (the NUL check of the whole text,
+//                                                      then 257 levels; load 11-18)
 
 // STD
 #include <cstdio>
@@ -31,6 +34,7 @@
 
 // Glintor
 #include "tests/support/HandWrittenBinaryList.h"
+#include "tests/support/NestedXml.h"
 
 namespace {
 
@@ -121,5 +125,16 @@ void BM_PropertyListHostile(benchmark::State& state) {
     readEach(state, hostile.bytes);
 }
 BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+/// Argument: an index into plisttest::nestingForms(), each a megabyte of levels left open,
+/// refused at the first level past the depth limit.
+void BM_PropertyListNestedXml(benchmark::State& state) {
+    const plisttest::NestingForm form = plisttest::nestingForms().at(size_t(state.range(0)));
+    const std::string text = plisttest::nestedXmlOfSize(form, 1 << 20);
+    state.SetLabel(form.name);
+    const ErrorsToNull quiet;
+    readEach(state, {text.begin(), text.end()});
+}
+BENCHMARK(BM_PropertyListNestedXml)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

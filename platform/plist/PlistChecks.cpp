@@ -2,10 +2,8 @@
 
 // STD
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 // Platform
@@ -131,32 +129,6 @@ private:
     }
 };
 
-// The end of the markup libplist skips that starts at text[at] ('<'): comments, CDATA
-// sections, processing instructions and declarations (a DOCTYPE with its internal subset);
-// npos when none starts there. Where each ends follows libplist, so that no closing tag it
-// skips is counted.
-size_t skippedMarkupEnd(std::string_view text, size_t at) {
-    const std::string_view tag = text.substr(at + 1);
-    const auto endOf = [&](std::string_view opening, std::string_view closing) {
-        const size_t end = text.find(closing, at + 1 + opening.size());
-        return end == std::string_view::npos ? text.size() : end + closing.size();
-    };
-    if (tag.starts_with("!--")) return endOf("!--", "-->");
-    if (tag.starts_with("![CDATA[")) return endOf("![CDATA[", "]]>");
-    if (tag.starts_with('?')) return endOf("?", "?>");
-    if (!tag.starts_with('!')) return std::string_view::npos;
-    const size_t close = tag.find('>');
-    const bool subset = tag.substr(0, close).find('[') != std::string_view::npos;
-    return subset ? endOf("!", "]>") : endOf("!", ">");
-}
-
-// UTF-16 and UTF-32 text start with a byte-order mark or, without one, put a NUL beside the
-// first character.
-bool isWideText(std::string_view text) {
-    return text.starts_with("\xFE\xFF") || text.starts_with("\xFF\xFE") ||
-           (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
-}
-
 }  // namespace
 
 const char* describe(Fault fault) {
@@ -175,51 +147,16 @@ const char* describe(Fault fault) {
         return "a malformed binary list";
     case Fault::WideText:
         return "XML text in UTF-16 or UTF-32, not UTF-8";
+    case Fault::MalformedXml:
+        return "a malformed XML list";
+    case Fault::NotAList:
+        return "not a property list";
     case Fault::None:
         break;
     }
     return "";
 }
 static_assert(kMaxDepth == 256 && kMaxValues == 65536 && kMaxTextBytes == 8 << 20, "describe() names the limits");
-
-// libplist parses XML by recursion, so a list nested deep enough overflows the stack inside the
-// parse, and it builds every element before the tree can be counted. Counts the elements and
-// the open arrays and dictionaries of the text first. Outside the markup libplist skips,
-// strings cannot hold a '<', so only markup is counted.
-Fault xmlTextFault(const char* text, size_t length) {
-    const std::string_view all(text, length);
-    if (isWideText(all)) return Fault::WideText;
-    if (all.find('\0') != std::string_view::npos) return Fault::NulInString;
-    // Whether tag starts with name, followed by what ends a name.
-    const auto named = [](std::string_view tag, std::string_view name) {
-        if (tag.size() <= name.size() || !tag.starts_with(name)) return false;
-        const char next = tag[name.size()];
-        return next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next));
-    };
-    uint32_t values = 0;
-    int depth = 0;
-    size_t close = 0;  // the first '>' after the tag at hand: kept, so the text is searched once
-    for (size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
-        if (const size_t end = skippedMarkupEnd(all, at); end != std::string_view::npos) {
-            at = end - 1;
-            continue;
-        }
-        std::string_view tag = all.substr(at + 1);
-        const bool container = named(tag, "array") || named(tag, "dict");
-        if (tag.starts_with('/')) {
-            if (named(tag.substr(1), "array") || named(tag.substr(1), "dict")) --depth;
-            continue;
-        }
-        // With no '>' left, no tag follows (and libplist refuses the text).
-        if (close <= at) close = all.find('>', at);
-        if (close == std::string_view::npos) break;
-        // The wrapper holds the top value; every other element is a value or a key.
-        if (named(tag, "plist")) continue;
-        if (++values > kMaxValues) return Fault::TooManyValues;
-        if (container && all[close - 1] != '/' && ++depth > kMaxDepth) return Fault::TooDeep;
-    }
-    return Fault::None;
-}
 
 // libplist expands an object once for each container holding it, recursing as it goes: a deep
 // chain overflows its stack, and a short chain of arrays each holding the next twice expands

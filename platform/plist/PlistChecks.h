@@ -21,15 +21,12 @@ constexpr uint32_t kMaxValues = PropertyList::kMaxValues;
 constexpr uint32_t kMaxTextBytes = PropertyList::kMaxTextBytes;
 
 /// Why a list is refused.
-enum class Fault { None, TooDeep, TooManyValues, TooManyBytes, Cycle, NulInString, MalformedBinary, WideText };
+enum class Fault {
+    None, TooDeep, TooManyValues, TooManyBytes, Cycle, NulInString, MalformedBinary, WideText, MalformedXml, NotAList
+};
 /// The words of the log line that refuses a list for fault: "nesting deeper than 256".
 const char* describe(Fault fault);
 
-/// The fault of XML text: UTF-16 or UTF-32 text (libplist reads UTF-8 alone), a NUL
-/// anywhere, arrays and dictionaries opened deeper than kMaxDepth, or more than kMaxValues
-/// elements (comments, CDATA sections, processing instructions and declarations skipped, as
-/// libplist skips them).
-Fault xmlTextFault(const char* text, size_t length);
 /// The fault of bytes that start as a binary list, found by one walk over the objects
 /// reachable from its top one, each read once: any layout, count or marker the walk does not
 /// read exactly as libplist does (MalformedBinary), an object that holds itself, nesting

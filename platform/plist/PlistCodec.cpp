@@ -17,6 +17,7 @@
 #include "platform/PropertyList.h"
 #include "platform/plist/PlistChecks.h"
 #include "platform/plist/PlistNodes.h"
+#include "platform/plist/PlistXmlScan.h"
 #include "platform/plist/Utf8Text.h"
 
 namespace platform {
@@ -184,13 +185,12 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     if (length > kMaxBytes) return refused(refusal, largerThan(kMaxBytes));
     const bool binary = length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
     const Fault before = binary ? binaryListFault(static_cast<const uint8_t*>(bytes), length)
-                                : xmlTextFault(static_cast<const char*>(bytes), length);
+                                : countXmlText(static_cast<const char*>(bytes), length).fault;
     if (before != Fault::None) return refused(refusal, describe(before));
     plist_t raw = nullptr;
     plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
     PlistOwner root(raw);
-    constexpr const char* kNoList = "not a property list";
-    if (!root) return refused(refusal, kNoList);
+    if (!root) return refused(refusal, describe(Fault::NotAList));
     // Checked before any key or string is read; the conversion's recursion stays bounded.
     if (const Fault fault = treeFault(root.get()); fault != Fault::None) return refused(refusal, describe(fault));
     PropertyListCodec::Reading reading;
@@ -198,7 +198,7 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     // Bounded before libplist parses a binary list; an XML one holds no more than its text.
     if (reading.textBytes > kMaxTextBytes) return refused(refusal, describe(Fault::TooManyBytes));
     // A top value of no kind we read (libplist's null) is no list either.
-    if (list.isNone()) return refused(refusal, kNoList);
+    if (list.isNone()) return refused(refusal, describe(Fault::NotAList));
     if (reading.dropped > 0)
         logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
                 origin.c_str(), reading.firstDropped.c_str(),

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@
 // Test support
 #include "tests/support/CaseName.h"
 #include "tests/support/HandWrittenBinaryList.h"
+#include "tests/support/NestedXml.h"
 #include "tests/support/Paths.h"
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -179,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataE2ETest, ::testing::ValuesIn(rows()),
 /// One launch: a hostile list as a file the game reads at launch.
 struct HostileRow {
     std::string name;
-    std::vector<uint8_t> list;
-    std::string reason;  ///< why the reader refuses it
+    std::function<std::vector<uint8_t>()> make;  ///< the list, made only for its own launch
+    std::string reason;                          ///< why the reader refuses it
     std::string file;
     std::string reader;
 };
@@ -188,22 +190,38 @@ struct HostileRow {
 std::vector<HostileRow> hostileRows() {
     std::vector<HostileRow> table;
     for (const auto& [file, reader] : kLaunchFiles) {
-        table.push_back({"DeepListAs" + reader, plisttest::deepList(300), "nesting deeper than 256", file, reader});
-        table.push_back({"SharedReferencesAs" + reader, plisttest::sharedList(24), "more than 65536 values", file, reader});
+        table.push_back({"DeepListAs" + reader, [] { return plisttest::deepList(300); }, "nesting deeper than 256", file,
+                         reader});
+        table.push_back({"SharedReferencesAs" + reader, [] { return plisttest::sharedList(24); }, "more than 65536 values", file,
+                         reader});
     }
+    // Nearly a megabyte of levels as settings or scores, in XML that a count reading tags
+    // otherwise than libplist does once let through: libplist built them all (100,000 and
+    // more) and freed them by recursion, ending every launch.
+    for (const plisttest::NestingForm& form : plisttest::nestingForms())
+        for (const auto& [file, reader] : {kLaunchFiles[0], kLaunchFiles[1]})
+            table.push_back({std::string(form.name) + "As" + reader,
+                             [form] {
+                                 const std::string text =
+                                     plisttest::nestedXmlOfSize(form, platform::kMaxStoredDictionaryBytes - 64);
+                                 return std::vector<uint8_t>(text.begin(), text.end());
+                             },
+                             "nesting deeper than 256", file, reader});
     return table;
 }
 
 class HostileDataE2ETest : public ::testing::TestWithParam<HostileRow> {};
 
 // A list made to crash or exhaust its reader, put by a hostile disk in place of a file read at
-// launch: the reader refuses it and says so, and that is all the launch says.
+// launch: the reader refuses it and says so, and that is all the launch says, on no more
+// stack than a launch that reads nothing of the kind takes (2 MB).
 TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
     const HostileRow& row = GetParam();
     TemporaryDirectory data;
     const std::string path = data.file(row.file), log = data.file("stderr.txt");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(row.list.data()), std::streamsize(row.list.size()));
-    EXPECT_EQ(launch(data.path(), log, {}, 5), 0) << textOf(log);
+    const std::vector<uint8_t> list = row.make();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+    EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
     EXPECT_EQ(textOf(log), row.reader + ": cannot read '" + path + "' (" + row.reason + "); starting afresh\n");
 }
 
@@ -216,7 +234,8 @@ class HostileEverywhereE2ETest : public ::testing::TestWithParam<plisttest::Name
 // line (those larger than any data file are not read), and the launch says nothing else.
 TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     const std::vector<uint8_t> list = GetParam().make();
-    const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(list, platform::kMaxStoredDictionaryBytes);
+    const std::string reason =
+        plisttest::refusalOfListOnceLeftToLibplist(GetParam(), list, platform::kMaxStoredDictionaryBytes);
     TemporaryDirectory data;
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {

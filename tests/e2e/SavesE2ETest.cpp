@@ -83,7 +83,7 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
             .write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
         enterMode(session, 0);
         ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
-        const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(list, GameSaveFile::kMaxFileSize);
+        const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(hostile, list, GameSaveFile::kMaxFileSize);
         EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"),
                   "GameSaveFile: cannot read '" + session.savePath(0) + "' (" + reason + "); a new game starts\n");
         EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";

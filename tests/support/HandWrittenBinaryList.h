@@ -121,6 +121,7 @@ inline std::string wideXmlList(uint64_t count) {
 struct NamedList {
     const char* name;
     std::vector<uint8_t> (*make)();
+    const char* refusal;  ///< why a reader that reads it refuses it
 };
 /// A test case's parameter by its name.
 inline void PrintTo(const NamedList& list, std::ostream* out) { *out << list.name; }
@@ -131,21 +132,24 @@ inline void PrintTo(const NamedList& list, std::ostream* out) { *out << list.nam
 /// once libplist had parsed them all (16 MB of them: 2.4 million trues).
 inline std::vector<NamedList> listsOnceLeftToLibplist() {
     return {
-        {"DeepWithNineByteReferences", [] { return deepList(100000, {9, 4}); }},
-        {"DeepWithNineByteOffsets", [] { return deepList(100000, {4, 9}); }},
-        {"SharedWithNineByteReferences", [] { return sharedList(24, {9, 2}); }},
-        {"SharedWithSixteenByteCounts", [] { return sharedList(24, {1, 2, 16}); }},
-        {"SixteenMegabytesOfXml", [] {
+        {"DeepWithNineByteReferences", [] { return deepList(100000, {9, 4}); }, "a malformed binary list"},
+        {"DeepWithNineByteOffsets", [] { return deepList(100000, {4, 9}); }, "a malformed binary list"},
+        {"SharedWithNineByteReferences", [] { return sharedList(24, {9, 2}); }, "a malformed binary list"},
+        {"SharedWithSixteenByteCounts", [] { return sharedList(24, {1, 2, 16}); }, "a malformed binary list"},
+        {"SixteenMegabytesOfXml",
+         [] {
              const std::string xml = wideXmlList((16u << 20) / 7);
              return std::vector<uint8_t>(xml.begin(), xml.end());
-         }},
+         },
+         "more than 65536 values"},
     };
 }
 
-/// Why a reader of files of at most maxBytes refuses list, one of listsOnceLeftToLibplist():
-/// the file's size, or else the walk's refusal of its widths.
-inline std::string refusalOfListOnceLeftToLibplist(const std::vector<uint8_t>& list, uint64_t maxBytes) {
-    return list.size() > maxBytes ? "larger than " + std::to_string(maxBytes) + " bytes" : "a malformed binary list";
+/// Why a reader of files of at most maxBytes refuses bytes, made by list: the file's size, or
+/// else the list's own fault.
+inline std::string refusalOfListOnceLeftToLibplist(const NamedList& list, const std::vector<uint8_t>& bytes,
+                                                   uint64_t maxBytes) {
+    return bytes.size() > maxBytes ? "larger than " + std::to_string(maxBytes) + " bytes" : list.refusal;
 }
 
 }  // namespace plisttest
