@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -22,6 +20,8 @@
 
 // Glintor
 #include "platform/Log.h"
+#include "platform/PathSet.h"
+#include "platform/RefusedFile.h"
 #include "platform/UnusableDirectories.h"
 
 namespace platform {
@@ -36,34 +36,22 @@ constexpr std::string_view kSuffix = ".partial";
 /// Fresh names tried when a clean-up elsewhere takes each new temporary file before its lock.
 constexpr int kCreateAttempts = 4;
 
-/// The paths whose last write failed and was logged; guarded by failuresLock().
-std::set<std::string, std::less<>>& failedPaths() {
-    static std::set<std::string, std::less<>> paths;
+/// The paths whose last write failed and was logged.
+PathSet& failedPaths() {
+    static PathSet paths;
     return paths;
-}
-std::mutex& failuresLock() {
-    static std::mutex lock;
-    return lock;
 }
 
 /// Logs a failed write of path unless its last write failed too, or its directory was said
 /// to be unusable.
 void reportFailure(const std::string& path, const char* what) {
     const int cause = errno;
-    if (isInUnusableDirectory(path)) return;
-    {
-        std::lock_guard<std::mutex> guard(failuresLock());
-        if (!failedPaths().insert(path).second) return;
-    }
+    if (isInUnusableDirectory(path) || !failedPaths().insert(path)) return;
     logLine("AtomicFile: %s '%s': %s; not logged again until a write there succeeds", what, path.c_str(),
             strerror(cause));
 }
 
-void reportSuccess(const std::string& path) {
-    std::lock_guard<std::mutex> guard(failuresLock());
-    // erase by key allocates nothing: the save after each move passes here.
-    if (!failedPaths().empty()) failedPaths().erase(path);
-}
+void reportSuccess(const std::string& path) { failedPaths().erase(path); }
 
 /// The target's name within name when name is one of our temporary files', else empty.
 std::string_view targetOfTemporary(std::string_view name) {
@@ -162,6 +150,8 @@ void AtomicWrite::discard() {
 }
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length) {
+    // Its reader's line said it stays: the player's data is there and nowhere else.
+    if (isHeldRefusedFile(path)) return false;
     AtomicWrite write(path);
     bool begun = write.begin();
     if (!begun && errno == ENOENT) {

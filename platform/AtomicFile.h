@@ -55,6 +55,8 @@ private:
 /// any old file untouched. A failure is logged once per path: the next failures of the same
 /// path are not, until one of its writes succeeds (a full disk fails every save alike). A
 /// failure in a directory said to be unusable (platform/UnusableDirectories.h) is not logged.
+/// A refused file that could not be kept aside (platform/RefusedFile.h) is never replaced:
+/// false, without a line, since its reader's line said so.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);
 
 /// Removes the temporary files that writes into directory left behind when their process

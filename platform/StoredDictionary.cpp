@@ -8,6 +8,7 @@
 
 // Platform
 #include "platform/Log.h"
+#include "platform/RefusedFile.h"
 #include "platform/UnusableDirectories.h"
 
 namespace platform {
@@ -33,15 +34,16 @@ bool nothingToReadAt(const std::string& path) {
     return stat(path.c_str(), &info) != 0 && (errno == ENOENT || failsWithItsUnusableDirectory(path));
 }
 
-PropertyList readStoredDictionary(const std::string& path, const char* reader) {
+PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal) {
     if (nothingToReadAt(path)) return {};
     std::string refusal;
     PropertyList list = PropertyList::fromFile(path, refusal, kMaxStoredDictionaryBytes);
     if (list.isDictionary()) return list;
+    const std::string kept = onRefusal == OnRefusal::KeepAside ? keepRefusedFile(path) : std::string();
     if (list.isNone())
-        logLine("%s: cannot read '%s' (%s); starting afresh", reader, path.c_str(), refusal.c_str());
+        logLine("%s: cannot read '%s' (%s); %sstarting afresh", reader, path.c_str(), refusal.c_str(), kept.c_str());
     else
-        logLine("%s: '%s' holds no dictionary; starting afresh", reader, path.c_str());
+        logLine("%s: '%s' holds no dictionary; %sstarting afresh", reader, path.c_str(), kept.c_str());
     return {};
 }
 

@@ -4,7 +4,8 @@
 // anything can stand in the file's place: a symlink loop, a directory, a fifo, a name too
 // long, a directory that cannot be searched, a list made to exhaust its reader. None of these
 // ends the program: each is said in one line naming the reader, the file and why, and the
-// reader starts afresh.
+// reader starts afresh. A refused file the program writes back is kept aside first
+// (platform/RefusedFile.h), so the fresh start's next write loses none of the player's data.
 
 // STD
 #include <cstdint>
@@ -20,12 +21,18 @@ namespace platform {
 /// refused before it is read.
 constexpr uint64_t kMaxStoredDictionaryBytes = 1024 * 1024;
 
+/// What becomes of a refused file: kept aside when the program writes the file back, left in
+/// place when only the player writes it (the settings' overrides).
+enum class OnRefusal { KeepAside, LeaveInPlace };
+
 /// The dictionary stored at path. None, silently, when nothing is there to read
 /// (nothingToReadAt); none with one line when what is there is no dictionary: "<reader>:
-/// cannot read '<path>' (<why>); starting afresh" when it is no list or holds more than
-/// kMaxStoredDictionaryBytes (PropertyList::fromFile),
-/// "<reader>: '<path>' holds no dictionary; starting afresh" when it is a list of another kind.
-PropertyList readStoredDictionary(const std::string& path, const char* reader);
+/// cannot read '<path>' (<why>); <kept>starting afresh" when it is no list or holds more
+/// than kMaxStoredDictionaryBytes (PropertyList::fromFile), "<reader>: '<path>' holds no
+/// dictionary; <kept>starting afresh" when it is a list of another kind. <kept> says where
+/// keepRefusedFile put it ("kept as '…/UserDefaults.refused.plist', "); it is empty, the
+/// file left in place, for OnRefusal::LeaveInPlace.
+PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal);
 
 /// Whether reading path is to say nothing: nothing is stored there yet, or it cannot be
 /// reached because its directory cannot, which the launch said in one line

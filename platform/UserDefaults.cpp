@@ -46,7 +46,7 @@ std::string UserDefaults::filePath() { return directory() + "/" + kFileName; }
 void UserDefaults::loadIfNeeded() const {
     if (_loaded) return;
     _loaded = true;
-    _values = readStoredDictionary(filePath(), "UserDefaults");
+    _values = readStoredDictionary(filePath(), "UserDefaults", OnRefusal::KeepAside);
     if (_values.isNone()) _values = PropertyList::newDictionary();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FileContents.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/RefusedFile.h"
 #include "platform/StoredDictionary.h"
 
 // Glintor
@@ -95,19 +96,23 @@ Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSl
     std::optional<platform::KeyedUnarchiver> top;
     if (const auto data = platform::contentsOfFile(path, kMaxFileSize, refusal))
         top = platform::KeyedUnarchiver::forReadingWithData(*data, path, refusal);
+    // The new game's first save would replace a refused file: it is kept aside first.
     if (!top) {
-        logLine("GameSaveFile: cannot read '%s' (%s); a new game starts", path.c_str(), refusal.c_str());
+        logLine("GameSaveFile: cannot read '%s' (%s); %sa new game starts", path.c_str(), refusal.c_str(),
+                platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
     const std::optional<platform::KeyedUnarchiver> fields = top->decoderForObject(baseName, "GameStatus");
     const std::string problem = fields ? problemWith(*fields, slot.boardSize) : "no saved game under " + baseName;
     if (!problem.empty()) {
-        logLine("GameSaveFile: '%s' is not a saved game (%s); a new game starts", path.c_str(), problem.c_str());
+        logLine("GameSaveFile: '%s' is not a saved game (%s); %sa new game starts", path.c_str(), problem.c_str(),
+                platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
     Ref<GameStatus> status = vxNew<GameStatus>([&](GameStatus& s) { return s.initWithCoder(*fields); });
     if (!status) {
-        logLine("GameSaveFile: '%s' could not be decoded; a new game starts", path.c_str());
+        logLine("GameSaveFile: '%s' could not be decoded; %sa new game starts", path.c_str(),
+                platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
     // A count out of range spoils nothing else: it is bounded and the game resumes.

@@ -15,8 +15,11 @@
 // "SavedMap" must be exactly n·n bytes of 0 … 9 and "ColorMap" nine 32-bit slots each 0
 // (unused) or a colour 1 … 9, the time a finite number within 0 … 1800, level and scores
 // integers. Anything else, a file that is too long or not an archive, reads as no saved
-// game with one log line. Level and scores outside 0 … their bound (which keeps the game's
-// arithmetic far from overflow) are bounded, with one log line, and the game resumes.
+// game with one log line, and the file is kept aside (platform/RefusedFile.h) before the new
+// game's first save could replace it: "GameSaveFile: cannot read '…/SavedGame-0-10-5.plist'
+// (not a keyed archive); kept as '…/SavedGame-0-10-5.refused.plist', a new game starts".
+// Level and scores outside 0 … their bound (which keeps the game's arithmetic far from
+// overflow) are bounded, with one log line, and the game resumes.
 // Main thread only.
 
 // STD
@@ -70,7 +73,7 @@ public:
     static bool saveFile(const GameStatus& status, const std::string& baseName,
                          const SaveSlot& slot = SaveSlot::current());
     /// The saved status with the slot's mode, size and colour count set; null when there
-    /// is no file or (one log line) when it is not a well-formed save for the slot.
+    /// is no file or (one log line, the file kept aside) when it is not a well-formed save for the slot.
     static Ref<GameStatus> loadFile(const std::string& baseName, const SaveSlot& slot = SaveSlot::current());
 
     /// Empty when fields hold a well-formed status for a board of side boardSize, else what is wrong.

@@ -34,7 +34,7 @@ LeaderboardService::LeaderboardService(std::string directory)
 }
 
 void LeaderboardService::load() {
-    const PropertyList file = readStoredDictionary(_path, "LeaderboardService");  // says why it reads none
+    const PropertyList file = readStoredDictionary(_path, "LeaderboardService", OnRefusal::KeepAside);  // says why it reads none
     if (file[kSignedInKey].kind() == PropertyList::Kind::Boolean && file[kSignedInKey].asBool())
         _state = SignInState::SignedIn;
     const PropertyList& scores = file[kScoresKey];

@@ -172,7 +172,7 @@ void LocalStoreService::readCatalogue() {
 }
 
 void LocalStoreService::load() {
-    const PropertyList file = readStoredDictionary(_path, "LocalStoreService");  // says why it reads none
+    const PropertyList file = readStoredDictionary(_path, "LocalStoreService", OnRefusal::KeepAside);  // says why it reads none
     for (std::string& identifier : readEntries(file[kOwnedKey], kOwnedKey, _path, identifierOf, "is not a product identifier",
                                                "are not product identifiers"))
         _owned.insert(std::move(identifier));

@@ -77,7 +77,8 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
             logLine("ServiceSettings: '%s' holds no dictionary", resourceFile.c_str());
         values = PropertyList::newDictionary();
     }
-    const PropertyList overrides = readStoredDictionary(overrideFile, "ServiceSettings");
+    // The player writes this file and the game never does: a refused one stays for them to mend.
+    const PropertyList overrides = readStoredDictionary(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
     for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
     return ServiceSettings(std::move(values));
 }

@@ -5,7 +5,8 @@
 // settings' overrides), or for the data directory itself, it plays on, exits with status 0
 // and says in one line what it could not use and why: for the directory, that line alone;
 // for a hostile list in place of such a file, that line alone too, and one for each file when
-// it stands in all of them.
+// it stands in all of them. What it refused is kept beside the file under the name the line
+// gives, whole, but the settings' overrides, which only the player writes, stay in place.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "platform/services/ServiceSettings.h"
 
 // Test support
+#include "tests/e2e/GlintorSession.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/NestedXml.h"
@@ -59,6 +62,35 @@ int launch(const std::string& directory, const std::string& log, const std::stri
 std::string textOf(const std::string& path) {
     std::ifstream file(path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+    const std::string text = textOf(path);
+    return {text.begin(), text.end()};
+}
+
+/// The name a refused file read at launch is kept under beside it; none for the settings'
+/// overrides, which the game never writes and leaves in place.
+std::string keptNameOf(const std::string& file) {
+    static const std::map<std::string, std::string> kept = {{"UserDefaults.plist", "UserDefaults.refused.plist"},
+                                                            {"Leaderboards.plist", "Leaderboards.refused.plist"},
+                                                            {"Store.plist", "Store.refused.plist"}};
+    const auto found = kept.find(file);
+    return found == kept.end() ? std::string() : found->second;
+}
+
+/// The one line of reader refusing file in directory for reason, without its newline.
+std::string refusedLine(const std::string& reader, const std::string& directory, const std::string& file,
+                        const std::string& reason) {
+    const std::string kept = keptNameOf(file);
+    return reader + ": cannot read '" + directory + "/" + file + "' (" + reason + "); " +
+           (kept.empty() ? "" : "kept as '" + directory + "/" + kept + "', ") + "starting afresh";
+}
+
+/// Where the refused bytes of file in directory are after the launch: kept beside it, or in place.
+std::string refusedBytesAt(const std::string& directory, const std::string& file) {
+    const std::string kept = keptNameOf(file);
+    return directory + "/" + (kept.empty() ? file : kept);
 }
 
 TEST(DataDirectoryE2ETest, ARelaunchRemovesOnlyItsOwnUnfinishedWritesAndRewritesNoUnchangedSetting) {
@@ -97,6 +129,28 @@ TEST(DataDirectoryE2ETest, AGameLaunchedOnTheDirectoryOfAnotherLeavesItsWriteInF
     EXPECT_EQ(textOf(log).find("AtomicFile: removed"), std::string::npos) << textOf(log);
     ASSERT_TRUE(inFlight.commit()) << "the write in flight was taken for an orphan: " << std::strerror(errno);
     EXPECT_EQ(textOf(save), "the other game's save");
+}
+
+// The player's best score in a leaderboard grown past what the game reads: the launch starts
+// signed out, and signing in writes a fresh leaderboard beside the player's, kept whole.
+TEST(DataDirectoryE2ETest, ALeaderboardRefusedForSizeIsKeptBesideTheOneTheLaunchWrites) {
+    TemporaryDirectory data;
+    GlintorSession session(data.path());
+    const std::string path = data.file(platform::LeaderboardService::kFileName), kept = data.file("Leaderboards.refused.plist");
+    std::string best = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>SignedIn</key><true/>)"
+                       R"(<key>Scores</key><dict><key>com.example.glintor.classic</key><integer>48215</integer></dict>)"
+                       R"(</dict></plist>)";
+    best.resize(1100 * 1024, ' ');  // past 1 MB
+    std::ofstream(path, std::ios::binary) << best;
+
+    // The sign-in screen's "Sign In", just below the centre of the phone's screen.
+    session.tap(10, {session.center().x, session.center().y - 7});
+    ASSERT_EQ(session.run(30), 0);
+    EXPECT_EQ(textOf(data.file("stderr.txt")), "LeaderboardService: cannot read '" + path +
+                                                   "' (larger than 1048576 bytes); kept as '" + kept +
+                                                   "', starting afresh\n");
+    EXPECT_TRUE(textOf(kept) == best) << "the player's file, whole";
+    EXPECT_TRUE(platform::LeaderboardService(data.path()).isAuthenticated()) << "the fresh leaderboard, signed in";
 }
 
 using case_name::PrintTo;
@@ -167,8 +221,7 @@ TEST_P(UnusableDataE2ETest, TheGameLaunchesAndExitsCleanlyWithOneClearLine) {
         row.file.empty()
             ? "AppController: the data directory '" + directory + "' cannot be used (" + row.unusable.reason +
                   "); settings, scores and games will not be kept\n"
-            : row.reader + ": cannot read '" + directory + "/" + row.file + "' (" + row.unusable.reason +
-                  "); starting afresh\n";
+            : refusedLine(row.reader, directory, row.file, row.unusable.reason) + "\n";
     if (row.file.empty())
         EXPECT_EQ(text, line) << "one line, which covers every file in the directory";
     else
@@ -222,7 +275,8 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
     const std::vector<uint8_t> list = row.make();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
     EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
-    EXPECT_EQ(textOf(log), row.reader + ": cannot read '" + path + "' (" + row.reason + "); starting afresh\n");
+    EXPECT_EQ(textOf(log), refusedLine(row.reader, data.path(), row.file, row.reason) + "\n");
+    EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), row.file)), list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileDataE2ETest, ::testing::ValuesIn(hostileRows()),
@@ -241,7 +295,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     for (const auto& [file, reader] : kLaunchFiles) {
         const std::string path = data.file(file);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
-        expected.push_back(reader + ": cannot read '" + path + "' (" + reason + "); starting afresh");
+        expected.push_back(refusedLine(reader, data.path(), file, reason));
     }
     const std::string log = data.file("stderr.txt");
     EXPECT_EQ(launch(data.path(), log, {}, 5), 0) << textOf(log);
@@ -251,6 +305,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     std::sort(lines.begin(), lines.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
+    for (const auto& [file, reader] : kLaunchFiles) EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), file)), list) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(plisttest::listsOnceLeftToLibplist()),

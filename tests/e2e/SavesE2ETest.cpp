@@ -72,7 +72,8 @@ TEST(SavesE2ETest, ASavedBoardWithNoMoveLeftEndsWithoutATap) {
 }
 
 // A list made to crash or exhaust its reader in place of the Classic save: entering Classic
-// deals a new game, and the one line says why the save was not read.
+// deals a new game, the one line says why the save was not read, and the list is kept whole
+// beside the new game's save.
 TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
     for (const plisttest::NamedList& hostile : plisttest::listsOnceLeftToLibplist()) {
         SCOPED_TRACE(hostile.name);
@@ -84,9 +85,12 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
         enterMode(session, 0);
         ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
         const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(hostile, list, GameSaveFile::kMaxFileSize);
-        EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"),
-                  "GameSaveFile: cannot read '" + session.savePath(0) + "' (" + reason + "); a new game starts\n");
+        const std::string kept = temporary.file("SavedGame-0-10-5.refused.plist");
+        EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"), "GameSaveFile: cannot read '" + session.savePath(0) + "' (" +
+                                                                reason + "); kept as '" + kept + "', a new game starts\n");
         EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";
+        const std::string keptText = textOf(kept);
+        EXPECT_EQ(std::vector<uint8_t>(keptText.begin(), keptText.end()), list) << "the refused save, whole";
     }
 }
 

@@ -1,5 +1,5 @@
 // Stored settings: typed values survive a new process, writes are atomic and happen only
-// when a value changes, and an unreadable file counts as empty.
+// when a value changes, and an unreadable file counts as empty and is kept aside.
 
 // STD
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/HandWrittenBinaryList.h"
+#include "tests/support/KeptRefusedFile.h"
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -22,6 +23,8 @@ using platform::PropertyList;
 using platform::UserDefaults;
 
 namespace {
+
+const DataFile kSettingsFile{"UserDefaults.plist", "UserDefaults", "UserDefaults.refused.plist"};
 
 class UserDefaultsTest : public testing::Test {
 protected:
@@ -110,24 +113,23 @@ TEST_F(UserDefaultsTest, ASetWritesOnlyWhenTheValueChanges) {
     }
 }
 
-TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsLogged) {
-    std::ofstream(settingsFile()) << "half a plist <dict><key>FixedColor";
-    relaunch();
-
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(UserDefaults::shared().boolForKey("FixedColor"));
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("UserDefaults: "), std::string::npos) << log;
-
-    // The next set writes a good file over it.
-    UserDefaults::shared().setBool(true, "SoundEffect");
-    relaunch();
-    EXPECT_TRUE(UserDefaults::shared().boolForKey("SoundEffect"));
+TEST_F(UserDefaultsTest, AnUnreadableFileCountsAsEmptyAndIsKeptBesideTheFileTheNextSetWrites) {
+    expectARefusedFileKeptBesideTheFreshOne(
+        kSettingsFile,
+        [](const std::string& directory) {
+            UserDefaults::setDirectory(directory);
+            EXPECT_FALSE(UserDefaults::shared().boolForKey("FixedColor"));
+            UserDefaults::shared().setBool(true, "SoundEffect");
+        },
+        [](const std::string& directory) {
+            UserDefaults::setDirectory(directory);
+            return UserDefaults::shared().boolForKey("SoundEffect");
+        });
 }
 
 // Whatever list a hostile disk puts in the file, the settings start empty with one line.
 TEST_F(UserDefaultsTest, AHostileFileCostsOneLine) {
-    expectOneLineForEachHostileDataFile("UserDefaults.plist", "UserDefaults", [](const std::string& hostile) {
+    expectOneLineForEachHostileDataFile(kSettingsFile, [](const std::string& hostile) {
         UserDefaults::setDirectory(hostile);
         EXPECT_EQ(UserDefaults::shared().integerForKey("Level"), 0);
     });

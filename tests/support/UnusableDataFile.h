@@ -2,7 +2,8 @@
 // What the tests of a reader of a data file check: whatever stands for the file or for the
 // whole data directory (tests/support/UnusablePaths.h), and whatever list a hostile disk puts
 // in the file, the reader starts afresh with one line naming itself and the file instead of
-// ending the program or saying it twice.
+// ending the program or saying it twice; what it refused is kept aside under the name the
+// line gives, or, for a file the game never writes, left as it was.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -10,26 +11,44 @@
 // STD
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+// POSIX
+#include <sys/stat.h>
 
 // Test support
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/UnusablePaths.h"
 
-/// For each unusable kind, as the file fileName and as the data directory, calls
-/// start(directory), which makes the service there and checks its fresh state; expects one
-/// line "<reader>: cannot read '<directory>/<fileName>' (…" from it (none for an empty directory).
+/// A data file as the tests of its reader see it.
+struct DataFile {
+    std::string name;    ///< in the data directory
+    std::string reader;  ///< the prefix of its one line
+    /// The name beside it that a refused file is kept under; empty for a file the game never
+    /// writes, which is left in place.
+    std::string keptName;
+};
+
+/// For each unusable kind, as the file and as the data directory, calls start(directory),
+/// which makes the service there and checks its fresh state; expects one line
+/// "<reader>: cannot read '<directory>/<name>' (…" from it (none for an empty directory). The
+/// entry that stood for the file is kept aside under its kept name and the line says so;
+/// inside an unusable directory no entry can be reached, and the line keeps nothing.
 template <class Start>
-void expectAFreshStartForEachUnusableDataFile(const std::string& fileName, const std::string& reader, Start start) {
+void expectAFreshStartForEachUnusableDataFile(const DataFile& file, Start start) {
     for (const UnusablePath& unusable : kUnusableFiles) {
         for (const bool wholeDirectory : {false, true}) {
             SCOPED_TRACE(std::string(unusable.kind) + (wholeDirectory ? " as the data directory" : " as the file"));
             TemporaryDirectory scratch;
             const std::string directory = wholeDirectory ? scratch.file("data") : scratch.path();
-            ASSERT_TRUE(unusable.make(wholeDirectory ? directory : directory + "/" + fileName));
+            const std::string path = directory + "/" + file.name, kept = directory + "/" + file.keptName;
+            ASSERT_TRUE(unusable.make(wholeDirectory ? directory : path));
+            struct stat before {}, after {};
+            lstat(path.c_str(), &before);
             std::optional<WithoutPermissionOverride> bound;
             if (unusable.needsPermissions) bound.emplace();
             testing::internal::CaptureStderr();
@@ -41,7 +60,16 @@ void expectAFreshStartForEachUnusableDataFile(const std::string& fileName, const
                 continue;
             }
             EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-            EXPECT_NE(log.find(reader + ": cannot read '" + directory + "/" + fileName + "' ("), std::string::npos) << log;
+            EXPECT_NE(log.find(file.reader + ": cannot read '" + path + "' ("), std::string::npos) << log;
+            if (wholeDirectory) {
+                EXPECT_EQ(log.find("; kept as '"), std::string::npos) << log;
+                EXPECT_EQ(log.find("; left in place"), std::string::npos) << log;
+                continue;
+            }
+            EXPECT_NE(log.find("; kept as '" + kept + "', "), std::string::npos) << log;
+            ASSERT_EQ(lstat(kept.c_str(), &after), 0) << kept;
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the entry itself is moved, not what it leads to";
+            EXPECT_NE(lstat(path.c_str(), &after), 0) << path;
         }
     }
 }
@@ -84,21 +112,42 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-/// For each hostile list as the file fileName of a fresh data directory, calls start(directory),
-/// which reads it there and checks the fresh state; expects exactly one line, from reader,
-/// naming the file and, for a refused list, why.
+inline std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+/// Expects that the reader, whose line is log, kept the refused bytes under the file's kept
+/// name in directory, or, for a file the game never writes, left them in place unsaid.
+inline void expectRefusedBytesKept(const DataFile& file, const std::string& directory, const std::string& log,
+                                   const std::vector<uint8_t>& bytes) {
+    const std::string path = directory + "/" + file.name;
+    if (file.keptName.empty()) {
+        EXPECT_EQ(bytesOf(path), bytes) << "left in place";
+        EXPECT_EQ(log.find("; kept as '"), std::string::npos) << log;
+        return;
+    }
+    const std::string kept = directory + "/" + file.keptName;
+    EXPECT_NE(log.find("; kept as '" + kept + "', "), std::string::npos) << log;
+    EXPECT_EQ(bytesOf(kept), bytes) << "the refused bytes, whole";
+}
+
+/// For each hostile list as the file of a fresh data directory, calls start(directory), which
+/// reads it there and checks the fresh state; expects exactly one line, from the reader,
+/// naming the file, for a refused list why, and where the list was kept.
 template <class Start>
-void expectOneLineForEachHostileDataFile(const std::string& fileName, const std::string& reader, Start start) {
+void expectOneLineForEachHostileDataFile(const DataFile& file, Start start) {
     for (const HostileList& hostile : hostileLists()) {
         SCOPED_TRACE(hostile.kind);
         TemporaryDirectory directory;
-        writeBytes(directory.file(fileName), hostile.bytes);
+        writeBytes(directory.file(file.name), hostile.bytes);
         testing::internal::CaptureStderr();
         start(directory.path());
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_TRUE(log.starts_with(reader + ": ")) << log;
-        EXPECT_NE(log.find("'" + directory.file(fileName) + "'"), std::string::npos) << log;
+        EXPECT_TRUE(log.starts_with(file.reader + ": ")) << log;
+        EXPECT_NE(log.find("'" + directory.file(file.name) + "'"), std::string::npos) << log;
         if (hostile.reason) EXPECT_NE(log.find("(" + std::string(hostile.reason) + ")"), std::string::npos) << log;
+        expectRefusedBytesKept(file, directory.path(), log, hostile.bytes);
     }
 }

@@ -23,6 +23,7 @@
 // Glintor
 #include "game/board/GameStatus.h"
 #include "game/services/GameSaveFile.h"
+#include "tests/support/KeptRefusedFile.h"
 #include "tests/support/ReadOnlyDirectory.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/UnusableDataFile.h"
@@ -32,6 +33,8 @@ namespace {
 using platform::PropertyList;
 
 constexpr SaveSlot kClassic{0, 10, 5};
+/// The Classic save, as its reader's tests see it.
+const DataFile kClassicSave{"SavedGame-0-10-5.plist", "GameSaveFile", "SavedGame-0-10-5.refused.plist"};
 
 class GameSaveFileTest : public ::testing::Test {
 protected:
@@ -176,7 +179,7 @@ TEST_F(GameSaveFileTest, AWellFormedArchiveOfAnotherWriterLoads) {
     EXPECT_EQ(loaded->color(4), 5);
 }
 
-TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLine) {
+TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLineAndAreKeptAside) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<uint8_t> good = archiveWith([](PropertyList&) {});
     const struct {
@@ -214,19 +217,34 @@ TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLine) {
         EXPECT_EQ(GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic), nullptr);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        expectRefusedBytesKept(kClassicSave, documents.path(), log, c.bytes);
     }
+}
+
+TEST_F(GameSaveFileTest, ARefusedSaveIsKeptBesideTheNewGamesSave) {
+    const Ref<GameStatus> fresh = gameInPlay(kClassic);
+    expectARefusedFileKeptBesideTheFreshOne(
+        kClassicSave,
+        [&](const std::string& directory) {
+            platform::setDocumentsDirectory(directory);
+            EXPECT_EQ(GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic), nullptr);
+            GameSaveFile(GameSaveFile::kBaseName, kClassic).save(*fresh);
+        },
+        [&](const std::string&) {
+            const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
+            return loaded && loaded->level() == fresh->level() && loaded->score() == fresh->score();
+        });
 }
 
 // Whatever stands for a save, or whatever list a hostile disk puts in it, a new game starts
 // with one line naming the save.
 TEST_F(GameSaveFileTest, AHostileOrUnusableSaveCostsOneLine) {
-    const std::string save = GameSaveFile::filename(GameSaveFile::kBaseName, kClassic) + ".plist";
     const auto start = [](const std::string& directory) {
         platform::setDocumentsDirectory(directory);
         EXPECT_EQ(GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic), nullptr);
     };
-    expectOneLineForEachHostileDataFile(save, "GameSaveFile", start);
-    expectAFreshStartForEachUnusableDataFile(save, "GameSaveFile", start);
+    expectOneLineForEachHostileDataFile(kClassicSave, start);
+    expectAFreshStartForEachUnusableDataFile(kClassicSave, start);
 }
 
 TEST_F(GameSaveFileTest, LevelAndScoresOutOfRangeAreBoundedWithOneLogLine) {

@@ -17,14 +17,18 @@
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/services/LeaderboardService.h"
-#include "tests/support/UnusableDataFile.h"
+#include "tests/support/KeptRefusedFile.h"
+#include "tests/support/SignedInPlayer.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 
 namespace {
 
 using platform::LeaderboardService;
 using platform::ServiceError;
 using platform::SignInState;
+
+const DataFile kScoresFile{LeaderboardService::kFileName, "LeaderboardService", "Leaderboards.refused.plist"};
 
 /// Runs the completions posted to the main run loop.
 void deliver() { platform::RunLoop::main().runPass(); }
@@ -209,10 +213,16 @@ TEST(LeaderboardServiceFileTest, BadStoredScoresAreSaidInOneLineHoweverMany) {
     }
 }
 
+TEST(LeaderboardServiceFileTest, ARefusedFileIsKeptBesideTheOneTheNextSignInWrites) {
+    expectARefusedFileKeptBesideTheFreshOne(kScoresFile, signInPlayer, [](const std::string& directory) {
+        return LeaderboardService(directory).isAuthenticated();
+    });
+}
+
 // Whatever list a hostile disk puts in the file, the service starts signed out with no scores
 // and one line.
 TEST(LeaderboardServiceFileTest, AHostileFileCostsOneLine) {
-    expectOneLineForEachHostileDataFile(LeaderboardService::kFileName, "LeaderboardService", [](const std::string& directory) {
+    expectOneLineForEachHostileDataFile(kScoresFile, [](const std::string& directory) {
         LeaderboardService service(directory);
         EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
         EXPECT_TRUE(service.scores().empty());
@@ -222,7 +232,7 @@ TEST(LeaderboardServiceFileTest, AHostileFileCostsOneLine) {
 // Whatever stands for the file or the data directory, the service starts signed out with no
 // scores and one line, instead of ending the program.
 TEST(LeaderboardServiceFileTest, AFileOrDataDirectoryThatCannotBeExaminedCountsAsUnreadable) {
-    expectAFreshStartForEachUnusableDataFile(LeaderboardService::kFileName, "LeaderboardService", [](const std::string& directory) {
+    expectAFreshStartForEachUnusableDataFile(kScoresFile, [](const std::string& directory) {
         LeaderboardService service(directory);
         EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
         EXPECT_TRUE(service.scores().empty());

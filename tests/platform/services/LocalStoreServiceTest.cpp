@@ -19,9 +19,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/ServiceSettings.h"
-#include "tests/support/UnusableDataFile.h"
+#include "tests/support/KeptRefusedFile.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/UnusableDataFile.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ using platform::LocalStoreService;
 using platform::StoreService;
 using platform::StoreTransaction;
 using platform::TransactionState;
+
+const DataFile kStoreFile{LocalStoreService::kFileName, "LocalStoreService", "Store.refused.plist"};
 
 /// Runs the answers posted to the main run loop.
 void deliver() { platform::RunLoop::main().runPass(); }
@@ -380,10 +383,23 @@ TEST_F(LocalStoreServiceTest, BadOwnedEntriesAreSaidInOneLineHoweverMany) {
     }
 }
 
+TEST_F(LocalStoreServiceTest, ARefusedFileIsKeptBesideTheOneTheNextPurchaseWrites) {
+    expectARefusedFileKeptBesideTheFreshOne(
+        kStoreFile,
+        [&](const std::string& directory) {
+            LocalStoreService store(directory);
+            EXPECT_TRUE(store.owned().empty());
+            store.setPaymentAnswer(LocalStoreService::PaymentAnswer::Purchased);
+            store.addPayment(product);
+            store.finishTransaction(store.unfinishedTransactions().back().identifier);
+        },
+        [&](const std::string& directory) { return LocalStoreService(directory).owned().count(product) == 1; });
+}
+
 // Whatever list a hostile disk puts in the file (an array among them), the store starts
 // owning nothing with one line.
 TEST_F(LocalStoreServiceTest, AHostileFileCostsOneLine) {
-    expectOneLineForEachHostileDataFile(LocalStoreService::kFileName, "LocalStoreService", [](const std::string& directory) {
+    expectOneLineForEachHostileDataFile(kStoreFile, [](const std::string& directory) {
         LocalStoreService store(directory);
         EXPECT_TRUE(store.owned().empty());
         EXPECT_TRUE(store.unfinishedTransactions().empty());
@@ -393,7 +409,7 @@ TEST_F(LocalStoreServiceTest, AHostileFileCostsOneLine) {
 // Whatever stands for the file or the data directory, the store starts owning nothing with
 // one line, instead of ending the program.
 TEST_F(LocalStoreServiceTest, AFileOrDataDirectoryThatCannotBeExaminedCountsAsUnreadable) {
-    expectAFreshStartForEachUnusableDataFile(LocalStoreService::kFileName, "LocalStoreService", [](const std::string& directory) {
+    expectAFreshStartForEachUnusableDataFile(kStoreFile, [](const std::string& directory) {
         LocalStoreService store(directory);
         EXPECT_TRUE(store.unfinishedTransactions().empty());
         store.restoreCompletedTransactions();

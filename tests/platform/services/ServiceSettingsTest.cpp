@@ -157,12 +157,12 @@ TEST(ServiceSettingsTest, EntriesLeftOutAreSaidOnceHoweverMany) {
 }
 
 // Whatever list a hostile disk puts in the data directory's file, the shipped values hold,
-// with one line.
+// with one line, and the file, which only the player writes, stays as it is.
 TEST(ServiceSettingsTest, AHostileOverrideFileCostsOneLine) {
     const std::string shipped = glintorResourceDir() + "/" + ServiceSettings::kFileName;
     const std::string prefix = ServiceSettings::fromFiles(shipped, shipped).identifierPrefix();
     ASSERT_FALSE(prefix.empty());
-    expectOneLineForEachHostileDataFile(ServiceSettings::kFileName, "ServiceSettings", [&](const std::string& directory) {
+    expectOneLineForEachHostileDataFile({ServiceSettings::kFileName, "ServiceSettings", ""}, [&](const std::string& directory) {
         EXPECT_EQ(ServiceSettings::fromFiles(shipped, directory + "/" + ServiceSettings::kFileName).identifierPrefix(), prefix);
     });
 }
