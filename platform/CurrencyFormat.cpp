@@ -58,13 +58,14 @@ std::string_view currencyKeyword(std::string_view modifier) {
     return {};
 }
 
-// The style of the locale's language and region, whatever its script, separators and
-// encoding; a locale whose modifier names another currency than its region's has none.
+// The style of the locale's language and region, in any case, whatever its script, separators
+// and encoding; a locale whose modifier names another currency than its region's has none.
 const CurrencyStyle& styleOf(const std::string& locale) {
     const LocaleName name = parseLocaleName(locale);
     const std::string_view currency = currencyKeyword(name.modifier);
     for (const CurrencyStyle& style : kStyles)
-        if (style.language == name.language && style.region == name.region && (currency.empty() || currency == style.currency))
+        if (sameSubtag(style.language, name.language) && sameSubtag(style.region, name.region) &&
+            (currency.empty() || currency == style.currency))
             return style;
     logLine("formatCurrency: no currency style for locale '%s'; the amount is written alone", locale.c_str());
     return kPlainStyle;

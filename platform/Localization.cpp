@@ -17,14 +17,24 @@ bool allOf(std::string_view text, int (*test)(int)) {
 // language's default, Simplified, in any other or none.
 constexpr std::string_view kTraditionalChineseRegions[] = {"TW", "HK", "MO"};
 
-std::string localizationOf(std::string_view locale) {
-    // LANGUAGE may list several, separated by ':'; the first one is preferred.
-    const LocaleName name = parseLocaleName(locale.substr(0, locale.find(':')));
-    if (name.language != "zh") return "en";
-    if (name.script == "Hant" || name.script == "Hans") return "zh-" + std::string(name.script);
-    if (!name.script.empty()) return "en";
-    const bool traditional = std::ranges::find(kTraditionalChineseRegions, name.region) != std::end(kTraditionalChineseRegions);
+/// The shipped localization of one of the player's languages; empty: the game ships none for it.
+std::string_view localizationOf(std::string_view entry) {
+    const LocaleName name = parseLocaleName(entry);
+    if (sameSubtag(name.language, "en")) return "en";
+    if (!sameSubtag(name.language, "zh")) return {};
+    if (sameSubtag(name.script, "Hant")) return "zh-Hant";
+    if (sameSubtag(name.script, "Hans")) return "zh-Hans";
+    if (!name.script.empty()) return {};
+    const bool traditional =
+        std::ranges::any_of(kTraditionalChineseRegions, [&](std::string_view region) { return sameSubtag(region, name.region); });
     return traditional ? "zh-Hant" : "zh-Hans";
+}
+
+/// The locale's name: the first of LC_ALL, LC_MESSAGES and LANG that is set; empty: none.
+std::string_view localeName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return {};
 }
 
 }  // namespace
@@ -51,10 +61,19 @@ LocaleName parseLocaleName(std::string_view locale) {
     return name;
 }
 
+bool sameSubtag(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 std::string preferredLocalization() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return localizationOf(value);
+    // The player's languages in order, as one list: LANGUAGE's entries, then the locale.
+    const char* languages = std::getenv("LANGUAGE");
+    const std::string list = std::string(languages ? languages : "") + ':' + std::string(localeName());
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (const std::string_view shipped = localizationOf(std::string_view(list).substr(start, end - start)); !shipped.empty())
+            return std::string(shipped);
+        start = end + 1;
     }
     return "en";
 }

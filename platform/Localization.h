@@ -2,11 +2,14 @@
 // Locale names and the program's preferred localization.
 // A locale name is read in the environment's form, language[_REGION][.encoding][@modifier]
 // ("zh_TW.UTF-8", "sr_RS@latin"), and in the tag form, with '-' or '_' between a script and a
-// region ("zh-Hant-HK", "zh-Hans_SG", "zh_CN@currency=CNY").
-// The preferred localization comes from the environment's locale (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG, first set wins): "zh-Hant" for a Hant script or the regions TW, HK and MO,
-// "zh-Hans" for a Hans script or Chinese of no script in any other region or none, else "en" —
-// the only localizations the game ships.
+// region ("zh-Hant-HK", "zh-Hans_SG", "zh_CN@currency=CNY"). Its language, script and region
+// are the same in any case ("ZH_tw", "zh-hant"): compare them with sameSubtag.
+// The preferred localization is that of the first of the player's languages the game ships:
+// the entries of LANGUAGE (separated by ':'), then the locale (the first set of LC_ALL,
+// LC_MESSAGES and LANG). "en" ships, and Chinese in two scripts: "zh-Hant" for a Hant script
+// or, with none, the regions TW, HK and MO, "zh-Hans" for a Hans script or Chinese of no script
+// in any other region or none. Any other entry ("fr", "C", "zh-Latn") is passed over; when
+// none is shipped, "en".
 
 // STD
 #include <string>
@@ -22,8 +25,12 @@ struct LocaleName {
     std::string_view modifier;  ///< what follows '@': "latin", "currency=CNY"
 };
 
-/// The parts of locale; the encoding is dropped, subtags that are none of the parts are skipped.
+/// The parts of locale, in the case they were written; the encoding is dropped, subtags that
+/// are none of the parts are skipped.
 LocaleName parseLocaleName(std::string_view locale);
+
+/// Whether two subtags (languages, scripts or regions) are the same, whatever their case.
+bool sameSubtag(std::string_view a, std::string_view b);
 
 /// The first of the application's preferred localizations.
 std::string preferredLocalization();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 // Glintor
@@ -115,6 +116,11 @@ std::optional<CommandLine> CommandLine::parse(std::span<const char* const> argum
         } else if (option == "--frames" || option == "--measure-from") {
             uint64_t frames = 0;
             const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            if (end == value.data() + value.size() && status == std::errc::result_out_of_range) {
+                error = "glintor: " + std::string(option) + " '" + std::string(value) + "' is too large (the largest is " +
+                        std::to_string(std::numeric_limits<uint64_t>::max()) + ")";
+                return std::nullopt;
+            }
             if (status != std::errc() || end != value.data() + value.size() || frames == 0) {
                 error = "glintor: " + std::string(option) + " needs a positive whole number, not '" + std::string(value) + "'";
                 return std::nullopt;

@@ -1,6 +1,8 @@
-// The hand-run profiling scripts read what the real program prints: scripts/profile-startup
-// its start-up line, scripts/profile-frames its measured frames. A change of either line
-// that the scripts no longer read fails here, not in a measurement.
+// The hand-run scripts read what the real program prints: scripts/profile-startup its
+// start-up line, scripts/profile-frames its measured frames. A change of either line that
+// the scripts no longer read fails here, not in a measurement. scripts/run, which builds the
+// Release program first, is tested through its headless play (scripts/lib/headless.sh) on the
+// test build's program: it says only what the run did.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -59,6 +61,41 @@ TEST(ProfileScriptsE2ETest, TheFrameProfileReadsTheFramesTheProgramMeasured) {
     ASSERT_EQ(std::sscanf(output.c_str(), "%lf %lf", &main, &whole), 2) << output;
     EXPECT_GT(main, 0);
     EXPECT_GE(whole, main);
+}
+
+TEST(ProfileScriptsE2ETest, TheRunScriptsHeadlessPlaySaysOnlyWhatTheRunDid) {
+    const TemporaryDirectory directory;
+    const std::string ownShot = directory.file("own.png"), defaultShot = directory.file("default.png");
+    const std::string played = "No display: played ";
+    struct Case {
+        std::string options;  // the player's, shell-quoted
+        int status;
+        std::string lastLine;  // of standard output
+        std::string screenshot;  // the one file written; empty: none
+    };
+    const Case cases[] = {
+        {"--help", 0, "the mode (Classic or Endless) is chosen in the title menu.", ""},
+        {"-h --frames 5", 0, "the mode (Classic or Endless) is chosen in the title menu.", ""},
+        {"--frames 5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot},
+        {"--frames=5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot},
+        {"--screenshot '" + ownShot + "'", 0, played + "300 frames headless. Screenshot: " + ownShot, ownShot},
+        {"--frames 5 --screenshot=own.png", 0, played + "5 frames headless. Screenshot: " + ownShot, ownShot},
+        {"--frames 0", 2, "", ""},
+        {"--frames 5 --screenshot /nonexistent/shot.png", 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::filesystem::remove(ownShot);
+        std::filesystem::remove(defaultShot);
+        const auto [output, status] = outputOf(
+            "cd '" + directory.path() + "' && ALSOFT_DRIVERS=null bash -c 'source \"" + scriptLibrary() +
+            "/headless.sh\" && glintor_play_headless \"$@\"' run '" + glintorBinary() + "' '" + defaultShot + "' --data-dir '" +
+            directory.path() + "' " + c.options + " 2>/dev/null");
+        EXPECT_EQ(status, c.status) << output;
+        const std::string text = output.ends_with('\n') ? output.substr(0, output.size() - 1) : output;
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << output;
+        for (const std::string& shot : {ownShot, defaultShot}) EXPECT_EQ(std::filesystem::exists(shot), shot == c.screenshot) << shot;
+    }
 }
 
 }  // namespace

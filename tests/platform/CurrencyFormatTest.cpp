@@ -39,6 +39,9 @@ TEST(CurrencyFormatTest, WritesAmountsAsTheLocaleDoes) {
         {8, "zh_HK@calendar=gregorian;currency=HKD", "HK$8.00"},
         {1.5, "zh_SG@currency=USD", "1.50"},
         {1.5, "zh", "1.50"},
+        {30, "ZH_tw", "NT$30.00"},
+        {30, "zh-hant-tw", "NT$30.00"},
+        {0.99, "DE_de.UTF-8", "0,99\u00A0€"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::formatCurrency(c.amount, c.locale), c.expected) << c.amount << " " << c.locale;
 }

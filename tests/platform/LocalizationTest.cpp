@@ -1,4 +1,4 @@
-// The preferred localization from the environment's locale.
+// The preferred localization: the first of the player's languages that the game ships.
 
 // STD
 #include <cstdlib>
@@ -49,6 +49,24 @@ TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
         {nullptr, "zha_CN", "en"},
         {nullptr, "C", "en"},
         {nullptr, nullptr, "en"},
+        // The first language the game ships wins; the locale comes after LANGUAGE's list.
+        {"fr:zh_TW", "en_US.UTF-8", "zh-Hant"},
+        {"en:zh_TW", "zh_TW.UTF-8", "en"},
+        {"fr:de", "zh_TW.UTF-8", "zh-Hant"},
+        {"fr:de", "de_DE.UTF-8", "en"},
+        {"C:POSIX:zh_HK", "en_US.UTF-8", "zh-Hant"},
+        {"zh-Latn:zh_MO", "en_US.UTF-8", "zh-Hant"},
+        {":zh_TW", "en_US.UTF-8", "zh-Hant"},
+        {"fr::zh_CN", "zh_TW.UTF-8", "zh-Hans"},
+        {"::", "zh_TW.UTF-8", "zh-Hant"},
+        {"", "zh_HK", "zh-Hant"},
+        // Language, script and region in any case.
+        {nullptr, "zh-hant", "zh-Hant"},
+        {nullptr, "zh-tw", "zh-Hant"},
+        {nullptr, "ZH_tw", "zh-Hant"},
+        {nullptr, "Zh-HANT-hk", "zh-Hant"},
+        {nullptr, "zh-hans-mo", "zh-Hans"},
+        {"EN_gb:zh_TW", "zh_TW.UTF-8", "en"},
     };
     const ScopedEnvironment locale{"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"};
     unsetenv("LC_ALL");

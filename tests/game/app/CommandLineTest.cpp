@@ -106,6 +106,9 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->screenshotPath, "shots/a=b.png");
     EXPECT_EQ(line->device.name, "tablet");
+    const auto largest = parse({"--frames", "18446744073709551615"}, error);
+    ASSERT_TRUE(largest) << error;
+    EXPECT_EQ(largest->frames, 18446744073709551615u);
 }
 
 struct BadCase {
@@ -121,6 +124,11 @@ TEST(CommandLineTest, BadOptionsGiveOneLineErrors) {
         {{"--frames", "0"}, "glintor: --frames needs a positive whole number, not '0'"},
         {{"--frames", "12x"}, "glintor: --frames needs a positive whole number, not '12x'"},
         {{"--frames", "-3"}, "glintor: --frames needs a positive whole number, not '-3'"},
+        {{"--frames", "99999999999999999999"}, "glintor: --frames '99999999999999999999' is too large (the largest is 18446744073709551615)"},
+        {{"--frames=18446744073709551616"}, "glintor: --frames '18446744073709551616' is too large (the largest is 18446744073709551615)"},
+        {{"--measure-from", "99999999999999999999"},
+         "glintor: --measure-from '99999999999999999999' is too large (the largest is 18446744073709551615)"},
+        {{"--frames", "99999999999999999999x"}, "glintor: --frames needs a positive whole number, not '99999999999999999999x'"},
         {{"--screenshot", ""}, "glintor: option --screenshot needs a value"},
         {{"--fixed-step"}, "glintor: --fixed-step needs --headless"},
         {{"--measure-from", "0"}, "glintor: --measure-from needs a positive whole number, not '0'"},

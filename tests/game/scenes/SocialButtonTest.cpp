@@ -90,6 +90,12 @@ TEST_F(SocialButtonTest, TheSheetListsTheAvailableServicesInOrderAfterTheDecline
         {"below 6.0", every, "5.1.1", "en_US", {}, {}},
         {"Sina and Tencent", {T::SinaWeibo, T::TencentWeibo}, "7.0", "zh_CN", {"不用了，谢谢", "腾讯微博 分享", "新浪微博 分享"},
          {2, 3}},
+        {"the first of the player's languages that the game ships",
+         every,
+         "17.0",
+         "fr:zh_TW",
+         {"不用了，謝謝", "Facebook 分享", "Twitter 分享", "騰訊微博 分享", "新浪微博 分享"},
+         {0, 1, 2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
