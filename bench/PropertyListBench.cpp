@@ -1,6 +1,6 @@
 // Reading property lists: lists within the limits in time linear in their values (binary
 // arrays and dictionaries, XML arrays alike), and the lists no real file has refused before
-// libplist reads them, however much they would expand to.
+// libplist reads them, however much they would expand to, in values or in text.
 //
 // Last figures (Release; 8-core EPYC VM, quiet, load 1; mean of 3 repetitions, CPU):
 //   an array of 65,535 elements             7.2 ms  (110 ns an element)
@@ -16,6 +16,10 @@
 //            a megabyte of XML nested past
 //            the depth limit, each form     23-38 us  (the NUL check of the whole text,
 //                                                      then 257 levels; load 11-18)
+// Added since (Release; the same VM, load 11; fastest of 18 repetitions, CPU):
+//   a CJK string held 2,686 times          10.9 ms  (16 MB held, read whole)
+//   refused: a CJK string held 32,768 times 2.6 us  (76 ms when refused only once converted)
+//            CJK keys held 16,380 times      38 us  (221 ms so)
 
 // STD
 #include <cstdio>
@@ -96,6 +100,14 @@ void BM_PropertyListWideDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyListWideDictionary)->RangeMultiplier(4)->Range(1024, 32767)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
+/// One CJK string of 1,000 characters held 2,686 times by the top array: 8 MB of UTF-8 in
+/// libplist's tree and in ours, the most text such a list may hold.
+void BM_PropertyListSharedText(benchmark::State& state) {
+    const std::vector<uint8_t> string = plisttest::utf16Object(plisttest::cjkUnits(1000));
+    readEach(state, plisttest::binaryList({plisttest::arrayObject(std::vector<uint64_t>(2686, 1), 2), string}, 2, 4));
+}
+BENCHMARK(BM_PropertyListSharedText)->Unit(benchmark::kMicrosecond);
+
 /// Argument: the trues of an XML array, each one value.
 void BM_PropertyListWideXml(benchmark::State& state) {
     const std::string text = plisttest::wideXmlList(uint64_t(state.range(0)));
@@ -117,6 +129,8 @@ void BM_PropertyListHostile(benchmark::State& state) {
             {"wide 100000", plisttest::wideList(100000)},
         };
         for (const plisttest::NamedList& list : plisttest::listsOnceLeftToLibplist()) all.push_back({list.name, list.make()});
+        all.push_back({"CJK string held 32768 times", plisttest::sharedCjkStringList()});
+        all.push_back({"CJK keys held 16380 times", plisttest::sharedKeysList()});
         return all;
     }();
     const Hostile& hostile = lists.at(size_t(state.range(0)));
@@ -124,7 +138,7 @@ void BM_PropertyListHostile(benchmark::State& state) {
     const ErrorsToNull quiet;
     readEach(state, hostile.bytes);
 }
-BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 
 /// Argument: an index into plisttest::nestingForms(), each a megabyte of levels left open,
 /// refused at the first level past the depth limit.

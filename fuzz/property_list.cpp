@@ -1,7 +1,7 @@
 // Property lists, XML and binary: parse, read every value through every accessor,
 // write the binary form back and read it again, which must answer the same list. Each read
 // must stay within a budget of allocations linear in its input: a list that expands past
-// what its bytes and the limits of a list allow (PropertyList::kMaxValues, kMaxTextBytes)
+// what its bytes and the limits of a list allow (PropertyList::kMaxValues, kMaxHeldBytes)
 // traps.
 
 // STD
@@ -41,11 +41,10 @@ void onFree(const volatile void* memory) {
 }
 
 // What one value may cost libplist and us together (its nodes and copies, the containers'
-// growth), what a byte of text may cost (its copies in libplist and in our tree, as UTF-8),
+// growth), beyond what a read is counted to hold (an XML list is counted only once converted),
 // and what a byte of input may cost beyond them: about twice what the largest reads take.
 constexpr size_t kCallsPerValue = 16;
 constexpr size_t kBytesPerValue = 512;
-constexpr size_t kBytesPerTextByte = 8;
 constexpr size_t kCallsPerInputByte = 1;
 constexpr size_t kBytesPerInputByte = 64;
 
@@ -57,7 +56,7 @@ PropertyList readWithinBudget(const uint8_t* data, size_t size, const char* orig
     PropertyList list = PropertyList::fromMemory(data, size, origin);
     counting = false;
     const size_t calls = kCallsPerValue * PropertyList::kMaxValues + kCallsPerInputByte * size;
-    const size_t bytes = kBytesPerValue * PropertyList::kMaxValues + kBytesPerTextByte * PropertyList::kMaxTextBytes +
+    const size_t bytes = kBytesPerValue * PropertyList::kMaxValues + 2 * size_t(PropertyList::kMaxHeldBytes) +
                          kBytesPerInputByte * size;
     if (counted.calls > calls || size_t(counted.peak) > bytes) __builtin_trap();
     return list;

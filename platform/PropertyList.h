@@ -53,8 +53,11 @@ public:
     static constexpr int kMaxDepth = 256;
     /// Values, each key of a dictionary counted as one.
     static constexpr uint32_t kMaxValues = 65536;
-    /// Bytes of strings, keys and data.
-    static constexpr uint32_t kMaxTextBytes = 8u * 1024 * 1024;
+    /// Bytes a read holds at its peak, while libplist's tree and ours both stand: each value's
+    /// node in each and its text in each (a key twice in ours, a string that is not UTF-8
+    /// doubled as Latin-1), counted before libplist parses a binary list and as any list is
+    /// converted (platform/plist/HeldBytes.h). 65,536 values of short strings come to 15 MB.
+    static constexpr uint32_t kMaxHeldBytes = 16u * 1024 * 1024;
 
     // Each read comes in two forms: one answers why it answers none (refusal: the words a
     // log line gives in parentheses, "nesting deeper than 256"), for a caller that says so

@@ -7,6 +7,7 @@
 #include <vector>
 
 // Platform
+#include "platform/plist/HeldBytes.h"
 #include "platform/plist/PlistNodes.h"
 
 namespace platform::plist {
@@ -48,15 +49,17 @@ struct BinaryList {
         return list;
     }
 
-    /// What an object holds beyond its marker: the bytes or UTF-16 units of a string or data
-    /// object, which libplist copies (as UTF-8, at most three bytes a unit), and whether a
-    /// string holds a NUL, which libplist cuts short or keeps whole; the references of an
-    /// array, set or dictionary (a dictionary's keys, then its values).
+    /// What an object holds beyond its marker: what a read holds of it as a value and as a
+    /// dictionary's key (the same but for a string), whether a string holds a NUL, which
+    /// libplist cuts short or keeps whole; the references of an array, set or dictionary (a
+    /// dictionary's keys, then its values).
     struct Contents {
-        uint64_t textSize = 0;
+        Held held = kHeldByOtherValue;
+        Held heldAsKey = kHeldByOtherValue;
         bool holdsNul = false;
         uint64_t referencesStart = 0;
         uint64_t references = 0;
+        uint64_t keys = 0;  // the first references, for a dictionary
     };
 
     /// The contents of object i; nullopt when it does not lie whole between the header and
@@ -86,10 +89,12 @@ struct BinaryList {
             const uint64_t unit = kind == 0x6 ? 2 : 1;
             uint64_t count = 0, start = 0;
             if (!countAt(at, count, start) || count > (table - start) / unit) return std::nullopt;
-            Contents text{count};
-            if (kind == 0x4) return text;
-            for (uint64_t c = start; c < start + count * unit && !text.holdsNul; c += unit)
-                text.holdsNul = bytes[c] == 0 && (unit == 1 || bytes[c + 1] == 0);
+            if (kind == 0x4) return Contents{heldByData(count), heldByData(count)};
+            Contents text;
+            const StoredText stored =
+                kind == 0x5 ? asciiText(start, count, text.holdsNul) : utf16Text(start, count, text.holdsNul);
+            text.held = heldByString(stored);
+            text.heldAsKey = heldByKey(stored);
             return text;
         }
         case 0xA:  // an array, a set, a dictionary
@@ -99,7 +104,11 @@ struct BinaryList {
             if (!countAt(at, count, start)) return std::nullopt;
             const uint64_t room = (table - start) / referenceSize;
             if (count > room || (kind == 0xD && count > room / 2)) return std::nullopt;
-            return Contents{0, false, start, kind == 0xD ? 2 * count : count};
+            Contents container;
+            container.referencesStart = start;
+            container.references = kind == 0xD ? 2 * count : count;
+            container.keys = kind == 0xD ? count : 0;
+            return container;
         }
         default:
             return std::nullopt;
@@ -113,6 +122,37 @@ struct BinaryList {
     }
 
 private:
+    /// The ASCII string of count bytes at start as libplist keeps it: those bytes.
+    StoredText asciiText(uint64_t start, uint64_t count, bool& holdsNul) const {
+        const std::string_view text(reinterpret_cast<const char*>(bytes + start), count);
+        holdsNul = text.find('\0') != std::string_view::npos;
+        return storedText(text);
+    }
+
+    /// The UTF-16 string of count units at start as libplist keeps it: in UTF-8, a unit of 1, 2
+    /// or 3 bytes and a surrogate pair of 4, as plist_utf16be_to_utf8 converts it. That drops
+    /// a trail surrogate with no lead before it, and a lead followed by another lead, both; a
+    /// lead followed by other units pairs with the next trail. What it makes is always UTF-8.
+    StoredText utf16Text(uint64_t start, uint64_t count, bool& holdsNul) const {
+        StoredText text;
+        bool lead = false;
+        for (uint64_t c = start; c < start + 2 * count; c += 2) {
+            const uint16_t unit = uint16_t(bytes[c] << 8 | bytes[c + 1]);
+            holdsNul |= unit == 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                lead = !lead;
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                text.size += lead ? 4 : 0;
+                lead = false;
+            } else {
+                text.size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+                text.entityBytes += unit < 0x80 ? entityBytes(char(unit)) : 0;
+            }
+        }
+        text.utf8Size = text.size;
+        return text;
+    }
+
     /// The count of the object whose marker is at `at` (elements, entries, characters or bytes)
     /// and where its contents start: the marker's low half, or, when that is 0xF, an integer
     /// object of 1 to 8 bytes after it. False for an integer of another size.
@@ -138,7 +178,7 @@ const char* describe(Fault fault) {
     case Fault::TooManyValues:
         return "more than 65536 values";
     case Fault::TooManyBytes:
-        return "more than 8 MB of strings and data";
+        return "more than 16 MB once read";
     case Fault::Cycle:
         return "an object refers to itself";
     case Fault::NulInString:
@@ -156,11 +196,12 @@ const char* describe(Fault fault) {
     }
     return "";
 }
-static_assert(kMaxDepth == 256 && kMaxValues == 65536 && kMaxTextBytes == 8 << 20, "describe() names the limits");
+static_assert(kMaxDepth == 256 && kMaxValues == 65536 && kMaxHeldBytes == 16 << 20, "describe() names the limits");
 
 // libplist expands an object once for each container holding it, recursing as it goes: a deep
 // chain overflows its stack, and a short chain of arrays each holding the next twice expands
-// to millions of values. A depth-first walk from the top object without recursion, which
+// to millions of values, or a string of a few hundred bytes to megabytes in libplist's tree
+// and ours. A depth-first walk from the top object without recursion, which
 // leaves each object once and remembers what it expands to and how deep it reaches, so every
 // reference is read once. It reads each object it reaches whole and refuses the list at the
 // first it cannot read, so libplist is never handed an object the walk has not seen.
@@ -173,11 +214,12 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
     enum : uint8_t { Unseen, OnPath, Left };
     struct Expansion {
         uint32_t values = 1;  // itself included; at most kMaxValues
-        uint32_t bytes = 0;   // of strings, keys and data (UTF-16 units); at most kMaxTextBytes
+        uint32_t bytes = 0;   // what a read keeps of it (HeldBytes.h); at most kMaxHeldBytes + 1
         uint16_t height = 0;  // the levels below it
     };
     struct Object {
         Expansion expansion;
+        uint32_t bytesAsKey = 0;  // what a read keeps of it as a dictionary's key
         uint8_t state = Unseen;
     };
     std::vector<Object> objects(list->objects);
@@ -188,41 +230,47 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
         Expansion expansion;
     };
     std::vector<Step> path;
-    // Adds a child of the last step's object, which lies path.size() - 1 levels below the top.
-    const auto addChild = [&](const Expansion& child) {
-        Expansion& parent = path.back().expansion;
+    uint64_t moment = 0;  // the largest moment of an object reached (HeldBytes.h), beside all they keep
+    const auto bounded = [](uint64_t bytes) { return uint32_t(std::min<uint64_t>(bytes, kMaxHeldBytes + 1)); };
+    // Adds a child of the last step's object, which lies path.size() - 1 levels below the top,
+    // reached through the reference before the step's next.
+    const auto addChild = [&](Expansion child, uint32_t bytesAsKey) {
+        Step& step = path.back();
+        if (step.next <= step.contents.keys) child.bytes = bytesAsKey;
+        Expansion& parent = step.expansion;
         parent.values += child.values;
         parent.bytes += child.bytes;
         parent.height = std::max<uint16_t>(parent.height, child.height + 1);
         if (parent.values > kMaxValues) return Fault::TooManyValues;
-        if (parent.bytes > kMaxTextBytes) return Fault::TooManyBytes;
+        if (parent.bytes + moment > kMaxHeldBytes) return Fault::TooManyBytes;
         if (path.size() + child.height > size_t(kMaxDepth)) return Fault::TooDeep;
         return Fault::None;
     };
-    // Reads an object the walk reaches for the first time: its contents and what it expands
-    // to by itself, or the fault of either.
-    const auto reach = [&](uint64_t object, BinaryList::Contents& contents, Expansion& expansion) {
-        const std::optional<BinaryList::Contents> read = list->contentsOf(object);
+    // Reads an object the walk reaches for the first time: its contents and what a read keeps
+    // of it by itself, or the fault of either.
+    const auto reach = [&](uint64_t index, BinaryList::Contents& contents, Object& object) {
+        const std::optional<BinaryList::Contents> read = list->contentsOf(index);
         if (!read) return Fault::MalformedBinary;
         if (read->holdsNul) return Fault::NulInString;
-        if (read->textSize > kMaxTextBytes) return Fault::TooManyBytes;
         contents = *read;
-        expansion = {1, uint32_t(read->textSize), 0};
-        return Fault::None;
+        object.expansion = {1, bounded(read->held.kept), 0};
+        object.bytesAsKey = bounded(read->heldAsKey.kept);
+        moment = std::max({moment, read->held.moment, read->heldAsKey.moment});
+        return moment > kMaxHeldBytes ? Fault::TooManyBytes : Fault::None;
     };
     BinaryList::Contents contents;
     Object& top = objects[list->top];
-    if (const Fault fault = reach(list->top, contents, top.expansion); fault != Fault::None) return fault;
+    if (const Fault fault = reach(list->top, contents, top); fault != Fault::None) return fault;
     path.push_back({list->top, contents, 0, top.expansion});
     top.state = OnPath;
     for (;;) {
         Step& step = path.back();
         if (step.next == step.contents.references) {
             const Step done = step;
-            objects[done.object] = {done.expansion, Left};
+            objects[done.object] = {done.expansion, done.expansion.bytes, Left};
             path.pop_back();
-            if (path.empty()) return Fault::None;
-            if (const Fault fault = addChild(done.expansion); fault != Fault::None) return fault;
+            if (path.empty()) return done.expansion.bytes + moment > kMaxHeldBytes ? Fault::TooManyBytes : Fault::None;
+            if (const Fault fault = addChild(done.expansion, done.expansion.bytes); fault != Fault::None) return fault;
             continue;
         }
         const std::optional<uint64_t> child = list->referenceAt(step.contents, step.next++);
@@ -230,7 +278,7 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
         Object& reached = objects[*child];
         if (reached.state == OnPath) return Fault::Cycle;
         if (reached.state == Unseen) {
-            if (const Fault fault = reach(*child, contents, reached.expansion); fault != Fault::None) return fault;
+            if (const Fault fault = reach(*child, contents, reached); fault != Fault::None) return fault;
             if (contents.references > 0) {
                 if (path.size() > size_t(kMaxDepth)) return Fault::TooDeep;
                 reached.state = OnPath;
@@ -239,7 +287,7 @@ Fault binaryListFault(const uint8_t* bytes, size_t length) {
             }
             reached.state = Left;
         }
-        if (const Fault fault = addChild(reached.expansion); fault != Fault::None) return fault;
+        if (const Fault fault = addChild(reached.expansion, reached.bytesAsKey); fault != Fault::None) return fault;
     }
 }
 

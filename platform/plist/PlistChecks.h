@@ -18,7 +18,7 @@ namespace platform::plist {
 
 constexpr int kMaxDepth = PropertyList::kMaxDepth;
 constexpr uint32_t kMaxValues = PropertyList::kMaxValues;
-constexpr uint32_t kMaxTextBytes = PropertyList::kMaxTextBytes;
+constexpr uint32_t kMaxHeldBytes = PropertyList::kMaxHeldBytes;
 
 /// Why a list is refused.
 enum class Fault {
@@ -30,9 +30,9 @@ const char* describe(Fault fault);
 /// The fault of bytes that start as a binary list, found by one walk over the objects
 /// reachable from its top one, each read once: any layout, count or marker the walk does not
 /// read exactly as libplist does (MalformedBinary), an object that holds itself, nesting
-/// deeper than kMaxDepth, more than kMaxValues values (or more objects than that) or
-/// kMaxTextBytes bytes of strings and data once each object is expanded as often as it is
-/// held, a string with a NUL. None only for a list walked whole.
+/// deeper than kMaxDepth, more than kMaxValues values (or more objects than that) or a read
+/// holding more than kMaxHeldBytes (HeldBytes.h) once each object is expanded as often as it
+/// is held, a string with a NUL. None only for a list walked whole.
 Fault binaryListFault(const uint8_t* bytes, size_t length);
 /// The fault of libplist's tree: nesting deeper than kMaxDepth, more than kMaxValues
 /// values, or a string or key holding a NUL (what the scans of the bytes cannot see). The

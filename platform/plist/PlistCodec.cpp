@@ -15,6 +15,7 @@
 #include "platform/FileContents.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/plist/HeldBytes.h"
 #include "platform/plist/PlistChecks.h"
 #include "platform/plist/PlistNodes.h"
 #include "platform/plist/PlistXmlScan.h"
@@ -27,22 +28,21 @@ using namespace plist;
 // Conversion between libplist nodes and our value tree.
 struct PropertyListCodec {
     // What the conversion of a list finds beside the values: the keys whose value it dropped,
-    // for the one line that names them, and the bytes of text it made.
+    // for the one line that names them, and what the read holds (HeldBytes.h).
     struct Reading {
         size_t dropped = 0;
         std::string firstDropped;  // printable
-        uint64_t textBytes = 0;
+        HeldTotal held;
         void drop(std::string_view key) {
             if (dropped++ == 0) firstDropped = printable(key);
-        }
-        PropertyList text(std::string bytes) {
-            textBytes += bytes.size();
-            return PropertyList::ofString(std::move(bytes));
         }
     };
 
     static PropertyList fromNode(plist_t node, Reading& reading) {
-        switch (plist_get_node_type(node)) {
+        const plist_type type = plist_get_node_type(node);
+        // Text and data are counted below, with their bytes.
+        if (type != PLIST_STRING && type != PLIST_KEY && type != PLIST_DATA) reading.held.add(kHeldByOtherValue);
+        switch (type) {
         case PLIST_DICT:
             return dictionaryFromNode(node, reading);
         case PLIST_ARRAY: {
@@ -55,8 +55,12 @@ struct PropertyListCodec {
         case PLIST_STRING:
         case PLIST_KEY: {
             // Unlike plist_get_string_val, this accessor does not assert on a NUL inside.
-            const char* text = plist_get_string_ptr(node, nullptr);
-            return reading.text(asUtf8(text ? text : ""));
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            const std::string_view stored = text ? std::string_view(text, length) : std::string_view();
+            std::string converted = asUtf8(stored);
+            reading.held.add(heldByString({stored.size(), converted.size(), entityBytes(stored)}));
+            return PropertyList::ofString(std::move(converted));
         }
         case PLIST_UINT: {
             // libplist keeps every integer as 64 bits; negative ones come back two's-complement.
@@ -87,7 +91,7 @@ struct PropertyListCodec {
             plist_get_data_val(node, &raw, &length);
             CharsOwner bytes(raw);
             const auto* begin = reinterpret_cast<const uint8_t*>(bytes.get());
-            reading.textBytes += length;
+            reading.held.add(heldByData(length));
             return PropertyList::ofData(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>());
         }
         case PLIST_DATE:
@@ -114,10 +118,16 @@ struct PropertyListCodec {
             const std::string_view bytes = rawKey ? rawKey.get() : "";
             const bool utf8 = isUtf8(bytes);
             const std::string key = utf8 ? std::string(bytes) : asUtf8(bytes);
+            reading.held.add(heldByKey({bytes.size(), key.size(), entityBytes(bytes)}));
             if (dictionary.contains(key)) {
                 const auto held = readAsLatin1.find(key);
                 if (!utf8 || held == readAsLatin1.end()) {
                     reading.drop(bytes);
+                    // Converted all the same and let go, so that the read is counted as the walk
+                    // of a binary list counts it; what it drops inside goes unsaid.
+                    Reading letGo;
+                    fromNode(item, letGo);
+                    reading.held.add(letGo.held);
                     continue;
                 }
                 reading.drop(held->second);
@@ -125,7 +135,6 @@ struct PropertyListCodec {
             } else if (!utf8) {
                 readAsLatin1.emplace(key, bytes);
             }
-            reading.textBytes += key.size();
             dictionary.set(key, fromNode(item, reading));
         }
         return dictionary;
@@ -195,8 +204,9 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     if (const Fault fault = treeFault(root.get()); fault != Fault::None) return refused(refusal, describe(fault));
     PropertyListCodec::Reading reading;
     PropertyList list = PropertyListCodec::fromNode(root.get(), reading);
-    // Bounded before libplist parses a binary list; an XML one holds no more than its text.
-    if (reading.textBytes > kMaxTextBytes) return refused(refusal, describe(Fault::TooManyBytes));
+    // Counted as the walk counts a binary list before libplist parses it; an XML list is counted
+    // only now, and holds no more than its text and its values allow.
+    if (reading.held.bytes() > kMaxHeldBytes) return refused(refusal, describe(Fault::TooManyBytes));
     // A top value of no kind we read (libplist's null) is no list either.
     if (list.isNone()) return refused(refusal, describe(Fault::NotAList));
     if (reading.dropped > 0)

@@ -1,6 +1,7 @@
 #include "platform/plist/Utf8Text.h"
 
 // STD
+#include <algorithm>
 #include <cstdint>
 
 namespace platform::plist {
@@ -57,6 +58,17 @@ std::string asUtf8(std::string_view text) {
         text.remove_prefix(length);
     }
     return out;
+}
+
+size_t asUtf8Size(std::string_view text) {
+    size_t size = text.size();
+    while (!text.empty()) {
+        const size_t length = sequenceLength(text);
+        // A byte of no sequence becomes a two-byte character.
+        size += length == 0;
+        text.remove_prefix(std::max<size_t>(length, 1));
+    }
+    return size;
 }
 
 std::string printable(std::string_view text) {

@@ -17,6 +17,8 @@ bool isUtf8(std::string_view text);
 /// text as well-formed UTF-8: its well-formed sequences as they are, and every other byte
 /// read as the Latin-1 character of that value (0xE9 → "é", 0xFF → "ÿ").
 std::string asUtf8(std::string_view text);
+/// The size of asUtf8(text), without making it: text.size() exactly when text is UTF-8.
+size_t asUtf8Size(std::string_view text);
 /// text for a log line: its well-formed sequences as they are, every other byte and every
 /// control character as \xNN, cut short (with "...") past 64 bytes of text.
 std::string printable(std::string_view text);

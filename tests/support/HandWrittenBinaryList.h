@@ -53,20 +53,23 @@ inline std::vector<uint8_t> binaryList(const std::vector<std::vector<uint8_t>>& 
     return binaryList(objects, 1, 1);
 }
 
+/// The marker of an object of kind (0x4 data, 0x5 an ASCII string, 0x6 a UTF-16 one, 0xA an
+/// array, 0xD a dictionary) holding count bytes, units, elements or entries; the count as
+/// Widths::count says.
+inline std::vector<uint8_t> markerOf(uint8_t kind, uint64_t count, size_t countSize = 0) {
+    if (countSize == 0 && count < 15) return {uint8_t(kind << 4 | count)};
+    // The count follows as an integer object of 2^n bytes, marked 0x1n.
+    if (countSize == 0) countSize = 4;
+    std::vector<uint8_t> marker = {uint8_t(kind << 4 | 0x0F), uint8_t(0x10 | std::countr_zero(countSize))};
+    appendBigEndian(marker, count, countSize);
+    return marker;
+}
+
 /// A container object of kind (0xA an array, 0xD a dictionary) with count elements or entries,
-/// then the references (a dictionary's keys, then its values), of referenceSize bytes; the
-/// count as Widths::count says.
+/// then the references (a dictionary's keys, then its values), of referenceSize bytes.
 inline std::vector<uint8_t> containerObject(uint8_t kind, uint64_t count, const std::vector<uint64_t>& references,
                                             size_t referenceSize, size_t countSize = 0) {
-    std::vector<uint8_t> object;
-    if (countSize == 0 && count < 15) {
-        object.push_back(uint8_t(kind << 4 | count));
-    } else {
-        // The count follows as an integer object of 2^n bytes, marked 0x1n.
-        if (countSize == 0) countSize = 4;
-        object = {uint8_t(kind << 4 | 0x0F), uint8_t(0x10 | std::countr_zero(countSize))};
-        appendBigEndian(object, count, countSize);
-    }
+    std::vector<uint8_t> object = markerOf(kind, count, countSize);
     for (uint64_t reference : references) appendBigEndian(object, reference, referenceSize);
     return object;
 }
@@ -78,10 +81,30 @@ inline std::vector<uint8_t> arrayObject(const std::vector<uint64_t>& elements, s
 
 /// A data object of length zero bytes.
 inline std::vector<uint8_t> dataObject(uint64_t length) {
-    std::vector<uint8_t> object = {0x4F, 0x12};
-    appendBigEndian(object, length, 4);
+    std::vector<uint8_t> object = markerOf(0x4, length, 4);
     object.resize(object.size() + length);
     return object;
+}
+
+/// A string object marked ASCII holding bytes as they are: libplist keeps any bytes.
+inline std::vector<uint8_t> asciiObject(const std::string& bytes) {
+    std::vector<uint8_t> object = markerOf(0x5, bytes.size());
+    object.insert(object.end(), bytes.begin(), bytes.end());
+    return object;
+}
+
+/// A UTF-16 string object of units, surrogates unpaired included.
+inline std::vector<uint8_t> utf16Object(const std::vector<uint16_t>& units) {
+    std::vector<uint8_t> object = markerOf(0x6, units.size());
+    for (const uint16_t unit : units) appendBigEndian(object, unit, 2);
+    return object;
+}
+
+/// count CJK characters, U+4E00 on, as UTF-16: three bytes each in UTF-8.
+inline std::vector<uint16_t> cjkUnits(size_t count) {
+    std::vector<uint16_t> units(count);
+    for (size_t i = 0; i < count; ++i) units[i] = uint16_t(0x4E00 + i);
+    return units;
 }
 
 // The shapes no real list has, each reachable with little input: lists libplist once crashed,
@@ -107,6 +130,29 @@ inline std::vector<uint8_t> sharedList(uint64_t levels, Widths widths = {}) {
 /// One array holding count references to the integer 7.
 inline std::vector<uint8_t> wideList(uint64_t count) {
     return binaryList({arrayObject(std::vector<uint64_t>(count, 1), 1), {0x10, 0x07}}, 1, 4);
+}
+
+/// 15 arrays, each holding the next twice, the last a UTF-16 string of 256 CJK characters: 617
+/// bytes that libplist and our tree held as 32,768 copies of the string's 768 bytes of UTF-8 each.
+inline std::vector<uint8_t> sharedCjkStringList() {
+    std::vector<std::vector<uint8_t>> objects;
+    for (uint64_t i = 0; i < 15; ++i) objects.push_back(arrayObject({i + 1, i + 1}, 1));
+    objects.push_back(utf16Object(cjkUnits(256)));
+    return binaryList(objects);
+}
+
+/// A save's worth of bytes (62,641): one dictionary of 60 keys of 512 CJK characters each,
+/// held 273 times by the top array: 16,380 keys of 1,536 bytes of UTF-8, which libplist held
+/// once and our tree twice.
+inline std::vector<uint8_t> sharedKeysList() {
+    std::vector<uint64_t> references(60);
+    for (uint64_t i = 0; i < 60; ++i) references[i] = 3 + i;
+    references.insert(references.end(), 60, 2);
+    std::vector<std::vector<uint8_t>> objects = {arrayObject(std::vector<uint64_t>(273, 1), 2),
+                                                 containerObject(0xD, 60, references, 2), {0x10, 0x07}};
+    const std::vector<uint16_t> text = cjkUnits(60 + 512);
+    for (size_t i = 0; i < 60; ++i) objects.push_back(utf16Object({text.begin() + i, text.begin() + i + 512}));
+    return binaryList(objects, 2, 2);
 }
 
 /// An XML list of one array holding count trues: count + 1 values in seven bytes a value.

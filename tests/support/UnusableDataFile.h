@@ -95,6 +95,8 @@ inline std::vector<HostileList> hostileLists() {
         {"a binary list 300 levels deep", deepList(300), "nesting deeper than 256"},
         {"an XML list 300 levels deep", bytesOfText(deepXml), "nesting deeper than 256"},
         {"a binary list of 24 levels of shared references", sharedList(24), "more than 65536 values"},
+        {"a binary list of one CJK string held 32768 times", sharedCjkStringList(), "more than 16 MB once read"},
+        {"a 64 KB binary list of CJK keys held 16380 times", sharedKeysList(), "more than 16 MB once read"},
         {"a binary list 300 levels deep, 9-byte references", deepList(300, {9, 4}), "a malformed binary list"},
         {"a binary list of 24 levels of shared references, 16-byte counts", sharedList(24, {1, 2, 16}), "a malformed binary list"},
         {"an XML list in UTF-16", {0xFE, 0xFF, 0x00, '<', 0x00, 'd', 0x00, 'i', 0x00, 'c', 0x00, 't', 0x00, '/', 0x00, '>'},

@@ -79,13 +79,13 @@ TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         {"binary, 50000 levels deep", deepList(50000), "(nesting deeper than 256)"},
         {"binary, 257 levels deep", deepList(257), "(nesting deeper than 256)"},
         {"binary, a chain held again one level deeper", binaryList(again, 2, 2), "(nesting deeper than 256)"},
-        // libplist expanded each of these to 2^21 and 2^23 integers: a gigabyte and more.
         // libplist reads a reference, offset or count wider than eight bytes by its last eight:
-        // the same lists, with those, crashed every launch or cost gigabytes.
+        // the lists below, with those, crashed every launch or cost gigabytes.
         {"binary, 100000 levels deep, 9-byte references", deepList(100000, {9, 4}), "(a malformed binary list)"},
         {"binary, 100000 levels deep, 9-byte offsets", deepList(100000, {4, 9}), "(a malformed binary list)"},
         {"binary, 24 levels of shared 9-byte references", sharedList(24, {9, 2}), "(a malformed binary list)"},
         {"binary, 24 levels of shared references, 16-byte counts", sharedList(24, {1, 2, 16}), "(a malformed binary list)"},
+        // libplist expanded each of these to 2^21 and 2^23 integers: a gigabyte and more.
         {"binary, 22 levels of shared references", sharedList(22), "(more than 65536 values)"},
         {"binary, 24 levels of shared references", sharedList(24), "(more than 65536 values)"},
         {"binary, 100000 references in one array", wideList(100000), "(more than 65536 values)"},
@@ -93,7 +93,10 @@ TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         // libplist copied the data once for each reference: 64 KB held 65,535 times took 4 GB.
         {"binary, 64 KB of data held 65535 times",
          binaryList({arrayObject(std::vector<uint64_t>(65535, 1), 1), plisttest::dataObject(65536)}, 1, 4),
-         "(more than 8 MB of strings and data)"},
+         "(more than 16 MB once read)"},
+        // 617 bytes held as 50 MB of UTF-8 (libplist's and ours), and 64 KB of keys as 75 MB.
+        {"binary, a CJK string held 32768 times", plisttest::sharedCjkStringList(), "(more than 16 MB once read)"},
+        {"binary, 60 CJK keys held 273 times", plisttest::sharedKeysList(), "(more than 16 MB once read)"},
         {"binary, more objects than values allowed", binaryList(std::vector<std::vector<uint8_t>>(70000, kInteger), 4, 4),
          "(more than 65536 values)"},
         // libplist skips what these put between the tags, closing tags included: counted, they
@@ -145,6 +148,100 @@ TEST(PlistChecksTest, AnXmlListIsCountedBeforeItIsParsed) {
         EXPECT_TRUE(read.list.isNone());
         EXPECT_NE(read.log.find("Wide.plist' (more than 65536 values)"), std::string::npos) << read.log;
     }
+}
+
+// What a read holds, counted before libplist parses a binary list and as any list is converted:
+// 240 bytes a value (its nodes), a string's UTF-8 in libplist's tree and in ours (one that is
+// not UTF-8 taking two bytes a byte as Latin-1, in ours and when written back), a key in
+// libplist's tree and twice in ours (one not UTF-8 also as read and as Latin-1 while its
+// dictionary converts), data in both; all once for each holder. Besides, the largest copy made
+// of one value for a moment, counted alike for text as a string or a key: a key handed out by
+// libplist with ours made of it, or its XML text (its characters and entities and 8 KB more),
+// or data handed out. Each list is the top
+// array holding one value h times: read whole at h, the most within 16 MB (16,777,216 bytes),
+// refused at h + 1, alike as binary and as XML.
+TEST(PlistChecksTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
+    const auto repeated = [](size_t count, const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += text;
+        return out;
+    };
+    // U+4E00 on, as cjkUnits makes them, in UTF-8.
+    std::string cjk;
+    for (const uint16_t unit : plisttest::cjkUnits(1000))
+        cjk += {char(0xE0 | unit >> 12), char(0x80 | (unit >> 6 & 0x3F)), char(0x80 | (unit & 0x3F))};
+    const std::string latin1(1000, '\xE9');
+    const std::vector<uint8_t> seven = kInteger;
+    const auto dictionary = [&](const std::vector<uint8_t>& key) {
+        return std::vector<std::vector<uint8_t>>{plisttest::containerObject(0xD, 1, {2, 3}, 2), key, seven};
+    };
+    const auto xmlDictionary = [](const std::string& key) {
+        return "<dict><key>" + key + "</key><integer>7</integer></dict>";
+    };
+    // Pairs (4 bytes each), trails alone and leads twice over (dropped), a lead before a
+    // character then a trail (the character, then a pair), a lead at the end (dropped).
+    std::vector<uint16_t> surrogates;
+    for (int i = 0; i < 250; ++i) surrogates.insert(surrogates.end(), {0xD83D, 0xDE00, 0xDC00, 0xD800, 0xD800});
+    for (int i = 0; i < 100; ++i) surrogates.insert(surrogates.end(), {0xD800, 0x4E00, 0xDC00});
+    surrogates.push_back(0xD800);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> objects;  // the value held (object 1), then what it holds
+        std::string xml;                            // the same value as XML, where that takes at most 5 MB
+        uint64_t holders;
+    };
+    const Case cases[] = {
+        // 240 + 3,000 + 3,000 a holder; the moment, the XML text: 3,000 + 8,192.
+        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, "", 2686},
+        // 240 + (240 + 3,000 + 2 × 3,000) + 240 a holder; the moment 3,000 + 8,192.
+        {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), xmlDictionary(cjk),
+         1724},
+        // 240 + 2,000 + 2,000 a holder; the moment 1,000 + 8,192.
+        {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, "<string>" + latin1 + "</string>", 3954},
+        // 240 + (240 + 1,000 + 2 × 2,000 + 3,000) + 240 a holder; the moment 1,000 + 8,192.
+        {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), xmlDictionary(latin1),
+         1922},
+        // "é" in UTF-8, then in Latin-1, which reads the same: the second value is dropped, but
+        // held all the same. 240 + (240 + 2 + 2 × 2) + (240 + 1 + 2 × 2 + 3) + 240 + (240 + 2,000
+        // + 2,000) a holder; the moment 1,000 + 8,192.
+        {"a dictionary of one key in UTF-8 and in Latin-1",
+         {plisttest::containerObject(0xD, 2, {2, 3, 4, 5}, 2), plisttest::asciiObject("\xC3\xA9"),
+          plisttest::asciiObject("\xE9"), seven, plisttest::asciiObject(latin1)},
+         "<dict><key>\xC3\xA9</key><integer>7</integer><key>\xE9</key><string>" + latin1 + "</string></dict>", 3215},
+        // 240 + (240 + 3,000 + 2 × 3,000) + 240 a holder; the moment, the key's XML text with its
+        // entities: 3,000 + 4 × 3,000 + 8,192.
+        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))),
+         "", 1723},
+        // 1,700 bytes of UTF-8 from 1,551 units: 240 + 1,700 + 1,700 a holder; the moment 1,700 + 8,192.
+        {"a UTF-16 string of surrogates paired and not", {plisttest::utf16Object(surrogates)}, "", 4606},
+        // 240 + 2 × 1,000 a holder; the moment, a copy handed out: 1,000.
+        {"data of 1,000 bytes", {plisttest::dataObject(1000)}, "", 7489},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const uint64_t holders : {c.holders, c.holders + 1}) {
+            SCOPED_TRACE(testing::Message() << holders << " holders");
+            std::vector<std::vector<uint8_t>> objects = {arrayObject(std::vector<uint64_t>(holders, 1), 2)};
+            objects.insert(objects.end(), c.objects.begin(), c.objects.end());
+            std::vector<std::vector<uint8_t>> forms = {binaryList(objects, 2, 4)};
+            if (!c.xml.empty()) forms.push_back(bytesOf(xmlList("<array>" + repeated(holders, c.xml) + "</array>")));
+            std::vector<PropertyList> lists;
+            for (const std::vector<uint8_t>& form : forms) {
+                std::string refusal;
+                lists.push_back(PropertyList::fromMemory(form.data(), form.size(), "Text.plist", refusal));
+                EXPECT_EQ(refusal, holders == c.holders ? "" : "more than 16 MB once read");
+            }
+            if (holders > c.holders) continue;
+            EXPECT_EQ(lists[0].size(), holders);
+            EXPECT_FALSE(lists[0][holders - 1].isNone());
+            if (lists.size() > 1) EXPECT_EQ(lists[1], lists[0]) << "read alike as XML";
+        }
+    }
+    // The surrogates read as libplist converts them.
+    const std::vector<uint8_t> one = binaryList({arrayObject({1}, 1), plisttest::utf16Object(surrogates)});
+    const std::string smile = "\xF0\x9F\x98\x80", pairedAcross = "\xE4\xB8\x80\xF0\x90\x80\x80";
+    EXPECT_EQ(PropertyList::fromMemory(one.data(), one.size())[0].asString(),
+              repeated(250, smile) + repeated(100, pairedAcross));
 }
 
 // What a list's writers never make, each alone in a list that is otherwise sound: libplist
