@@ -7,14 +7,26 @@
 // Each text a panel shows lies inside the panel with the margin the button labels keep, each
 // button's label inside its button, on the screen or off it, and the buttons shown together
 // draw their labels at one scale. Boxes are taken in screen points through each node's
-// transform; a failure prints the table of what is cut. Then the Endless top bar read back in
-// pixels on the tall phone.
+// transform.
+//
+// And the player sees each element a screen must show, whatever its opacity and scale: its
+// menu items and buttons, their labels, its panels and the texts they show, the board's stars,
+// pills and numbers. With the screen drawn as it stands, hiding the element alone and drawing
+// again changes pixels where it is drawn; an element of no size, or wholly off the screen, is
+// not seen. A panel must show itself and what it holds (the board behind it was seen at rest),
+// a move the undo button it brings on. What a screen keeps off, or shows only in turn (the
+// option and undo buttons' pulsing glow, the time bar's flash), is exempt, named with that
+// screen. The redraws advance nothing, and elements drawn apart share one.
+//
+// A failure prints the table of what is cut. Then the Endless top bar read back in pixels on
+// the tall phone.
 
 // GoogleTest
 #include <gtest/gtest.h>
 
 // STD
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -45,8 +57,10 @@
 #include "engine/runtime/VXRGBAProtocol.h"
 
 // Glintor
+#include "game/board/EndlessBoardLayer.h"
 #include "game/board/GameControl.h"
 #include "game/board/NormalBoardLayer.h"
+#include "game/board/ProcessBar.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PurchaseLayer.h"
@@ -63,6 +77,7 @@
 #include "tests/support/DeviceParameters.h"
 #include "tests/support/Paths.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/StillFrame.h"
 
 namespace {
 
@@ -86,6 +101,13 @@ CGRect insetBy(CGRect r, double inset) {
 
 /// A star of the board: the cells span the screen's width edge to edge.
 bool isCell(const VXNode* node) { return dynamic_cast<const VXSpriteBatchNode*>(node->parent()); }
+
+/// node is ancestor or lies below it.
+bool isWithin(const VXNode* node, const VXNode* ancestor) {
+    for (const VXNode* n = node; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
 
 /// outer holds inner, with inset clear at its left and right ends.
 bool holds(CGRect outer, CGRect inner, double inset = 0) {
@@ -116,9 +138,14 @@ std::vector<std::string> imageNames() {
 }
 
 /// The image a sprite shows ("highest.png", a frame of the sprite sheet or a file), a
-/// label's text, or the node's class.
+/// label's text, a batch's count of the first image it draws, or the node's class.
 std::string nameOf(VXNode* node) {
     if (isLabel(node)) return "'" + textOf(node) + "'";
+    if (auto* item = dynamic_cast<VXMenuItemSprite*>(node); item && item->normalImage())
+        return nameOf(item->normalImage()) + " (menu item)";
+    if (dynamic_cast<VXSpriteBatchNode*>(node) && node->children() && node->children()->count())
+        return "batch of " + std::to_string(node->children()->count()) + " " +
+               nameOf(static_cast<VXNode*>(node->children()->objectAtIndex(0)));
     if (auto* sprite = dynamic_cast<VXSprite*>(node)) {
         const std::vector<std::string> names = imageNames();
         for (const std::string& name : names)
@@ -146,20 +173,41 @@ VXNode* frameOf(VXNode* label) {
     return nullptr;
 }
 
-/// What is drawn below node: labels, menu items, progress bars and sprites (the children of
-/// a sprite too: a platform screen's button holds its label). Hidden and transparent nodes
-/// draw nothing, nor does anything of no size.
-void collectDrawn(VXNode* node, std::vector<VXNode*>& drawn) {
+/// A label, menu item, progress bar or sprite below a screen's root, and whether it draws
+/// anything where it lies.
+struct Element {
+    VXNode* node;
+    bool drawn;
+};
+
+/// The elements below node (the children of a sprite too: a platform screen's button holds
+/// its label), whatever their opacity and scale. Hidden nodes and all they hold are left out:
+/// they show only when the game shows them (a pressed button's image). Transparent nodes
+/// draw nothing, nor does all they hold, nor anything of no size.
+void collectElements(VXNode* node, std::vector<Element>& elements, bool drawn = true) {
     if (!node->visible()) return;
-    if (auto* rgba = dynamic_cast<VXRGBAProtocol*>(node); rgba && rgba->opacity() == 0) return;
+    if (auto* rgba = dynamic_cast<VXRGBAProtocol*>(node); rgba && rgba->opacity() == 0) drawn = false;
     const bool sized = node->contentSize().width > 0 && node->contentSize().height > 0;
     if (isLabel(node) || dynamic_cast<VXMenuItem*>(node) || dynamic_cast<VXProgressTimer*>(node)) {
-        if (sized) drawn.push_back(node);
+        elements.push_back({node, drawn && sized});
         return;
     }
-    if (sized && dynamic_cast<VXSprite*>(node)) drawn.push_back(node);
+    if (dynamic_cast<VXSprite*>(node)) elements.push_back({node, drawn && sized});
     if (VXArray* children = node->children())
-        for (VXObject* child : *children) collectDrawn(static_cast<VXNode*>(child), drawn);
+        for (VXObject* child : *children) collectElements(static_cast<VXNode*>(child), elements, drawn);
+}
+
+/// The copy of a button's image that pulses over it down to nothing and back (the option and
+/// undo buttons' glow), or null.
+VXNode* glowOf(VXNode* button) {
+    VXArray* children = button->children();
+    if (!children || children->count() < 2) return nullptr;
+    auto* image = dynamic_cast<VXSprite*>(static_cast<VXNode*>(children->objectAtIndex(0)));
+    for (uint64_t i = 1; image && i < children->count(); ++i) {
+        auto* copy = dynamic_cast<VXSprite*>(static_cast<VXNode*>(children->objectAtIndex(i)));
+        if (copy && copy->texture() == image->texture() && copy->textureRect() == image->textureRect()) return copy;
+    }
+    return nullptr;
 }
 
 /// The edge of the screen an element kept off it waits past.
@@ -170,6 +218,21 @@ struct KeptOff {
     VXNode* element;
     Edge edge;
 };
+
+/// What of a screen the player must see: all that shown holds, whatever its opacity and
+/// scale, but what the screen shows only in turn (each of inTurn, with all it holds), what
+/// it keeps off and a label without text. Null shown: nothing new to see.
+struct MustSee {
+    VXNode* shown = nullptr;
+    std::vector<VXNode*> inTurn = {};
+};
+
+bool mustBeSeen(VXNode* node, const MustSee& mustSee, const std::vector<KeptOff>& keptOff) {
+    auto within = [node](VXNode* ancestor) { return isWithin(node, ancestor); };
+    return within(mustSee.shown) && !(isLabel(node) && textOf(node).empty()) &&
+           std::none_of(mustSee.inTurn.begin(), mustSee.inTurn.end(), within) &&
+           std::none_of(keptOff.begin(), keptOff.end(), [&](const KeptOff& kept) { return within(kept.element); });
+}
 
 /// One element found where it should not be.
 struct Cut {
@@ -219,8 +282,7 @@ protected:
         if (holds(box, screen())) return {};  // a backdrop covers the whole screen
         if (!CGRectIntersectsRect(box, screen())) {
             for (const KeptOff& kept : keptOff)
-                for (const VXNode* n = node; n; n = n->parent())
-                    if (n == kept.element && holds(beyond(kept.edge), box)) return {};
+                if (isWithin(node, kept.element) && holds(beyond(kept.edge), box)) return {};
             return "wholly off the screen";
         }
         if (!holds(screen(), box)) return "crosses the screen's edge";
@@ -228,13 +290,86 @@ protected:
         return {};
     }
 
+    /// The frame's pixels under box (screen points), clipped to the frame.
+    PixelRect pixelsOf(CGRect box) const {
+        const CGSize frame = app->window()->surfaceSize(), points = screen().size;
+        const double across = frame.width / points.width, up = frame.height / points.height;
+        const PixelRect pixels{int(std::floor(CGRectGetMinX(box) * across)), int(std::floor(CGRectGetMinY(box) * up)),
+                               int(std::ceil(CGRectGetMaxX(box) * across)), int(std::ceil(CGRectGetMaxY(box) * up))};
+        return pixels.clippedTo({0, 0, int(frame.width), int(frame.height)});
+    }
+
+    /// The frame's pixels where node and all it holds are drawn.
+    PixelRect drawnArea(VXNode* node) const {
+        PixelRect area = pixelsOf(screenBox(node));
+        if (VXArray* children = node->children())
+            for (VXObject* object : *children)
+                if (auto* child = static_cast<VXNode*>(object); child->visible()) area = area.united(drawnArea(child));
+        return area;
+    }
+
+    /// Records each of elements the player does not see, under screenName: hiding it alone
+    /// and drawing again changes no pixel where it is drawn, or nothing of it is drawn on the
+    /// screen. Elements drawn apart are hidden together, one redraw for them all: hiding one
+    /// changes nothing where another is drawn.
+    void checkSeen(const std::string& screenName, const std::vector<VXNode*>& elements) {
+        struct Hidden {
+            VXNode* node;
+            PixelRect area;
+        };
+        std::vector<std::vector<Hidden>> rounds;
+        PixelRect all;
+        for (VXNode* node : elements) {
+            const PixelRect area = drawnArea(node);
+            if (area.empty()) {
+                cuts.push_back({screenName, nameOf(node), "not seen", screenBox(node)});
+                continue;
+            }
+            auto apart = [&](const std::vector<Hidden>& round) {
+                return std::none_of(round.begin(), round.end(), [&](const Hidden& h) { return h.area.intersects(area); });
+            };
+            auto round = std::find_if(rounds.begin(), rounds.end(), apart);
+            (round == rounds.end() ? rounds.emplace_back() : *round).push_back({node, area});
+            all = all.united(area);
+        }
+        if (all.empty()) return;
+        drawStillFrame(app->director(), all);
+        const FramePixels asSeen(all);
+        for (const std::vector<Hidden>& round : rounds) {
+            PixelRect redrawn;
+            for (const Hidden& h : round) {
+                h.node->setVisible(false);
+                redrawn = redrawn.united(h.area);
+            }
+            drawStillFrame(app->director(), redrawn);
+            for (const Hidden& h : round) {
+                h.node->setVisible(true);
+                if (asSeen.sameNow(h.area))
+                    cuts.push_back({screenName, nameOf(h.node), "not seen", screenBox(h.node)});
+            }
+        }
+    }
+
     /// Records what of root's drawing is cut, under screenName: an element off, across or
     /// flush with the screen's edge (but what keptOff names, waiting past its edge), a text
-    /// outside its frame's margin, and a button's label drawn larger than a label beside it
-    /// (the buttons of one panel or menu read at one size).
-    void check(const std::string& screenName, VXNode* root, const std::vector<KeptOff>& keptOff = {}) {
+    /// outside its frame's margin, a button's label drawn larger than a label beside it
+    /// (the buttons of one panel or menu read at one size), and an element the player must
+    /// see that is not seen (the board's stars checked at once).
+    void check(const std::string& screenName, VXNode* root, const MustSee& mustSee,
+               const std::vector<KeptOff>& keptOff = {}) {
+        std::vector<Element> elements;
+        collectElements(root, elements);
+        std::vector<VXNode*> toSee;
+        for (const Element& element : elements) {
+            if (!mustBeSeen(element.node, mustSee, keptOff)) continue;
+            VXNode* seen = isCell(element.node) ? element.node->parent() : element.node;
+            if (std::find(toSee.begin(), toSee.end(), seen) == toSee.end()) toSee.push_back(seen);
+        }
+        if (mustSee.shown && toSee.empty()) cuts.push_back({screenName, nameOf(mustSee.shown), "shows nothing", screenBox(mustSee.shown)});
+        checkSeen(screenName, toSee);
         std::vector<VXNode*> drawn;
-        collectDrawn(root, drawn);
+        for (const Element& element : elements)
+            if (element.drawn) drawn.push_back(element.node);
         ASSERT_FALSE(drawn.empty()) << screenName;
         std::map<VXNode*, std::vector<VXNode*>> buttonLabels;  // by the panel or menu showing them
         for (VXNode* node : drawn) {
@@ -277,8 +412,16 @@ protected:
         present();
         settle();
         ASSERT_TRUE(modal()->isShowing()) << screenName;
-        check(screenName, modal());
+        check(screenName, modal(), {modal()});
         modal()->dismiss();
+    }
+
+    /// What the player must see of a board at rest: the whole scene, but the option button's
+    /// glow and Endless's flash of the time bar, which show in turn.
+    static MustSee boardAtRest(GameScene* game) {
+        MustSee mustSee{game, {glowOf(game->optionButton())}};
+        if (auto* endless = dynamic_cast<EndlessBoardLayer*>(game->currentGame())) mustSee.inTurn.push_back(endless->bar()->alertBar());
+        return mustSee;
     }
 
     /// Checks the board of mode, resumed at rest and after a move, and each of the game's panels over it.
@@ -290,28 +433,32 @@ protected:
         ASSERT_GT(framesUntil([&] { return game->optionButton()->isEnable() && game->isBoardSettled(); }), 0);
         // Classic keeps its completed banner below the screen until the level's target is
         // reached, and its undo button past the right edge until there is a move to undo.
+        // What a move brings on is Classic's undo button (its glow pulses); the rest was seen at
+        // rest, and the points the move showed have faded by design.
         std::vector<KeptOff> untilTarget, untilMove;
+        MustSee moveBrings;
         if (auto* classic = dynamic_cast<NormalBoardLayer*>(game->currentGame())) {
             untilTarget = {{classic->targetCompletedSprite(), Edge::Bottom}};
             untilMove = untilTarget;
             untilMove.push_back({classic->undoButton(), Edge::Right});
+            moveBrings = {classic->undoButton(), {glowOf(classic->undoButton())}};
         }
-        check(name + " board", game, untilMove);
+        check(name + " board", game, boardAtRest(game), untilMove);
         removeGroupAt(game->currentGame(), {0, 0});
         ASSERT_GT(framesUntil([&] { return game->isBoardSettled(); }), 0);
         frames(60);  // the undo button rises
-        check(name + " board after a move", game, untilTarget);
+        check(name + " board after a move", game, moveBrings, untilTarget);
 
         game->onClickOptionButton();
         frame();
-        check(name + " option panel", game, untilTarget);
+        check(name + " option panel", game, {game->panel()}, untilTarget);
         const std::pair<const char*, void (GameScene::*)()> panels[] = {{" new game panel", &GameScene::createNewGameMenu},
                                                                         {" next level panel", &GameScene::nextLevel},
                                                                         {" game over panel", &GameScene::gameOver}};
         for (const auto& [panel, show] : panels) {
             game->removeChild(game->panel(), true);
             (game->*show)();
-            check(name + panel, game, untilTarget);
+            check(name + panel, game, {game->panel()}, untilTarget);
         }
     }
 
@@ -331,21 +478,21 @@ TEST_P(OnScreenTest, TheTitleMenusAndThePurchasePanel) {
 
     MainScene* title = show<MainScene>(MainScene::scene);
     frames(3 * 60 + 5);  // the other game's icon slides in
-    check("main menu", title);
+    check("main menu", title, {title});
     title->createStartMenu();
-    check("start menu", title);
+    check("start menu", title, {title});
     title->createOptionMenu();
-    check("options menu", title);
+    check("options menu", title, {title});
 
     platform::LocalStoreService& store = platform::LocalStoreService::shared();
     store.setCatalogue({{PurchaseLayer::productIdentifier(), 1234.99, kLocales[language()]}});
     title->purchaseLayer()->createPurchaseMenuLayer(0);
     settle();
-    check("purchase offer", title);
+    check("purchase offer", title, {title->purchaseLayer()->display()});
     store.setProductsAnswer(platform::LocalStoreService::ProductsAnswer::Failure);
     title->purchaseLayer()->createPurchaseMenuLayer(0);
     settle();
-    check("purchase failed", title);
+    check("purchase failed", title, {title->purchaseLayer()->display()});
     expectNothingCut();
     EXPECT_EQ(screensChecked, 5);
 }
@@ -360,7 +507,7 @@ TEST_P(OnScreenTest, TheClassicBoardAndTheGamePanels) {
     std::vector<KeptOff> keptOff{{classic->undoButton(), Edge::Right}};  // no move yet
     // The bottom banner makes room below for the completed banner; a long screen has room for both.
     if (!GameControl::sharedGameControl()->isLongScreen()) keptOff.push_back({classic->bottomBannerLayer(), Edge::Bottom});
-    check("Classic board, target reached", game, keptOff);
+    check("Classic board, target reached", game, boardAtRest(game), keptOff);
     expectNothingCut();
     EXPECT_EQ(screensChecked, 7);
 }
@@ -405,9 +552,12 @@ protected:
 
 TEST_F(EndlessTopBarPixelTest, ThePillsEndClearOfTheScreensRightEdge) {
     // The two pills drawn alone on black: each row of theirs is lit up to their round right
-    // end, and at least 12 of the frame's 750 columns, 5 points, stay black beyond it (the
-    // pills' box keeps 4 points clear of the edge, their art ends about 1 inside it); art
-    // closer to the edge reads as cut under the screen's round corner.
+    // end, and at least 12 of the frame's 750 columns stay black beyond it. The frame spans
+    // the game's 320 points at 2.34 pixels each (the phone's 375 points at scale 2), so 12
+    // columns are 5.1 of the game's points, 6 of the phone's. The pills' box keeps 4 game
+    // points (9.4 columns) clear of the edge and their art ends about 1.5 inside it (3.6
+    // columns): 13 columns stay black. Art closer to the edge reads as cut under the
+    // screen's round corner.
     constexpr int kBlackColumns = 12;
     ASSERT_TRUE(saveResumableGame(kEndless, stripes(), 0, 0));
     app->director()->replaceScene(GameScene::scene());
