@@ -38,6 +38,7 @@
 // Test support
 #include "tests/e2e/GlintorSession.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/NestedXml.h"
 #include "tests/support/Paths.h"
@@ -62,11 +63,6 @@ int launch(const std::string& directory, const std::string& log, const std::stri
 std::string textOf(const std::string& path) {
     std::ifstream file(path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<uint8_t> bytesOf(const std::string& path) {
-    const std::string text = textOf(path);
-    return {text.begin(), text.end()};
 }
 
 /// The name a refused file read at launch is kept under beside it; none for the settings'
@@ -273,7 +269,7 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
     TemporaryDirectory data;
     const std::string path = data.file(row.file), log = data.file("stderr.txt");
     const std::vector<uint8_t> list = row.make();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+    writeBytes(path, list);
     EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
     EXPECT_EQ(textOf(log), refusedLine(row.reader, data.path(), row.file, row.reason) + "\n");
     EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), row.file)), list);
@@ -294,7 +290,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {
         const std::string path = data.file(file);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+        writeBytes(path, list);
         expected.push_back(refusedLine(reader, data.path(), file, reason));
     }
     const std::string log = data.file("stderr.txt");

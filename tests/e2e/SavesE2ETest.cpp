@@ -21,6 +21,7 @@
 // Glintor
 #include "game/services/GameSaveFile.h"
 #include "tests/e2e/ScenePlay.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -80,8 +81,7 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
         const TemporaryDirectory temporary;
         GlintorSession session(temporary.path());
         const std::vector<uint8_t> list = hostile.make();
-        std::ofstream(session.savePath(0), std::ios::binary)
-            .write(reinterpret_cast<const char*>(list.data()), std::streamsize(list.size()));
+        writeBytes(session.savePath(0), list);
         enterMode(session, 0);
         ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
         const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(hostile, list, GameSaveFile::kMaxFileSize);
@@ -89,8 +89,7 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
         EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"), "GameSaveFile: cannot read '" + session.savePath(0) + "' (" +
                                                                 reason + "); kept as '" + kept + "', a new game starts\n");
         EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";
-        const std::string keptText = textOf(kept);
-        EXPECT_EQ(std::vector<uint8_t>(keptText.begin(), keptText.end()), list) << "the refused save, whole";
+        EXPECT_EQ(bytesOf(kept), list) << "the refused save, whole";
     }
 }
 

@@ -5,7 +5,6 @@
 // STD
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,12 +12,10 @@
 // GoogleTest
 #include <gtest/gtest.h>
 
-namespace failed_file {
+// Test support
+#include "tests/support/FileBytes.h"
 
-inline void write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+namespace failed_file {
 
 /// What a cache did with a file that fails to decode, asked for twice, then rewritten good.
 struct Run {
@@ -33,14 +30,14 @@ struct Run {
 inline Run requestBrokenThenGood(const std::filesystem::path& path, const std::vector<uint8_t>& broken,
                                  const std::vector<uint8_t>& good, const std::function<bool()>& load) {
     Run run;
-    write(path, broken);
+    writeBytes(path, broken);
     testing::internal::CaptureStderr();
     run.brokenLoaded = load();
     run.firstLog = testing::internal::GetCapturedStderr();
     testing::internal::CaptureStderr();
     run.brokenLoaded = run.brokenLoaded || load();
     run.secondLog = testing::internal::GetCapturedStderr();
-    write(path, good);
+    writeBytes(path, good);
     run.goodLoaded = load();
     return run;
 }

@@ -10,8 +10,6 @@
 
 // STD
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include <sys/stat.h>
 
 // Test support
+#include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/UnusablePaths.h"
@@ -107,16 +106,6 @@ inline std::vector<HostileList> hostileLists() {
         {"an empty file", {}, "empty"},
         {"an array", binaryList({arrayObject({1}, 1), {0x10, 0x07}}), nullptr},
     };
-}
-
-inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline std::vector<uint8_t> bytesOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 /// Expects that the reader, whose line is log, kept the refused bytes under the file's kept
