@@ -147,6 +147,7 @@ private:
 
     /// A dictionary's key: a string object.
     Fault addKey(uint64_t object) {
+        if (_onPath[object]) return Fault::Cycle;
         const std::optional<uint64_t> at = _layout.offsetOf(object);
         if (!at) return Fault::MalformedBinary;
         const uint8_t kind = _layout.bytes[*at] >> 4;

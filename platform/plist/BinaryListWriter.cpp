@@ -63,8 +63,8 @@ int compareValues(const TreeAccess::Value& a, const TreeAccess::Value& b) {
             if constexpr (std::is_same_v<T, std::string>) {
                 return x.compare(y);
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
-                const int bytes = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
-                return bytes != 0 ? bytes : x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+                const auto order = std::lexicographical_compare_three_way(x.begin(), x.end(), y.begin(), y.end());
+                return order < 0 ? -1 : order > 0 ? 1 : 0;
             } else if constexpr (std::is_same_v<T, double>) {
                 // By their bits: -0.0 and 0.0, and NaNs, each keep their own.
                 const auto xb = std::bit_cast<uint64_t>(x), yb = std::bit_cast<uint64_t>(y);
@@ -188,6 +188,13 @@ bool BinaryListWriter::write(const PropertyList& list, std::vector<uint8_t>& out
     uint32_t objects = 0;
     for (Item& item : _items) item.object = item.shared ? _items[item.object].object : objects++;
     writeObjects(objects, out);
+    if (_items.capacity() > kKeptValues) {
+        _items = {};
+        _childItems = {};
+        _pending = {};
+        _byValue = {};
+        _offsets = {};
+    }
     return true;
 }
 

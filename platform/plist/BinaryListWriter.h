@@ -6,7 +6,8 @@
 // object 0; offsets and references take the fewest of 1, 2, 4 or 8 bytes that hold them.
 // Strings that are all ASCII are written as ASCII, any other as UTF-16.
 //
-// A kept writer writes again without allocating once its scratch has grown to the list.
+// A kept writer writes a list of up to kKeptValues values again without allocating once its
+// scratch has grown to it; a larger list's scratch is let go after its write.
 
 // STD
 #include <cstddef>
@@ -22,6 +23,8 @@ namespace platform::plist {
 
 class BinaryListWriter {
 public:
+    static constexpr size_t kKeptValues = 4096;
+
     BinaryListWriter();
     ~BinaryListWriter();
     BinaryListWriter(const BinaryListWriter&) = delete;

@@ -45,7 +45,9 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
 }
 
 bool PropertyList::toBinary(std::vector<uint8_t>& out) const {
-    BinaryListWriter writer;
+    // Kept for the thread, so that writing a list again (the save after each move) allocates
+    // nothing; what a large list grew is let go after it (BinaryListWriter::write).
+    thread_local BinaryListWriter writer;
     return writer.write(*this, out);
 }
 
