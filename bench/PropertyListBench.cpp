@@ -128,7 +128,7 @@ void BM_PropertyListHostile(benchmark::State& state) {
             {"shared 22", plisttest::sharedList(22)},     {"shared 24", plisttest::sharedList(24)},
             {"wide 100000", plisttest::wideList(100000)},
         };
-        for (const plisttest::NamedList& list : plisttest::listsOnceLeftToLibplist()) all.push_back({list.name, list.make()});
+        for (const plisttest::NamedList& list : plisttest::outlandishLists()) all.push_back({list.name, list.make()});
         all.push_back({"CJK string held 32768 times", plisttest::sharedCjkStringList()});
         all.push_back({"CJK keys held 16380 times", plisttest::sharedKeysList()});
         return all;
