@@ -10,7 +10,7 @@ import statistics
 import subprocess
 import sys
 
-FILES = ('UserDefaults.plist', 'Leaderboards.plist')
+FILES = ('UserDefaults.plist', 'Leaderboards.plist', 'Store.plist', 'services.plist')
 # What a hostile file may cost beyond a normal launch.
 CPU_FACTOR = 1.5
 MEMORY_MB = 16
