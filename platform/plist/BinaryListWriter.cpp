@@ -63,7 +63,9 @@ int compareValues(const TreeAccess::Value& a, const TreeAccess::Value& b) {
             if constexpr (std::is_same_v<T, std::string>) {
                 return x.compare(y);
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
-                const int bytes = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+                // Empty data may hold no storage at all, which memcmp must not be handed.
+                const size_t common = std::min(x.size(), y.size());
+                const int bytes = common == 0 ? 0 : std::memcmp(x.data(), y.data(), common);
                 return bytes != 0 ? bytes : x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
             } else if constexpr (std::is_same_v<T, double>) {
                 // By their bits: -0.0 and 0.0, and NaNs, each keep their own.
