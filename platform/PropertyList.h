@@ -81,7 +81,8 @@ public:
     bool toBinary(std::vector<uint8_t>& out) const;
     /// The XML form, laid out as Python's plistlib writes it (keys in this list's order); empty
     /// (and one log line) for a none value or one XML cannot hold (a date of no calendar year
-    /// from 1 to 9999, a string with a control character other than tab, line feed or return).
+    /// from 1 to 9999, a string with a control character other than tab, line feed or return,
+    /// or with U+FFFE or U+FFFF).
     std::string toXml() const;
 
     Kind kind() const;

@@ -185,7 +185,7 @@ inline std::vector<NamedList> outlandishLists() {
              const std::string xml = wideXmlList((16u << 20) / 7);
              return std::vector<uint8_t>(xml.begin(), xml.end());
          },
-         "more than 65536 values"},
+         "more than 16 MB once read"},
     };
 }
 

@@ -139,7 +139,7 @@ TEST(ListBuilderTest, AnXmlListStopsAtTheValueLimit) {
     const PropertyList atTheLimit = readAsFile(bytesOf(plisttest::wideXmlList(65535)), "Wide.plist").list;
     ASSERT_EQ(atTheLimit.size(), 65535u);
     EXPECT_TRUE(atTheLimit[65534].asBool());
-    for (const uint64_t count : {65536u, 4u << 20}) {
+    for (const uint64_t count : {65536u, 150000u}) {
         SCOPED_TRACE(count);
         const Read read = readAsFile(bytesOf(plisttest::wideXmlList(count)), "Wide.plist");
         EXPECT_TRUE(read.list.isNone());

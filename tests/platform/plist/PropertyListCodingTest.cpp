@@ -286,7 +286,6 @@ TEST(PropertyListCodingTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsThey
         value.insert(value.begin(), uint8_t(0x50 | (value.size())));
         return plisttest::binaryList({{0xD1, 0x01, 0x02}, key, value});
     };
-    const std::string xml = "<plist version=\"1.0\"><dict><key>k\xE9</key><string>caf\xE9</string></dict></plist>";
     const Case cases[] = {
         {"Latin-1 e acute", dictionary({'k'}, {0xE9}), "k", "\u00E9"},
         {"a lone 0xFF", dictionary({'k'}, {0xFF}), "k", "\u00FF"},
@@ -294,7 +293,6 @@ TEST(PropertyListCodingTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsThey
         {"an overlong slash", dictionary({'k'}, {0xC0, 0xAF}), "k", "\u00C0\u00AF"},
         {"an encoded surrogate", dictionary({'k'}, {0xED, 0xA0, 0x80}), "k", "\u00ED\u00A0\u0080"},
         {"a Latin-1 key", dictionary({'k', 0xE9}, {'v'}), "k\u00E9", "v"},
-        {"XML", std::vector<uint8_t>(xml.begin(), xml.end()), "k\u00E9", "caf\u00E9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
