@@ -269,7 +269,7 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
     TemporaryDirectory data;
     const std::string path = data.file(row.file), log = data.file("stderr.txt");
     const std::vector<uint8_t> list = row.make();
-    writeBytes(path, list);
+    ASSERT_TRUE(writeBytes(path, list));
     EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
     EXPECT_EQ(textOf(log), refusedLine(row.reader, data.path(), row.file, row.reason) + "\n");
     EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), row.file)), list);
@@ -290,7 +290,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {
         const std::string path = data.file(file);
-        writeBytes(path, list);
+        ASSERT_TRUE(writeBytes(path, list));
         expected.push_back(refusedLine(reader, data.path(), file, reason));
     }
     const std::string log = data.file("stderr.txt");

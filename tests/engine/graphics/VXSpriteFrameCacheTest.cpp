@@ -199,7 +199,7 @@ TEST_F(VXSpriteFrameCacheTest, BadSheetsAddNothingAndAreTriedAgain) {
 
 TEST_F(VXSpriteFrameCacheTest, ASheetThatFailsIsReadOnceUntilItChangesOrFramesAreRemoved) {
     const std::vector<uint8_t> good = sheet(1).toBinary();
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
+    ASSERT_NO_FATAL_FAILURE(failed_file::expectDecodedOnceUntilChanged(
         root_ / "later.plist", {'<', 'p', 'l', 'i', 's', 't', '>'}, good, [this] {
             cache_->addSpriteFramesWithFile("later.plist");
             return cache_->isLoaded("later.plist");

@@ -76,7 +76,7 @@ TEST_F(VXTextureCacheTest, AFileThatFailsIsDecodedOnceUntilItChanges) {
         std::ifstream file(root_ / "green.png", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
+    ASSERT_NO_FATAL_FAILURE(failed_file::expectDecodedOnceUntilChanged(
         root_ / "later.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, good, [&] { return cache->addImage("later.png") != nullptr; }));
 
     // An asynchronous request for a remembered failure is answered at once, and a purge forgets it.
