@@ -16,6 +16,7 @@
 #include "platform/PropertyList.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FailedFileRun.h"
 
 namespace {
@@ -72,7 +73,7 @@ protected:
     }
     void write(const std::string& name, const PropertyList& list) {
         std::filesystem::create_directories((root_ / name).parent_path());
-        texture_test::writeFile(root_ / name, list.toBinary());
+        ASSERT_TRUE(writeBytes(root_ / name, list.toBinary()));
     }
     std::filesystem::path root_;
     VXSpriteFrameCache* cache_ = nullptr;
