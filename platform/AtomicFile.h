@@ -8,8 +8,8 @@
 // letters or digits): no file of the player's or of another program looks like that, so
 // the clean-up removes nothing else from a directory it shares. Its writer holds an
 // exclusive lock (flock) on it from its creation to its rename, and the clean-up removes
-// only temporary files no process holds: a second game launched on the same directory
-// leaves the first one's writes in flight alone.
+// only temporary files no process holds: the write in flight of a process that writes there
+// without holding the folder (platform/DataFolderLock.h), an older copy of the game, stays.
 // Any thread.
 
 // STD

@@ -30,11 +30,19 @@ std::string_view localizationOf(std::string_view entry) {
     return traditional ? "zh-Hant" : "zh-Hans";
 }
 
-/// The locale's name: the first of LC_ALL, LC_MESSAGES and LANG that is set; empty: none.
+/// The locale's name: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty;
+/// empty: none.
 std::string_view localeName() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value) return value;
     return {};
+}
+
+/// Whether the player's LANGUAGE list counts. As in GNU gettext, not in the C locale (no locale
+/// at all is C): whoever sets LC_ALL=C asks for untranslated text. gettext knows the C locale
+/// by its names "C" and "POSIX" alone, so "C.UTF-8", another locale to it, keeps LANGUAGE.
+bool languageListCounts(std::string_view locale) {
+    return !locale.empty() && locale != "C" && locale != "POSIX";
 }
 
 }  // namespace
@@ -67,8 +75,9 @@ bool sameSubtag(std::string_view a, std::string_view b) {
 
 std::string preferredLocalization() {
     // The player's languages in order, as one list: LANGUAGE's entries, then the locale.
-    const char* languages = std::getenv("LANGUAGE");
-    const std::string list = std::string(languages ? languages : "") + ':' + std::string(localeName());
+    const std::string_view locale = localeName();
+    const char* languages = languageListCounts(locale) ? std::getenv("LANGUAGE") : nullptr;
+    const std::string list = std::string(languages ? languages : "") + ':' + std::string(locale);
     for (size_t start = 0; start <= list.size();) {
         const size_t end = std::min(list.find(':', start), list.size());
         if (const std::string_view shipped = localizationOf(std::string_view(list).substr(start, end - start)); !shipped.empty())

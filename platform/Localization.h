@@ -5,11 +5,13 @@
 // region ("zh-Hant-HK", "zh-Hans_SG", "zh_CN@currency=CNY"). Its language, script and region
 // are the same in any case ("ZH_tw", "zh-hant"): compare them with sameSubtag.
 // The preferred localization is that of the first of the player's languages the game ships:
-// the entries of LANGUAGE (separated by ':'), then the locale (the first set of LC_ALL,
-// LC_MESSAGES and LANG). "en" ships, and Chinese in two scripts: "zh-Hant" for a Hant script
-// or, with none, the regions TW, HK and MO, "zh-Hans" for a Hans script or Chinese of no script
-// in any other region or none. Any other entry ("fr", "C", "zh-Latn") is passed over; when
-// none is shipped, "en".
+// the entries of LANGUAGE (separated by ':'), then the locale (the first set and not empty of
+// LC_ALL, LC_MESSAGES and LANG). As in GNU gettext, LANGUAGE counts only beside a locale that
+// is neither "C" nor "POSIX": with LC_ALL=C, or no locale at all, the game reads "en".
+// "en" ships, and Chinese in two scripts: "zh-Hant" for a Hant script or, with none, the
+// regions TW, HK and MO, "zh-Hans" for a Hans script or Chinese of no script in any other
+// region or none. Any other entry ("fr", "C", "zh-Latn") is passed over; when none is
+// shipped, "en".
 
 // STD
 #include <string>

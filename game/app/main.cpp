@@ -1,5 +1,6 @@
-// Program entry: reads the command line, chooses the screen and the folders, and
-// runs the application host with the launcher around AppController.
+// Program entry: reads the command line, chooses the screen and the folders, holds the data
+// folders (platform/DataFolderLock.h) and runs the application host with the launcher around
+// AppController.
 
 // STD
 #include <cstdio>
@@ -9,6 +10,7 @@
 // Platform
 #include "platform/Application.h"
 #include "platform/ClockReading.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Documents.h"
 #include "platform/MainScreen.h"
 #include "platform/RunLoop.h"
@@ -28,6 +30,8 @@ namespace {
 
 /// Exit status of a bad command line.
 constexpr int kUsageError = 2;
+/// Exit status of a launch on data folders another game is using.
+constexpr int kFolderInUse = 1;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "%s\n%s\n", message.c_str(), CommandLine::usage());
@@ -69,6 +73,14 @@ int main(int argc, char** argv) {
     if (!options->dataDir.empty()) {
         platform::UserDefaults::setDirectory(options->dataDir);
         platform::setDocumentsDirectory(options->dataDir);
+    }
+    // Before anything reads or writes the data folders, held until the program ends: a second
+    // game on them would write its stale state over this one's at its end.
+    const platform::DataFolderLock dataFolders({platform::UserDefaults::directory(), platform::documentsDirectory()});
+    if (!dataFolders.heldElsewhere().empty()) {
+        std::fprintf(stderr, "glintor: another game is using the data folder '%s'; quit it first, or play on another with --data-dir\n",
+                     dataFolders.heldElsewhere().c_str());
+        return kFolderInUse;
     }
 
     if (options->fixedStep) platform::RunLoop::main().useManualClock(0);

@@ -74,9 +74,8 @@ TEST_F(SVBufferManagerTest, ARefusedFileIsDecodedOnceUntilItChanges) {
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     };
     const std::vector<uint8_t> deep = bytesOf(SF_FORMAT_WAV | SF_FORMAT_PCM_24), good = bytesOf(SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
-        directory.file("deep.wav"), deep, good,
-        [&] { return manager->bufferForFile(directory.file("deep.wav"), true) >= 0; }));
+    failed_file::expectDecodedOnceUntilChanged(directory.file("deep.wav"), deep, good,
+                                               [&] { return manager->bufferForFile(directory.file("deep.wav"), true) >= 0; });
 }
 
 TEST_F(SVBufferManagerTest, AsynchronousLoadReportsProgressAndCompletion) {

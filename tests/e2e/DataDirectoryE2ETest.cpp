@@ -264,7 +264,7 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithAtMostOneLine) {
     TemporaryDirectory data;
     const std::string path = data.file(row.file), log = data.file("stderr.txt");
     const std::vector<uint8_t> list = row.make();
-    writeBytes(path, list);
+    ASSERT_TRUE(writeBytes(path, list));
     EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
     if (row.reason.empty()) {
         const std::string text = textOf(log);
@@ -293,7 +293,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {
         const std::string path = data.file(file);
-        writeBytes(path, list);
+        ASSERT_TRUE(writeBytes(path, list));
         expected.push_back(refusedLine(reader, data.path(), file, reason));
     }
     const std::string log = data.file("stderr.txt");

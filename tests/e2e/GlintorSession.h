@@ -78,14 +78,18 @@ public:
     }
 
     /// Runs to frames and answers the exit status; the screenshot is then at screenshot().
-    int run(uint64_t frames) {
-        const int raw = std::system(command(frames).c_str());
+    int run(uint64_t frames) { return runOn(dataDir_, frames); }
+
+    /// Runs to frames on dataFolder, another session's, as a second copy of the game launched
+    /// there; the script, standard error and screenshot stay in this session's folder.
+    int runOn(const std::string& dataFolder, uint64_t frames) {
+        const int raw = std::system(command(frames, dataFolder).c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
     /// Starts the program for frames without waiting; answers its process id (-1: not started).
     pid_t start(uint64_t frames) {
-        const std::string line = command(frames);
+        const std::string line = command(frames, dataDir_);
         const pid_t pid = fork();
         if (pid == 0) {
             execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -137,9 +141,9 @@ public:
     }
 
 private:
-    /// The shell line of a run to frames with the taps so far (then forgotten); the shell
-    /// execs the program, so its process is the program's.
-    std::string command(uint64_t frames) {
+    /// The shell line of a run on dataFolder to frames with the taps so far (then forgotten);
+    /// the shell execs the program, so its process is the program's.
+    std::string command(uint64_t frames, const std::string& dataFolder) {
         answerAdPrompts(dataDir_);
         const std::string scriptPath = dataDir_ + "/script.txt";
         std::ofstream(scriptPath) << script_.str();
@@ -148,7 +152,7 @@ private:
         return std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" exec '") +
                glintorBinary() +
                "' --headless --device " + std::string(profile_.name) + " --frames " + std::to_string(frames) +
-               " --data-dir '" + dataDir_ + "' --screenshot '" + screenshot() + "' --script '" + scriptPath + "' 2>'" +
+               " --data-dir '" + dataFolder + "' --screenshot '" + screenshot() + "' --script '" + scriptPath + "' 2>'" +
                dataDir_ + "/stderr.txt'";
     }
 

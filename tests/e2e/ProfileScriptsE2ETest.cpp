@@ -1,8 +1,9 @@
 // The hand-run scripts read what the real program prints: scripts/profile-startup its
 // start-up line, scripts/profile-frames its measured frames. A change of either line that
 // the scripts no longer read fails here, not in a measurement. scripts/run, which builds the
-// Release program first, is tested through its headless play (scripts/lib/headless.sh) on the
-// test build's program: it says only what the run did.
+// Release program first, is tested through its helpers (scripts/lib/player_paths.sh and
+// headless.sh) on the test build's program: it says only what the run did, and the player's
+// relative paths name files where the player stands.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 // STD
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -63,38 +65,50 @@ TEST(ProfileScriptsE2ETest, TheFrameProfileReadsTheFramesTheProgramMeasured) {
     EXPECT_GE(whole, main);
 }
 
-TEST(ProfileScriptsE2ETest, TheRunScriptsHeadlessPlaySaysOnlyWhatTheRunDid) {
-    const TemporaryDirectory directory;
-    const std::string ownShot = directory.file("own.png"), defaultShot = directory.file("default.png");
+// The player runs scripts/run from a folder of their own: the script takes their options'
+// relative paths there (scripts/lib/player_paths.sh), changes to the checkout and plays.
+TEST(ProfileScriptsE2ETest, TheRunScriptsHeadlessPlaySaysOnlyWhatTheRunDidWithThePlayersPaths) {
+    const TemporaryDirectory player, checkout;
+    const std::string ownShot = player.file("own.png"), defaultShot = checkout.file("default.png"), mine = player.file("mine");
+    std::ofstream(player.file("touches.txt")) << "# no touches\n";
+    std::filesystem::create_directory_symlink(glintorResourceDir(), player.file("res"));
     const std::string played = "No display: played ";
     struct Case {
         std::string options;  // the player's, shell-quoted
         int status;
         std::string lastLine;  // of standard output
         std::string screenshot;  // the one file written; empty: none
+        bool playedOnMine;  // the data folder made is the player's "mine"
     };
     const Case cases[] = {
-        {"--help", 0, "the mode (Classic or Endless) is chosen in the title menu.", ""},
-        {"-h --frames 5", 0, "the mode (Classic or Endless) is chosen in the title menu.", ""},
-        {"--frames 5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot},
-        {"--frames=5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot},
-        {"--screenshot '" + ownShot + "'", 0, played + "300 frames headless. Screenshot: " + ownShot, ownShot},
-        {"--frames 5 --screenshot=own.png", 0, played + "5 frames headless. Screenshot: " + ownShot, ownShot},
-        {"--frames 0", 2, "", ""},
-        {"--frames 5 --screenshot /nonexistent/shot.png", 1, "", ""},
+        {"--help", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
+        {"-h --frames 5", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
+        {"--frames 5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot, false},
+        {"--frames=5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot, false},
+        {"--screenshot '" + ownShot + "'", 0, played + "300 frames headless. Screenshot: " + ownShot, ownShot, false},
+        {"--frames 5 --screenshot=own.png", 0, played + "5 frames headless. Screenshot: " + ownShot, ownShot, false},
+        {"--frames 5 --screenshot own.png --data-dir mine --script touches.txt --resources res", 0,
+         played + "5 frames headless. Screenshot: " + ownShot, ownShot, true},
+        {"--frames=5 --screenshot=own.png --data-dir=mine --script=touches.txt --resources=res", 0,
+         played + "5 frames headless. Screenshot: " + ownShot, ownShot, true},
+        {"--frames 0", 2, "", "", false},
+        {"--frames 5 --screenshot /nonexistent/shot.png", 1, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        std::filesystem::remove(ownShot);
-        std::filesystem::remove(defaultShot);
+        for (const std::string& made : {ownShot, defaultShot, mine}) std::filesystem::remove_all(made);
         const auto [output, status] = outputOf(
-            "cd '" + directory.path() + "' && ALSOFT_DRIVERS=null bash -c 'source \"" + scriptLibrary() +
-            "/headless.sh\" && glintor_play_headless \"$@\"' run '" + glintorBinary() + "' '" + defaultShot + "' --data-dir '" +
-            directory.path() + "' " + c.options + " 2>/dev/null");
+            "cd '" + player.path() + "' && ALSOFT_DRIVERS=null bash -c 'source \"" + scriptLibrary() + "/player_paths.sh\" && source \"" +
+            scriptLibrary() + "/headless.sh\" && glintor_absolute_paths options \"$PWD\" \"$@\" && cd \"" + checkout.path() +
+            "\" && glintor_play_headless \"" + glintorBinary() + "\" \"" + defaultShot + "\" \"${options[@]}\"' run --data-dir '" +
+            player.file("data") + "' " + c.options + " 2>/dev/null");
         EXPECT_EQ(status, c.status) << output;
         const std::string text = output.ends_with('\n') ? output.substr(0, output.size() - 1) : output;
         EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << output;
         for (const std::string& shot : {ownShot, defaultShot}) EXPECT_EQ(std::filesystem::exists(shot), shot == c.screenshot) << shot;
+        EXPECT_EQ(std::filesystem::is_directory(mine), c.playedOnMine);
+        std::filesystem::remove(defaultShot);
+        EXPECT_TRUE(std::filesystem::is_empty(checkout.path())) << "nothing of the player's lands in the checkout";
     }
 }
 

@@ -81,7 +81,7 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
         const TemporaryDirectory temporary;
         GlintorSession session(temporary.path());
         const std::vector<uint8_t> list = hostile.make();
-        writeBytes(session.savePath(0), list);
+        ASSERT_TRUE(writeBytes(session.savePath(0), list));
         enterMode(session, 0);
         ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
         const std::string reason = plisttest::refusalOf(hostile, list, GameSaveFile::kMaxFileSize);

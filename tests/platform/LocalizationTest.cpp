@@ -2,6 +2,8 @@
 
 // STD
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -11,6 +13,32 @@
 
 // Test support
 #include "tests/support/ScopedEnvironment.h"
+
+namespace {
+
+/// The four variables the player's languages are read from; nullptr: unset.
+struct LocaleVariables {
+    const char* language;
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+};
+
+std::string describe(const LocaleVariables& v) {
+    const auto shown = [](const char* value) { return value ? '"' + std::string(value) + '"' : std::string("-"); };
+    return "LANGUAGE=" + shown(v.language) + " LC_ALL=" + shown(v.lcAll) + " LC_MESSAGES=" + shown(v.lcMessages) +
+           " LANG=" + shown(v.lang);
+}
+
+/// The localization preferred with exactly v set, each of the four set or unset as v says.
+std::string preferredWith(const LocaleVariables& v) {
+    const std::pair<const char*, const char*> variables[] = {
+        {"LANGUAGE", v.language}, {"LC_ALL", v.lcAll}, {"LC_MESSAGES", v.lcMessages}, {"LANG", v.lang}};
+    for (const auto& [name, value] : variables) value ? setenv(name, value, 1) : unsetenv(name);
+    return platform::preferredLocalization();
+}
+
+}  // namespace
 
 TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
     struct Case {
@@ -69,12 +97,47 @@ TEST(LocalizationTest, MapsLocalesToTheShippedLocalizations) {
         {"EN_gb:zh_TW", "zh_TW.UTF-8", "en"},
     };
     const ScopedEnvironment locale{"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"};
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.language ? c.language : "-") + " / " + (c.lang ? c.lang : "-"));
-        c.language ? setenv("LANGUAGE", c.language, 1) : unsetenv("LANGUAGE");
-        c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
-        EXPECT_EQ(platform::preferredLocalization(), c.expected);
+        const LocaleVariables variables{c.language, nullptr, nullptr, c.lang};
+        SCOPED_TRACE(describe(variables));
+        EXPECT_EQ(preferredWith(variables), c.expected);
+    }
+}
+
+// The locale is the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, and
+// LANGUAGE counts only beside a locale that is not C, as GNU gettext reads them.
+TEST(LocalizationTest, ReadsTheLocaleVariablesInGettextsOrder) {
+    const struct {
+        LocaleVariables variables;
+        const char* expected;
+    } cases[] = {
+        // LC_ALL beats LC_MESSAGES beats LANG; empty ones are skipped.
+        {{nullptr, "zh_TW.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}, "zh-Hant"},
+        {{nullptr, "en_US.UTF-8", "zh_TW.UTF-8", "zh_TW.UTF-8"}, "en"},
+        {{nullptr, nullptr, "zh_CN.UTF-8", "zh_TW.UTF-8"}, "zh-Hans"},
+        {{nullptr, nullptr, "en_US.UTF-8", "zh_TW.UTF-8"}, "en"},
+        {{nullptr, "", "zh_TW.UTF-8", "zh_CN.UTF-8"}, "zh-Hant"},
+        {{nullptr, "", "", "zh_HK"}, "zh-Hant"},
+        {{nullptr, "C", "zh_TW.UTF-8", "zh_TW.UTF-8"}, "en"},
+        {{nullptr, nullptr, "POSIX", "zh_TW.UTF-8"}, "en"},
+        // LANGUAGE is passed over in the C locale, and with no locale at all.
+        {{"zh_TW", "C", nullptr, nullptr}, "en"},
+        {{"zh_TW", nullptr, nullptr, nullptr}, "en"},
+        {{"zh_CN", "POSIX", nullptr, nullptr}, "en"},
+        {{"zh_TW", nullptr, nullptr, "C"}, "en"},
+        {{"zh_TW", "", "", ""}, "en"},
+        {{"zh_CN", nullptr, "POSIX", "zh_TW.UTF-8"}, "en"},
+        {{"zh_CN", "", nullptr, "C"}, "en"},
+        {{"zh_CN", "C", nullptr, "en_US.UTF-8"}, "en"},
+        // ... and counts beside any other locale, C.UTF-8 included, which gettext does not name C.
+        {{"fr:zh_TW", nullptr, nullptr, "en_US.UTF-8"}, "zh-Hant"},
+        {{"zh_TW", "C.UTF-8", nullptr, nullptr}, "zh-Hant"},
+        {{"zh_CN", "zh_TW.UTF-8", nullptr, "C"}, "zh-Hans"},
+        {{"zh_CN", nullptr, "en_US.UTF-8", "C"}, "zh-Hans"},
+    };
+    const ScopedEnvironment locale{"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.variables));
+        EXPECT_EQ(preferredWith(c.variables), c.expected);
     }
 }

@@ -43,10 +43,10 @@ TEST(StoredDictionaryTest, AFileLargerThanAnyStoredDictionaryIsRefusedUnread) {
     const std::string path = directory.file("Stored.plist");
     std::string text = "<plist><dict><key>Count</key><integer>3</integer></dict></plist>";
     text.resize(platform::kMaxStoredDictionaryBytes, ' ');
-    writeBytes(path, bytesOfText(text));
+    ASSERT_TRUE(writeBytes(path, bytesOfText(text)));
     EXPECT_EQ(platform::readStoredDictionary(path, "Reader", kKeep)["Count"].asInteger(), 3);
 
-    writeBytes(path, bytesOfText(text + " "));
+    ASSERT_TRUE(writeBytes(path, bytesOfText(text + " ")));
     testing::internal::CaptureStderr();
     EXPECT_TRUE(platform::readStoredDictionary(path, "Reader", kKeep).isNone());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reader: cannot read '" + path + "' (larger than 1048576 bytes); kept as '" +
@@ -106,7 +106,7 @@ TEST(StoredDictionaryTest, AHostileListIsSaidInOneLineNamingTheReaderTheFileWhyA
             SCOPED_TRACE(std::string(hostile.kind) + (onRefusal == kKeep ? ", kept aside" : ", left in place"));
             TemporaryDirectory directory;
             const std::string path = directory.file("Stored.plist"), kept = directory.file("Stored.refused.plist");
-            writeBytes(path, hostile.bytes);
+            ASSERT_TRUE(writeBytes(path, hostile.bytes));
             testing::internal::CaptureStderr();
             EXPECT_TRUE(platform::readStoredDictionary(path, "Reader", onRefusal).isNone());
             const std::string where = onRefusal == kKeep ? "kept as '" + kept + "', " : "";

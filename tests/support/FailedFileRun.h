@@ -25,29 +25,30 @@ struct Run {
     bool goodLoaded = false;
 };
 
+/// The expectations every cache meets with a run: a failure says so once, is remembered, and
+/// a file changed on disk is read again.
+inline void expectDecodedOnceUntilChanged(const Run& run) {
+    EXPECT_FALSE(run.brokenLoaded);
+    EXPECT_NE(run.firstLog, "") << "a failure says so once";
+    EXPECT_EQ(run.secondLog, "") << "and is remembered, not decoded again";
+    EXPECT_TRUE(run.goodLoaded) << "a file changed on disk is read again";
+}
+
 /// Writes broken to path and asks load (true when it answers a resource) twice, then writes
-/// good (another size, so another stamp) and asks once more.
-inline Run requestBrokenThenGood(const std::filesystem::path& path, const std::vector<uint8_t>& broken,
-                                 const std::vector<uint8_t>& good, const std::function<bool()>& load) {
+/// good (another size, so another stamp) and asks once more; expects what every cache meets.
+inline void expectDecodedOnceUntilChanged(const std::filesystem::path& path, const std::vector<uint8_t>& broken,
+                                          const std::vector<uint8_t>& good, const std::function<bool()>& load) {
     Run run;
-    writeBytes(path, broken);
+    ASSERT_TRUE(writeBytes(path, broken));
     testing::internal::CaptureStderr();
     run.brokenLoaded = load();
     run.firstLog = testing::internal::GetCapturedStderr();
     testing::internal::CaptureStderr();
     run.brokenLoaded = run.brokenLoaded || load();
     run.secondLog = testing::internal::GetCapturedStderr();
-    writeBytes(path, good);
+    ASSERT_TRUE(writeBytes(path, good));
     run.goodLoaded = load();
-    return run;
-}
-
-/// The expectations every cache meets with a run of requestBrokenThenGood.
-inline void expectDecodedOnceUntilChanged(const Run& run) {
-    EXPECT_FALSE(run.brokenLoaded);
-    EXPECT_NE(run.firstLog, "") << "a failure says so once";
-    EXPECT_EQ(run.secondLog, "") << "and is remembered, not decoded again";
-    EXPECT_TRUE(run.goodLoaded) << "a file changed on disk is read again";
+    expectDecodedOnceUntilChanged(run);
 }
 
 }  // namespace failed_file

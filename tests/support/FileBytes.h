@@ -3,16 +3,28 @@
 // became of it.
 
 // STD
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-/// Replaces the file at path with bytes.
-inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+// GoogleTest
+#include <gtest/gtest.h>
+
+/// Replaces the file at path with bytes. A failure names the path and the system's reason:
+/// write ASSERT_TRUE(writeBytes(…)) so that a test stops where its fixture was not written,
+/// not later at what the missing file did.
+[[nodiscard]] inline testing::AssertionResult writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    if (file.fail())
+        return testing::AssertionFailure() << "cannot write '" << path << "': " << (errno ? std::strerror(errno) : "unknown error");
+    return testing::AssertionSuccess();
 }
 
 /// The bytes of the file at path; empty when it cannot be read.

@@ -33,7 +33,7 @@ void expectARefusedFileKeptBesideTheFreshOne(const DataFile& file, Launch launch
     const std::string path = directory.file(file.name), kept = directory.file(file.keptName);
     for (const std::vector<uint8_t>& refused : refusals) {
         SCOPED_TRACE(std::string(refused.begin(), refused.end()));
-        writeBytes(path, refused);
+        ASSERT_TRUE(writeBytes(path, refused));
         const std::string log = launchOnce(directory.path());
         EXPECT_NE(log.find("; kept as '" + kept + "', "), std::string::npos) << log;
         EXPECT_EQ(bytesOf(kept), refused) << "the newest refused file, whole";
@@ -43,7 +43,7 @@ void expectARefusedFileKeptBesideTheFreshOne(const DataFile& file, Launch launch
     // A directory in the kept file's place: the refused file cannot be renamed over it.
     TemporaryDirectory held;
     std::filesystem::create_directories(held.file(file.keptName + "/inside"));
-    writeBytes(held.file(file.name), refusals[0]);
+    ASSERT_TRUE(writeBytes(held.file(file.name), refusals[0]));
     const std::string log = launchOnce(held.path());
     EXPECT_NE(log.find("; left in place, not written over (cannot be kept aside: Is a directory), "), std::string::npos)
         << log;

@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     // Tests draw and play headless whoever starts them; programs they start inherit this.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Tests read English unless they set LANGUAGE, which counts only beside a locale that is not
+    // C: whatever the shell's locale, they run in C.UTF-8, installed everywhere, and no LANGUAGE.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(variable);
+    setenv("LANG", "C.UTF-8", 1);
     // The engine has no built-in resource root; tests find the game's files where the program does.
     VXFileUtils::setResourceRoot(glintorResourceDir());
     ::testing::InitGoogleTest(&argc, argv);

@@ -131,7 +131,7 @@ void expectOneLineForEachHostileDataFile(const DataFile& file, Start start) {
     for (const HostileList& hostile : hostileLists()) {
         SCOPED_TRACE(hostile.kind);
         TemporaryDirectory directory;
-        writeBytes(directory.file(file.name), hostile.bytes);
+        ASSERT_TRUE(writeBytes(directory.file(file.name), hostile.bytes));
         testing::internal::CaptureStderr();
         start(directory.path());
         const std::string log = testing::internal::GetCapturedStderr();

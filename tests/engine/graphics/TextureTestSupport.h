@@ -4,7 +4,6 @@
 
 // STD
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -102,11 +101,6 @@ inline std::filesystem::path freshResourceRoot(const std::string& name) {
     std::filesystem::create_directories(root);
     VXFileUtils::setResourceRoot(root.string());
     return root;
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace texture_test

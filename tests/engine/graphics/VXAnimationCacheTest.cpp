@@ -14,6 +14,7 @@
 #include "platform/PropertyList.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(VXAnimationCacheTest, PropertiesWithoutFormatLoadSheetsButNoAnimations) {
     frames.set("from-sheet", frame);
     PropertyList sheet = PropertyList::newDictionary();
     sheet.set("frames", frames);
-    texture_test::writeFile(root / "extra.plist", sheet.toBinary());
+    ASSERT_TRUE(writeBytes(root / "extra.plist", sheet.toBinary()));
 
     PropertyList walk = PropertyList::newDictionary();
     walk.set("frames", strings({"from-sheet"}));
@@ -134,7 +135,7 @@ TEST_F(VXAnimationCacheTest, PropertiesWithoutFormatLoadSheetsButNoAnimations) {
     PropertyList list = PropertyList::newDictionary();
     list.set("animations", animations);
     list.set("properties", properties);
-    texture_test::writeFile(root / "anims.plist", list.toBinary());
+    ASSERT_TRUE(writeBytes(root / "anims.plist", list.toBinary()));
     cache_->addAnimationsWithFile("anims.plist");
     EXPECT_NE(VXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("from-sheet"), nullptr);
     EXPECT_EQ(cache_->animationCount(), 0u);

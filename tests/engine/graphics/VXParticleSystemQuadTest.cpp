@@ -23,6 +23,7 @@
 #include "platform/ImageEncoder.h"
 #include "tests/engine/graphics/ParticleTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Paths.h"
 
@@ -59,7 +60,7 @@ protected:
         return bytes;
     }
     void writeList(const std::string& name, const PropertyList& list) {
-        texture_test::writeFile(root_ / name, list.toBinary());
+        ASSERT_TRUE(writeBytes(root_ / name, list.toBinary()));
     }
 
     std::filesystem::path root_;
@@ -211,7 +212,7 @@ TEST_F(VXParticleSystemQuadTest, SpriteFrameOfAnotherTextureTakesItWhole) {
 }
 
 TEST_F(VXParticleSystemQuadTest, TextureFromTheNamedFile) {
-    texture_test::writeFile(root_ / "dot.png", png({255, 255, 255, 255}));
+    ASSERT_TRUE(writeBytes(root_ / "dot.png", png({255, 255, 255, 255})));
     PropertyList list = particle_test::minimalList(5);
     list.set("textureFileName", PropertyList::ofString("dot.png"));
     writeList("effect.plist", list);

@@ -363,9 +363,8 @@ TEST_F(VXParticleSystemTest, AListThatFailsIsParsedOnceUntilItChanges) {
     TemporaryDirectory directory;
     VXFileUtils::setResourceRoot(directory.path());
     const std::vector<uint8_t> good = particle_test::minimalList(1).toBinary();
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
-        directory.file("later.plist"), {'<', 'p', 'l', 'i', 's', 't', '>'}, good,
-        [] { return VXParticleSystem::particleWithFile("later.plist") != nullptr; }));
+    failed_file::expectDecodedOnceUntilChanged(directory.file("later.plist"), {'<', 'p', 'l', 'i', 's', 't', '>'}, good,
+                                               [] { return VXParticleSystem::particleWithFile("later.plist") != nullptr; });
 }
 
 TEST_F(VXParticleSystemTest, CapacityChangesStayWithinTheAllocation) {

@@ -16,6 +16,7 @@
 #include "platform/PropertyList.h"
 #include "tests/engine/graphics/SpriteTestSupport.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FailedFileRun.h"
 
 namespace {
@@ -72,7 +73,7 @@ protected:
     }
     void write(const std::string& name, const PropertyList& list) {
         std::filesystem::create_directories((root_ / name).parent_path());
-        texture_test::writeFile(root_ / name, list.toBinary());
+        ASSERT_TRUE(writeBytes(root_ / name, list.toBinary()));
     }
     std::filesystem::path root_;
     VXSpriteFrameCache* cache_ = nullptr;
@@ -199,7 +200,7 @@ TEST_F(VXSpriteFrameCacheTest, BadSheetsAddNothingAndAreTriedAgain) {
 
 TEST_F(VXSpriteFrameCacheTest, ASheetThatFailsIsReadOnceUntilItChangesOrFramesAreRemoved) {
     const std::vector<uint8_t> good = sheet(1).toBinary();
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
+    ASSERT_NO_FATAL_FAILURE(failed_file::expectDecodedOnceUntilChanged(
         root_ / "later.plist", {'<', 'p', 'l', 'i', 's', 't', '>'}, good, [this] {
             cache_->addSpriteFramesWithFile("later.plist");
             return cache_->isLoaded("later.plist");

@@ -15,6 +15,7 @@
 #include "platform/ImageEncoder.h"
 #include "platform/RunLoop.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/FailedFileRun.h"
 
@@ -27,7 +28,7 @@ protected:
         root_ = texture_test::freshResourceRoot("cache");
         writeSolidPNG("green.png", {0, 255, 0, 255});
         writeSolidPNG("blue.png", {0, 0, 255, 255});
-        texture_test::writeFile(root_ / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+        ASSERT_TRUE(writeBytes(root_ / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3}));
     }
     void TearDown() override {
         VXTextureCache::purgeSharedTextureCache();
@@ -76,11 +77,11 @@ TEST_F(VXTextureCacheTest, AFileThatFailsIsDecodedOnceUntilItChanges) {
         std::ifstream file(root_ / "green.png", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    failed_file::expectDecodedOnceUntilChanged(failed_file::requestBrokenThenGood(
+    ASSERT_NO_FATAL_FAILURE(failed_file::expectDecodedOnceUntilChanged(
         root_ / "later.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, good, [&] { return cache->addImage("later.png") != nullptr; }));
 
     // An asynchronous request for a remembered failure is answered at once, and a purge forgets it.
-    texture_test::writeFile(root_ / "broken.png", {0x89, 'P', 'N', 'G', 9});
+    ASSERT_TRUE(writeBytes(root_ / "broken.png", {0x89, 'P', 'N', 'G', 9}));
     EXPECT_EQ(cache->addImage("broken.png"), nullptr);
     bool called = false;
     cache->addImageAsync("broken.png", [&](VXTexture2D* texture) {

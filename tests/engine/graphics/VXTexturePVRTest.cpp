@@ -16,6 +16,7 @@
 #include "engine/runtime/VXGLStateCache.h"
 #include "engine/runtime/VXShaderCache.h"
 #include "tests/engine/graphics/TextureTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -177,7 +178,7 @@ protected:
 TEST_F(VXTexturePVRFiles, PlainGzipAndVXZFilesUploadAndDraw) {
     const auto root = texture_test::freshResourceRoot("pvr");
     const auto file = twoLevelFile(0);
-    texture_test::writeFile(root / "red.pvr", file);
+    ASSERT_TRUE(writeBytes(root / "red.pvr", file));
     {
         gzFile gz = gzopen((root / "red.pvr.gz").c_str(), "wb");
         gzwrite(gz, file.data(), unsigned(file.size()));
@@ -191,7 +192,7 @@ TEST_F(VXTexturePVRFiles, PlainGzipAndVXZFilesUploadAndDraw) {
         std::memcpy(container.data(), "VXZ!", 4);
         container[6] = 0, container[7] = 2;  // type 0, version 2
         for (int i = 0; i < 4; ++i) container[12 + i] = uint8_t(file.size() >> (24 - 8 * i));
-        texture_test::writeFile(root / "red.pvr.vxz", container);
+        ASSERT_TRUE(writeBytes(root / "red.pvr.vxz", container));
     }
     texture_test::RenderTarget target(kWidth, kHeight);
     for (const char* name : {"red.pvr", "red.pvr.gz", "red.pvr.vxz"}) {
@@ -214,8 +215,8 @@ TEST_F(VXTexturePVRFiles, PlainGzipAndVXZFilesUploadAndDraw) {
 
 TEST_F(VXTexturePVRFiles, PremultipliedFlagOrClassDefault) {
     const auto root = texture_test::freshResourceRoot("pvr-flags");
-    texture_test::writeFile(root / "flagged.pvr", twoLevelFile(2));
-    texture_test::writeFile(root / "plain.pvr", twoLevelFile(0));
+    ASSERT_TRUE(writeBytes(root / "flagged.pvr", twoLevelFile(2)));
+    ASSERT_TRUE(writeBytes(root / "plain.pvr", twoLevelFile(0)));
     auto load = [](const char* name) { return vxNew<VXTexture2D>([&](VXTexture2D& t) { return t.initWithPVRFile(name); }); };
     EXPECT_TRUE(load("flagged.pvr")->hasPremultipliedAlpha());
     EXPECT_FALSE(load("plain.pvr")->hasPremultipliedAlpha());
@@ -226,8 +227,8 @@ TEST_F(VXTexturePVRFiles, PremultipliedFlagOrClassDefault) {
 TEST_F(VXTexturePVRFiles, UnsupportedOrMissingFilesFailCleanly) {
     const auto root = texture_test::freshResourceRoot("pvr-bad");
     V2 pvrtc{8, 8, 0x19, 128};
-    texture_test::writeFile(root / "compressed.pvr", pvrtc.bytes(128));
-    texture_test::writeFile(root / "garbage.pvr", std::vector<uint8_t>(100, 7));
+    ASSERT_TRUE(writeBytes(root / "compressed.pvr", pvrtc.bytes(128)));
+    ASSERT_TRUE(writeBytes(root / "garbage.pvr", std::vector<uint8_t>(100, 7)));
     for (const char* name : {"compressed.pvr", "garbage.pvr", "missing.pvr"})
         EXPECT_FALSE(vxNew<VXTexture2D>([&](VXTexture2D& t) { return t.initWithPVRFile(name); })) << name;
     EXPECT_EQ(VXTexturePVR::pvrTextureWithContentsOfURL("http://example.invalid/a.pvr"), nullptr);

@@ -204,7 +204,7 @@ TEST(LeaderboardServiceFileTest, BadStoredScoresAreSaidInOneLineHoweverMany) {
         TemporaryDirectory data;
         platform::PropertyList file = platform::PropertyList::newDictionary();
         file.set("Scores", c.scores);
-        writeBytes(data.file(LeaderboardService::kFileName), file.toBinary());
+        ASSERT_TRUE(writeBytes(data.file(LeaderboardService::kFileName), file.toBinary()));
         testing::internal::CaptureStderr();
         LeaderboardService service(data.path());
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
