@@ -1,28 +1,16 @@
-// Reading property lists: lists within the limits in time linear in their values (binary
-// arrays and dictionaries, XML arrays alike), and the lists no real file has refused before
-// libplist reads them, however much they would expand to, in values or in text.
+// Reading and writing property lists: the lists the game ships (sprite sheets, particle lists,
+// the services' settings), lists of 65,535 values in time linear in their values (binary arrays
+// and dictionaries, XML arrays alike), the hostile data lists read whole or refused
+// (tests/support/HostileLists.h), the outlandish lists refused at once, and the binary writer.
 //
-// Last figures (Release; 8-core EPYC VM, quiet, load 1; mean of 3 repetitions, CPU):
-//   an array of 65,535 elements             7.2 ms  (110 ns an element)
-//   a dictionary of 32,767 entries         14.4 ms  (434 ns an entry)
-//   an XML array of 65,535 trues           16.1 ms  (242 ns a value)
-//   refused: 100,000 levels deep            2.1 us  (more objects than values allowed)
-//            50,000 levels deep              93 us
-//            22 and 24 levels of sharing    2.8 and 2.2 us
-//            100,000 references            234 us
-//            references, offsets or counts
-//            wider than 8 bytes             1.6-1.7 us  (malformed)
-//            16 MB of XML trues             680 us  (counted up to the value limit)
-//            a megabyte of XML nested past
-//            the depth limit, each form     23-38 us  (the NUL check of the whole text,
-//                                                      then 257 levels; load 11-18)
-// Added since (Release; the same VM, load 11; fastest of 18 repetitions, CPU):
-//   a CJK string held 2,686 times          10.9 ms  (16 MB held, read whole)
-//   refused: a CJK string held 32,768 times 2.6 us  (76 ms when refused only once converted)
-//            CJK keys held 16,380 times      38 us  (221 ms so)
+// Last figures: see the closing lines of this comment once measured.
 
 // STD
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,7 +26,7 @@
 
 // Glintor
 #include "tests/support/HandWrittenBinaryList.h"
-#include "tests/support/NestedXml.h"
+#include "tests/support/HostileLists.h"
 
 namespace {
 
@@ -100,14 +88,6 @@ void BM_PropertyListWideDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyListWideDictionary)->RangeMultiplier(4)->Range(1024, 32767)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
-/// One CJK string of 1,000 characters held 2,686 times by the top array: 8 MB of UTF-8 in
-/// libplist's tree and in ours, the most text such a list may hold.
-void BM_PropertyListSharedText(benchmark::State& state) {
-    const std::vector<uint8_t> string = plisttest::utf16Object(plisttest::cjkUnits(1000));
-    readEach(state, plisttest::binaryList({plisttest::arrayObject(std::vector<uint64_t>(2686, 1), 2), string}, 2, 4));
-}
-BENCHMARK(BM_PropertyListSharedText)->Unit(benchmark::kMicrosecond);
-
 /// Argument: the trues of an XML array, each one value.
 void BM_PropertyListWideXml(benchmark::State& state) {
     const std::string text = plisttest::wideXmlList(uint64_t(state.range(0)));
@@ -128,7 +108,7 @@ void BM_PropertyListHostile(benchmark::State& state) {
             {"shared 22", plisttest::sharedList(22)},     {"shared 24", plisttest::sharedList(24)},
             {"wide 100000", plisttest::wideList(100000)},
         };
-        for (const plisttest::NamedList& list : plisttest::listsOnceLeftToLibplist()) all.push_back({list.name, list.make()});
+        for (const plisttest::NamedList& list : plisttest::outlandishLists()) all.push_back({list.name, list.make()});
         all.push_back({"CJK string held 32768 times", plisttest::sharedCjkStringList()});
         all.push_back({"CJK keys held 16380 times", plisttest::sharedKeysList()});
         return all;
@@ -140,15 +120,52 @@ void BM_PropertyListHostile(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyListHostile)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 
-/// Argument: an index into plisttest::nestingForms(), each a megabyte of levels left open,
-/// refused at the first level past the depth limit.
-void BM_PropertyListNestedXml(benchmark::State& state) {
-    const plisttest::NestingForm form = plisttest::nestingForms().at(size_t(state.range(0)));
-    const std::string text = plisttest::nestedXmlOfSize(form, 1 << 20);
-    state.SetLabel(form.name);
-    const ErrorsToNull quiet;
-    readEach(state, {text.begin(), text.end()});
+/// The lists the game ships, each read from memory.
+std::vector<std::filesystem::path> shippedLists() {
+    std::vector<std::filesystem::path> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(GLINTOR_RESOURCE_DIR))
+        if (entry.path().extension() == ".plist") lists.push_back(entry.path());
+    std::sort(lists.begin(), lists.end());
+    return lists;
 }
-BENCHMARK(BM_PropertyListNestedXml)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
+
+/// Argument: an index into shippedLists().
+void BM_PropertyListShipped(benchmark::State& state) {
+    const std::filesystem::path path = shippedLists().at(size_t(state.range(0)));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    state.SetLabel(path.filename().string());
+    readEach(state, bytes);
+}
+BENCHMARK(BM_PropertyListShipped)->DenseRange(0, int(shippedLists().size()) - 1)->Unit(benchmark::kMicrosecond);
+
+/// Argument: an index into plisttest::hostileDataLists(), each read whole or refused.
+void BM_PropertyListHostileData(benchmark::State& state) {
+    const plisttest::HostileList list = plisttest::hostileDataLists().at(size_t(state.range(0)));
+    state.SetLabel(list.name);
+    const ErrorsToNull quiet;
+    readEach(state, list.make());
+}
+BENCHMARK(BM_PropertyListHostileData)->DenseRange(0, int(plisttest::hostileDataLists().size()) - 1)->Unit(benchmark::kMicrosecond);
+
+/// Argument: an index into plisttest::hostileDataLists(); each list read whole written in binary,
+/// as the settings are written back at launch.
+void BM_PropertyListWriteHostileData(benchmark::State& state) {
+    const plisttest::HostileList list = plisttest::hostileDataLists().at(size_t(state.range(0)));
+    state.SetLabel(list.name);
+    const ErrorsToNull quiet;
+    const std::vector<uint8_t> bytes = list.make();
+    const PropertyList read = PropertyList::fromMemory(bytes.data(), bytes.size(), "bench");
+    if (read.isNone()) {
+        state.SkipWithError("refused");
+        return;
+    }
+    std::vector<uint8_t> written;
+    for (auto _ : state) {
+        read.toBinary(written);
+        benchmark::DoNotOptimize(written.data());
+    }
+}
+BENCHMARK(BM_PropertyListWriteHostileData)->DenseRange(0, int(plisttest::hostileDataLists().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

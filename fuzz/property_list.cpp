@@ -1,8 +1,8 @@
 // Property lists, XML and binary: parse, read every value through every accessor,
 // write the binary form back and read it again, which must answer the same list. Each read
-// must stay within a budget of allocations linear in its input: a list that expands past
-// what its bytes and the limits of a list allow (PropertyList::kMaxValues, kMaxHeldBytes)
-// traps.
+// must stay within what the limits promise: at its peak no more than PropertyList::
+// kMaxHeldBytes beyond a copy or two of its input, and allocations a few a value; a read that
+// holds more than it counted traps.
 
 // STD
 #include <algorithm>
@@ -19,9 +19,9 @@ namespace {
 
 using platform::PropertyList;
 
-// Allocations while a read runs, through the sanitizer's hooks: they see libplist's mallocs
-// and our code's news alike. Bytes are those held at once (a buffer grown by realloc counts
-// once), measured from the read's start.
+// Allocations while a read runs, through the sanitizer's hooks: they see the XML parser's
+// mallocs and our code's news alike. Bytes are those held at once (a buffer grown by realloc
+// counts once), measured from the read's start.
 struct Allocations {
     size_t calls = 0;
     ptrdiff_t held = 0;
@@ -40,13 +40,13 @@ void onFree(const volatile void* memory) {
     if (counting) counted.held -= ptrdiff_t(__sanitizer_get_allocated_size(const_cast<const void*>(memory)));
 }
 
-// What one value may cost libplist and us together (its nodes and copies, the containers'
-// growth), beyond what a read is counted to hold (an XML list is counted only once converted),
-// and what a byte of input may cost beyond them: about twice what the largest reads take.
-constexpr size_t kCallsPerValue = 16;
-constexpr size_t kBytesPerValue = 512;
+// Allocations a value may take (its text, its container's growth, the parser's own), and
+// what a byte of input may cost beyond what a read counts: the XML parser's copies of it.
+constexpr size_t kCallsPerValue = 8;
 constexpr size_t kCallsPerInputByte = 1;
-constexpr size_t kBytesPerInputByte = 64;
+constexpr size_t kBytesPerInputByte = 3;
+// What a read holds that it does not count: the parser's tables and its stack of open elements.
+constexpr size_t kUncountedBytes = 1 << 20;
 
 // Reads a list; traps when the read allocates more than the most a list may hold allows, and
 // more than its input allows beyond that.
@@ -56,8 +56,7 @@ PropertyList readWithinBudget(const uint8_t* data, size_t size, const char* orig
     PropertyList list = PropertyList::fromMemory(data, size, origin);
     counting = false;
     const size_t calls = kCallsPerValue * PropertyList::kMaxValues + kCallsPerInputByte * size;
-    const size_t bytes = kBytesPerValue * PropertyList::kMaxValues + 2 * size_t(PropertyList::kMaxHeldBytes) +
-                         kBytesPerInputByte * size;
+    const size_t bytes = size_t(PropertyList::kMaxHeldBytes) + kBytesPerInputByte * size + kUncountedBytes;
     if (counted.calls > calls || size_t(counted.peak) > bytes) __builtin_trap();
     return list;
 }

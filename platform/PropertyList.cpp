@@ -162,16 +162,32 @@ double PropertyList::asDate(double fallback) const {
     return date ? date->sinceReference + kReferenceDateSince1970 : fallback;
 }
 
+std::vector<uint32_t>::const_iterator PropertyList::Dictionary::lowerBound(std::string_view key) const {
+    return std::lower_bound(byKey.begin(), byKey.end(), key,
+                            [this](uint32_t position, std::string_view wanted) { return keys[position] < wanted; });
+}
+
+size_t PropertyList::Dictionary::find(std::string_view key) const {
+    const auto at = lowerBound(key);
+    return at != byKey.end() && keys[*at] == key ? *at : keys.size();
+}
+
+void PropertyList::Dictionary::add(std::string key, PropertyList value) {
+    byKey.insert(byKey.begin() + (lowerBound(key) - byKey.begin()), uint32_t(keys.size()));
+    keys.push_back(std::move(key));
+    values.push_back(std::move(value));
+}
+
 const PropertyList& PropertyList::operator[](std::string_view key) const {
     const auto* dictionary = std::get_if<Dictionary>(&_value);
     if (!dictionary) return kNone;
-    auto found = dictionary->index.find(key);
-    return found == dictionary->index.end() ? kNone : dictionary->values[found->second];
+    const size_t position = dictionary->find(key);
+    return position < dictionary->keys.size() ? dictionary->values[position] : kNone;
 }
 
 bool PropertyList::contains(const std::string& key) const {
     const auto* dictionary = std::get_if<Dictionary>(&_value);
-    return dictionary && dictionary->index.count(key) != 0;
+    return dictionary && dictionary->find(key) < dictionary->keys.size();
 }
 
 void PropertyList::set(const std::string& key, PropertyList value) {
@@ -179,26 +195,23 @@ void PropertyList::set(const std::string& key, PropertyList value) {
     auto* dictionary = std::get_if<Dictionary>(&_value);
     assert(dictionary && "PropertyList::set on a value that is not a dictionary");
     if (!dictionary) return;
-    auto [found, inserted] = dictionary->index.emplace(key, dictionary->keys.size());
-    if (inserted) {
-        dictionary->keys.push_back(key);
-        dictionary->values.push_back(std::move(value));
-    } else {
-        dictionary->values[found->second] = std::move(value);
-    }
+    const size_t position = dictionary->find(key);
+    if (position < dictionary->keys.size())
+        dictionary->values[position] = std::move(value);
+    else
+        dictionary->add(key, std::move(value));
 }
 
 bool PropertyList::remove(const std::string& key) {
     auto* dictionary = std::get_if<Dictionary>(&_value);
     if (!dictionary) return false;
-    auto found = dictionary->index.find(key);
-    if (found == dictionary->index.end()) return false;
-    size_t position = found->second;
-    dictionary->index.erase(found);
+    const size_t position = dictionary->find(key);
+    if (position == dictionary->keys.size()) return false;
     dictionary->keys.erase(dictionary->keys.begin() + static_cast<std::ptrdiff_t>(position));
     dictionary->values.erase(dictionary->values.begin() + static_cast<std::ptrdiff_t>(position));
-    for (auto& entry : dictionary->index)
-        if (entry.second > position) --entry.second;
+    std::erase(dictionary->byKey, uint32_t(position));
+    for (uint32_t& later : dictionary->byKey)
+        if (later > position) --later;
     return true;
 }
 
@@ -214,13 +227,10 @@ PropertyList& PropertyList::entryForRewrite(std::string_view key, size_t& writte
     written = std::min(written, dictionary.keys.size());
     if (written < dictionary.keys.size() && dictionary.keys[written] == key) return dictionary.values[written++];
     // Set twice in one pass: replaced in its place, as set() does.
-    auto found = dictionary.index.find(key);
-    if (found != dictionary.index.end() && found->second < written) return dictionary.values[found->second];
+    if (const size_t earlier = dictionary.find(key); earlier < written) return dictionary.values[earlier];
     // A key that differs from the last pass's: what that pass wrote from here on is stale.
     truncate(written);
-    dictionary.index.emplace(std::string(key), written);
-    dictionary.keys.emplace_back(key);
-    dictionary.values.emplace_back();
+    dictionary.add(std::string(key), PropertyList());
     return dictionary.values[written++];
 }
 
@@ -229,7 +239,7 @@ void PropertyList::truncate(size_t count) {
         if (count < array->values.size()) array->values.resize(count);
     } else if (auto* dictionary = std::get_if<Dictionary>(&_value)) {
         if (count >= dictionary->keys.size()) return;
-        for (size_t i = count; i < dictionary->keys.size(); ++i) dictionary->index.erase(dictionary->keys[i]);
+        std::erase_if(dictionary->byKey, [count](uint32_t position) { return position >= count; });
         dictionary->keys.resize(count);
         dictionary->values.resize(count);
     }

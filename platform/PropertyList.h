@@ -1,7 +1,7 @@
 #pragma once
 // A property-list value: dictionary (in file order), array, string, integer, real,
-// boolean, data or date, or none. Reads XML and binary lists and writes binary ones
-// (backend: libplist, platform/plist/). Every reader of a list in the program goes
+// boolean, data or date, or none. Reads XML and binary lists and writes both (our own
+// readers and writers, platform/plist/). Every reader of a list in the program goes
 // through this type.
 //
 // Accessors are forgiving, as the readers of sprite sheets, particle files and lookup
@@ -10,21 +10,24 @@
 // kind answers the fallback. So `plist["frames"]["star.png"]["rotated"].asBool()`
 // never fails; it answers false when any step is missing.
 //
-// Values are plain C++ (copyable, no reference counting). Dictionary lookup is by a
-// hash index kept beside the ordered entries.
+// Values are plain C++ (copyable, no reference counting). Dictionary lookup is by binary
+// search of an index of the entries sorted by key, kept beside them in file order: no key a
+// file holds can make a lookup or an insertion slower than its logarithm.
 
 // STD
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace platform {
+
+namespace plist {
+struct TreeAccess;
+}
 
 class PropertyList {
 public:
@@ -43,7 +46,7 @@ public:
     /// Seconds since 1970-01-01 00:00 UTC, any double (NaN and infinities are kept).
     static PropertyList ofDate(double secondsSince1970);
 
-    /// The largest list read (libplist takes 32-bit lengths; nothing we read comes near this).
+    /// The largest list read (nothing we read comes near this).
     static constexpr size_t kMaxBytes = 256u * 1024 * 1024;
     // What a list read may hold, each far beyond any list the program reads (the largest, a
     // sprite sheet, holds about 600 values; a save is at most 64 KB), so that no list takes
@@ -53,10 +56,9 @@ public:
     static constexpr int kMaxDepth = 256;
     /// Values, each key of a dictionary counted as one.
     static constexpr uint32_t kMaxValues = 65536;
-    /// Bytes a read holds at its peak, while libplist's tree and ours both stand: each value's
-    /// node in each and its text in each (a key twice in ours, a string that is not UTF-8
-    /// doubled as Latin-1), counted before libplist parses a binary list and as any list is
-    /// converted (platform/plist/HeldBytes.h). 65,536 values of short strings come to 15 MB.
+    /// Bytes a read holds at its peak, counted as it builds (platform/plist/HeldBytes.h): the
+    /// tree, each value's node and text once for every container holding it, what writing it
+    /// back holds (the settings are rewritten at launch), and the value being read.
     static constexpr uint32_t kMaxHeldBytes = 16u * 1024 * 1024;
 
     // Each read comes in two forms: one answers why it answers none (refusal: the words a
@@ -77,6 +79,11 @@ public:
     std::vector<uint8_t> toBinary() const;
     /// The binary form into out, reusing its storage; false (out empty, one log line) for a none value.
     bool toBinary(std::vector<uint8_t>& out) const;
+    /// The XML form, laid out as Python's plistlib writes it (keys in this list's order); empty
+    /// (and one log line) for a none value or one XML cannot hold (a date of no calendar year
+    /// from 1 to 9999, a string with a control character other than tab, line feed or return,
+    /// or with U+FFFE or U+FFFF).
+    std::string toXml() const;
 
     Kind kind() const;
     bool isNone() const { return kind() == Kind::None; }
@@ -141,13 +148,14 @@ private:
     struct Dictionary {
         std::vector<std::string> keys;
         std::vector<PropertyList> values;
-        // Hashes string views too, so lookups by a literal or a view build no string.
-        struct KeyHash {
-            using is_transparent = void;
-            size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-        };
-        std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index;  // key → position in keys/values
+        std::vector<uint32_t> byKey;  // positions in keys/values, sorted by key
         bool operator==(const Dictionary& other) const { return keys == other.keys && values == other.values; }
+        /// The place in byKey where key is or would go.
+        std::vector<uint32_t>::const_iterator lowerBound(std::string_view key) const;
+        /// The position of key in keys/values; keys.size() when absent.
+        size_t find(std::string_view key) const;
+        /// Adds an entry at the end, key absent.
+        void add(std::string key, PropertyList value);
     };
     struct Array {
         std::vector<PropertyList> values;
@@ -167,7 +175,7 @@ private:
     explicit PropertyList(std::in_place_type_t<T> kind, Args&&... args) : _value(kind, std::forward<Args>(args)...) {}
     const std::vector<PropertyList>* elements() const;
 
-    friend struct PropertyListCodec;
+    friend struct plist::TreeAccess;
     Value _value;
 };
 

@@ -50,21 +50,39 @@ void UserDefaults::loadIfNeeded() const {
     if (_values.isNone()) _values = PropertyList::newDictionary();
 }
 
-PropertyList UserDefaults::objectForKey(const std::string& key) const {
+template <class Read>
+auto UserDefaults::readValue(const std::string& key, Read read) const {
     std::lock_guard<std::mutex> guard(_lock);
     loadIfNeeded();
-    return _values[key];
+    return read(_values[key]);
 }
 
-bool UserDefaults::boolForKey(const std::string& key) const { return objectForKey(key).asBool(); }
-int64_t UserDefaults::integerForKey(const std::string& key) const { return objectForKey(key).asInteger(); }
-double UserDefaults::doubleForKey(const std::string& key) const { return objectForKey(key).asReal(); }
-std::string UserDefaults::stringForKey(const std::string& key) const {
-    PropertyList value = objectForKey(key);
-    // Numbers read as text too, but data, dates and containers are not strings.
-    return value.isDictionary() || value.isArray() ? std::string() : value.asString();
+PropertyList UserDefaults::objectForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value; });
 }
-std::vector<uint8_t> UserDefaults::dataForKey(const std::string& key) const { return objectForKey(key).asData(); }
+
+PropertyList::Kind UserDefaults::kindForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value.kind(); });
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value.asBool(); });
+}
+int64_t UserDefaults::integerForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value.asInteger(); });
+}
+double UserDefaults::doubleForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value.asReal(); });
+}
+std::string UserDefaults::stringForKey(const std::string& key) const {
+    // Numbers read as text too, but data, dates and containers are not strings.
+    return readValue(key, [](const PropertyList& value) {
+        return value.isDictionary() || value.isArray() ? std::string() : value.asString();
+    });
+}
+std::vector<uint8_t> UserDefaults::dataForKey(const std::string& key) const {
+    return readValue(key, [](const PropertyList& value) { return value.asData(); });
+}
 
 void UserDefaults::setBool(bool value, const std::string& key) { store(key, PropertyList::ofBoolean(value)); }
 void UserDefaults::setInteger(int64_t value, const std::string& key) { store(key, PropertyList::ofInteger(value)); }

@@ -37,6 +37,8 @@ public:
     double doubleForKey(const std::string& key) const;
     std::string stringForKey(const std::string& key) const;
     std::vector<uint8_t> dataForKey(const std::string& key) const;
+    /// The kind of the stored value, read in place; None when absent.
+    PropertyList::Kind kindForKey(const std::string& key) const;
     /// The stored value (a copy); none when absent.
     PropertyList objectForKey(const std::string& key) const;
 
@@ -50,6 +52,9 @@ public:
 private:
     UserDefaults() = default;
     void loadIfNeeded() const;
+    /// read(value) on the stored value in place, under the lock: a getter copies no more than it answers.
+    template <class Read>
+    auto readValue(const std::string& key, Read read) const;
     void store(const std::string& key, PropertyList value);
     void writeFile() const;
     static std::string filePath();

@@ -134,10 +134,11 @@ void ConsentManager::NotRequiredToGetConsent() {
 void ConsentManager::ObtainedConsentState() {
     _isUserEU = true;
     // Consent needs the string: a missing one is no consent, not a grant.
-    const platform::PropertyList vendor =
-        platform::UserDefaults::shared().objectForKey(platform::ConsentService::kVendorConsentsKey);
-    _isPersonalizedAd = vendor.kind() == platform::PropertyList::Kind::String && !vendor.asString().empty() &&
-                        vendor.asString() != kNoVendorConsent;
+    const platform::UserDefaults& defaults = platform::UserDefaults::shared();
+    const std::string key = platform::ConsentService::kVendorConsentsKey;
+    const std::string vendor = defaults.stringForKey(key);
+    _isPersonalizedAd = defaults.kindForKey(key) == platform::PropertyList::Kind::String && !vendor.empty() &&
+                        vendor != kNoVendorConsent;
     finishedSetup();
 }
 
@@ -160,10 +161,10 @@ void ConsentManager::netowrkError() {
 void ConsentManager::LoadSavedValue() {
     const platform::UserDefaults& defaults = platform::UserDefaults::shared();
     // Nothing stored means nothing known: the consent region without consent, never personalised.
-    const platform::PropertyList isUserEU = defaults.objectForKey(kIsUserEUKey);
-    const platform::PropertyList isPersonalizedAd = defaults.objectForKey(kIsPersonalizedAdKey);
-    _isUserEU = isUserEU.isNone() || defaults.integerForKey(kIsUserEUKey) == 1;
-    _isPersonalizedAd = !isPersonalizedAd.isNone() && defaults.integerForKey(kIsPersonalizedAdKey) == 0;
+    using Kind = platform::PropertyList::Kind;
+    _isUserEU = defaults.kindForKey(kIsUserEUKey) == Kind::None || defaults.integerForKey(kIsUserEUKey) == 1;
+    _isPersonalizedAd =
+        defaults.kindForKey(kIsPersonalizedAdKey) != Kind::None && defaults.integerForKey(kIsPersonalizedAdKey) == 0;
 }
 
 void ConsentManager::SaveCurrentVaule() {

@@ -1,58 +1,47 @@
 #pragma once
-// What reading a list holds at its peak, in bytes: counted alike by the walk of a binary list
-// before libplist parses it and by the codec as it converts any list, so that a list is read
-// or refused alike whether written as XML or binary, and bounded by PropertyList::kMaxHeldBytes.
-// While the codec converts, libplist's tree and ours stand whole: each value costs a node in
-// each and its text a copy in each, once for every container holding it (a read expands what a
-// binary list shares). A list read is written back too (the settings, at launch), and
-// libplist's tree of ours then holds a string that was not UTF-8 as the UTF-8 we made of it.
-// Besides, one value at a time is copied again for a moment: a key on its way into a
-// dictionary and through libplist's XML writer (the check for a NUL in a key), data handed out
-// by libplist, a string a reader copies to compare (the keyed archive's class names). Bytes are
-// those asked of malloc; its rounding up of short strings is in kValueBytes, measured.
+// What reading a list holds at its peak, in bytes, counted as the read builds the list, alike
+// for XML and binary (ListBuilder), and bounded by PropertyList::kMaxHeldBytes. A value costs
+// its node in its container and its text or data on the heap, once for every container
+// holding it (a read expands what a binary list shares), and what writing it back in binary
+// holds (the settings are read and written again at launch): its object, its offset, a
+// reference to it and the writer's record of it. Besides, for a moment, the value being read
+// (text arriving in pieces), a container's slots while they grow, and XML text as the parser
+// buffers it. Heap blocks are counted as glibc's malloc takes them.
 
 // STD
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+// Platform
+#include "platform/PropertyList.h"
+
 namespace platform::plist {
+
+/// A value's slot in its container's vector, or the top value.
+constexpr uint64_t kNodeBytes = sizeof(PropertyList);
+/// A key's slot in its dictionary's vector of keys and in its index sorted by key.
+constexpr uint64_t kKeySlotBytes = sizeof(std::string) + sizeof(uint32_t);
+
+/// A heap block asked for size bytes, as malloc takes it: with its 8-byte header, in 16-byte
+/// steps, at least 32.
+constexpr uint64_t heapBytes(uint64_t size) {
+    return size == 0 ? 0 : std::max<uint64_t>(32, (size + 8 + 15) / 16 * 16);
+}
+/// The heap a std::string of size bytes holds: none for the 15 it keeps in place.
+constexpr uint64_t textBytes(uint64_t size) { return size <= 15 ? 0 : heapBytes(size + 1); }
+
+/// What writing one value back in binary holds beyond its text or data: the writer's record of
+/// it and the object's marker, count, offset and a reference to it, at their widest.
+constexpr uint64_t kWrittenValueBytes = 48;
+/// The bytes a string or key takes in the binary form: ASCII as it is, any other text as UTF-16.
+uint64_t writtenTextBytes(std::string_view utf8);
 
 /// What one value costs a read.
 struct Held {
     uint64_t kept = 0;    ///< for the whole read, once for each container holding the value
     uint64_t moment = 0;  ///< besides, while this value alone is read
 };
-
-/// A value's nodes beside its text: libplist's node and its data, and our value or a key's
-/// entry in its dictionary's index. Measured with glibc: 208 bytes for an integer, 240 for a
-/// string of one byte, whose copy in libplist takes the least a malloc takes.
-constexpr uint64_t kValueBytes = 240;
-
-/// A string or key as libplist holds it.
-struct StoredText {
-    uint64_t size = 0;         ///< bytes of libplist's copy
-    uint64_t utf8Size = 0;     ///< bytes asUtf8 makes of it: size exactly when it is UTF-8
-    uint64_t entityBytes = 0;  ///< what libplist's XML writer adds: 3 for each '<' and '>', 4 for each '&'
-};
-
-/// What libplist's XML writer adds to c: 3 bytes for '<' or '>' (&lt; &gt;), 4 for '&' (&amp;).
-constexpr uint64_t entityBytes(char c) { return c == '&' ? 4 : c == '<' || c == '>' ? 3 : 0; }
-/// The same for every character of text.
-uint64_t entityBytes(std::string_view text);
-/// The text of libplist's bytes of a string or key, when what asUtf8 makes of them is not at hand.
-StoredText storedText(std::string_view bytes);
-
-/// A string: libplist's copy, as read or, when larger, as written back (in UTF-8), and ours,
-/// which asUtf8 makes in a buffer of two bytes a byte when the string is not UTF-8.
-Held heldByString(const StoredText& text);
-/// A dictionary's key: libplist's copy and ours twice (the list of keys and the index), and,
-/// for one that is not UTF-8, its bytes and its Latin-1 form while its dictionary converts.
-Held heldByKey(const StoredText& text);
-/// Data: libplist's copy and ours; libplist hands out a third for a moment.
-Held heldByData(uint64_t size);
-/// A number, boolean, date, array or dictionary: its nodes.
-constexpr Held kHeldByOtherValue{kValueBytes, 0};
 
 /// What a whole read holds: what its values keep, and the largest moment of one of them.
 class HeldTotal {
@@ -61,7 +50,6 @@ public:
         _kept += held.kept;
         _moment = std::max(_moment, held.moment);
     }
-    void add(const HeldTotal& other) { add(Held{other._kept, other._moment}); }
     uint64_t bytes() const { return _kept + _moment; }
 
 private:

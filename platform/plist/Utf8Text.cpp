@@ -60,15 +60,30 @@ std::string asUtf8(std::string_view text) {
     return out;
 }
 
-size_t asUtf8Size(std::string_view text) {
-    size_t size = text.size();
-    while (!text.empty()) {
-        const size_t length = sequenceLength(text);
-        // A byte of no sequence becomes a two-byte character.
-        size += length == 0;
-        text.remove_prefix(std::max<size_t>(length, 1));
+uint32_t takeCodePoint(std::string_view& text) {
+    const size_t length = sequenceLength(text);
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (length <= 1) {
+        text.remove_prefix(1);
+        return lead;
     }
-    return size;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<uint8_t>(text[i]) & 0x3F);
+    text.remove_prefix(length);
+    return code;
+}
+
+void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(char(code));
+    } else if (code < 0x800) {
+        out += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+    } else if (code < 0x10000) {
+        out += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
+    } else {
+        out += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
+                char(0x80 | (code & 0x3F))};
+    }
 }
 
 std::string printable(std::string_view text) {

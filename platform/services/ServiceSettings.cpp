@@ -78,9 +78,12 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         values = PropertyList::newDictionary();
     }
     // The player writes this file and the game never does: a refused one stays for them to mend.
-    const PropertyList overrides = readStoredDictionary(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
-    for (const std::string& key : overrides.keys()) values.set(key, overrides[key]);
-    return ServiceSettings(std::move(values));
+    PropertyList merged = readStoredDictionary(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
+    // The shipped keys join the player's, which are taken as they were read: however many the
+    // player's file holds, none is copied.
+    for (const std::string& key : values.keys())
+        if (!merged.contains(key)) merged.set(key, values[key]);
+    return ServiceSettings(std::move(merged));
 }
 
 ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values)) {

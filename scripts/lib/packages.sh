@@ -3,9 +3,10 @@ GLINTOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libsndfile1-dev
-  zlib1g-dev libexpat1-dev uthash-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
+  zlib1g-dev libexpat1-dev uthash-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei python3-pil python3-numpy
   googletest libgtest-dev libbenchmark-dev
+  libplist-dev  # a second reader of property lists, checking ours in the tests and fuzz targets
   heaptrack apitrace  # scripts/profile-frames
   xvfb libx11-dev openbox  # the desktop-window tests, with and without a window manager
 )

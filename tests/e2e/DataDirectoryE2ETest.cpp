@@ -40,7 +40,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
-#include "tests/support/NestedXml.h"
+#include "tests/support/HostileLists.h"
 #include "tests/support/Paths.h"
 #include "tests/support/ReplacementWitness.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -231,9 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataE2ETest, ::testing::ValuesIn(rows()),
 struct HostileRow {
     std::string name;
     std::function<std::vector<uint8_t>()> make;  ///< the list, made only for its own launch
-    std::string reason;                          ///< why the reader refuses it
+    std::string reason;                          ///< why the reader refuses it; empty: it is read
     std::string file;
     std::string reader;
+    bool dropsKeys = false;  ///< read, with one line naming a key whose value it drops
 };
 
 std::vector<HostileRow> hostileRows() {
@@ -244,33 +245,35 @@ std::vector<HostileRow> hostileRows() {
         table.push_back({"SharedReferencesAs" + reader, [] { return plisttest::sharedList(24); }, "more than 65536 values", file,
                          reader});
     }
-    // Nearly a megabyte of levels as settings or scores, in XML that a count reading tags
-    // otherwise than libplist does once let through: libplist built them all (100,000 and
-    // more) and freed them by recursion, ending every launch.
-    for (const plisttest::NestingForm& form : plisttest::nestingForms())
+    // Each list aimed at a reader's or a writer's costs, as the settings, which are written
+    // back at launch, and as the scores.
+    for (const plisttest::HostileList& list : plisttest::hostileDataLists())
         for (const auto& [file, reader] : {kLaunchFiles[0], kLaunchFiles[1]})
-            table.push_back({std::string(form.name) + "As" + reader,
-                             [form] {
-                                 const std::string text =
-                                     plisttest::nestedXmlOfSize(form, platform::kMaxStoredDictionaryBytes - 64);
-                                 return std::vector<uint8_t>(text.begin(), text.end());
-                             },
-                             "nesting deeper than 256", file, reader});
+            table.push_back({list.name + "As" + reader, list.make, list.refusal, file, reader, list.dropsKeys});
     return table;
 }
 
 class HostileDataE2ETest : public ::testing::TestWithParam<HostileRow> {};
 
 // A list made to crash or exhaust its reader, put by a hostile disk in place of a file read at
-// launch: the reader refuses it and says so, and that is all the launch says, on no more
-// stack than a launch that reads nothing of the kind takes (2 MB).
-TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithExactlyOneLine) {
+// launch, on no more stack than a launch that reads nothing of the kind takes (2 MB): the reader
+// refuses it and says so in the launch's one line, or, within every limit, reads it and says
+// nothing but, where a key repeats, the one line naming it.
+TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithAtMostOneLine) {
     const HostileRow& row = GetParam();
     TemporaryDirectory data;
     const std::string path = data.file(row.file), log = data.file("stderr.txt");
     const std::vector<uint8_t> list = row.make();
     ASSERT_TRUE(writeBytes(path, list));
     EXPECT_EQ(launch(data.path(), log, "sh -c 'ulimit -s 2048 && exec \"$0\" \"$@\"' ", 5), 0) << textOf(log);
+    if (row.reason.empty()) {
+        const std::string text = textOf(log);
+        EXPECT_EQ(text.find("cannot read"), std::string::npos) << text;
+        if (row.dropsKeys)
+            EXPECT_EQ(text.find("PropertyList: in '" + path + "', the key "), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), row.dropsKeys ? 1 : 0) << text;
+        return;
+    }
     EXPECT_EQ(textOf(log), refusedLine(row.reader, data.path(), row.file, row.reason) + "\n");
     EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), row.file)), list);
 }
@@ -285,7 +288,7 @@ class HostileEverywhereE2ETest : public ::testing::TestWithParam<plisttest::Name
 TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     const std::vector<uint8_t> list = GetParam().make();
     const std::string reason =
-        plisttest::refusalOfListOnceLeftToLibplist(GetParam(), list, platform::kMaxStoredDictionaryBytes);
+        plisttest::refusalOf(GetParam(), list, platform::kMaxStoredDictionaryBytes);
     TemporaryDirectory data;
     std::vector<std::string> expected;
     for (const auto& [file, reader] : kLaunchFiles) {
@@ -304,7 +307,7 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
     for (const auto& [file, reader] : kLaunchFiles) EXPECT_EQ(bytesOf(refusedBytesAt(data.path(), file)), list) << file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(plisttest::listsOnceLeftToLibplist()),
+INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(plisttest::outlandishLists()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(SavesE2ETest, ASavedBoardWithNoMoveLeftEndsWithoutATap) {
 // deals a new game, the one line says why the save was not read, and the list is kept whole
 // beside the new game's save.
 TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
-    for (const plisttest::NamedList& hostile : plisttest::listsOnceLeftToLibplist()) {
+    for (const plisttest::NamedList& hostile : plisttest::outlandishLists()) {
         SCOPED_TRACE(hostile.name);
         const TemporaryDirectory temporary;
         GlintorSession session(temporary.path());
@@ -84,7 +84,7 @@ TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
         ASSERT_TRUE(writeBytes(session.savePath(0), list));
         enterMode(session, 0);
         ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
-        const std::string reason = plisttest::refusalOfListOnceLeftToLibplist(hostile, list, GameSaveFile::kMaxFileSize);
+        const std::string reason = plisttest::refusalOf(hostile, list, GameSaveFile::kMaxFileSize);
         const std::string kept = temporary.file("SavedGame-0-10-5.refused.plist");
         EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"), "GameSaveFile: cannot read '" + session.savePath(0) + "' (" +
                                                                 reason + "); kept as '" + kept + "', a new game starts\n");

@@ -84,13 +84,13 @@ REJECTED = [
     ("platform/ImageEncoder.cpp", "<jpeglib.h>", "only platform/jpeg may use"),
     ("platform/TextRenderer.cpp", "<ft2build.h>", "only platform/freetype may use"),
     ("platform/freetype/FreeTypeRaster.cpp", "<fontconfig/fontconfig.h>", "only platform/fontconfig may use"),
-    ("platform/PropertyList.cpp", "<plist/plist.h>", "only platform/plist may use"),
+    ("platform/plist/PropertyListCoding.cpp", "<plist/plist.h>", "no part of the program may use"),
     ("platform/sdl/SDLApplication.cpp", "<sndfile.h>", "only platform/sndfile may use"),
     ("game/services/SoundEffects.cpp", "<AL/al.h>", "only audio, platform/openal may use"),
     ("platform/sdlx/Fake.cpp", "<SDL2/SDL.h>", "only platform/sdl may use"),
     ("game/board/StarBoard.cpp", "<zlib.h>", "only engine/base may use"),
     ("engine/graphics/VXTextureCache.cpp", "<zlib.h>", "only engine/base may use"),
-    ("engine/runtime/VXFileUtils.cpp", "<expat.h>", "only engine/tilemaps may use"),
+    ("engine/runtime/VXFileUtils.cpp", "<expat.h>", "only engine/tilemaps, platform/plist may use"),
     ("game/board/StarBoard.cpp", "<uthash.h>", "only engine may use"),
 ]
 
@@ -126,6 +126,7 @@ ACCEPTED = [
     ("platform/GL.h", "<GLES2/gl2.h>"),
     ("engine/base/vxZipUtils.cpp", "<zlib.h>"),
     ("engine/tilemaps/VXTMXMapInfo.cpp", "<expat.h>"),
+    ("platform/plist/XmlListReader.cpp", "<expat.h>"),
     ("game/board/StarBoard.cpp", "<vector>"),
 ]
 

@@ -86,7 +86,7 @@ inline std::vector<uint8_t> dataObject(uint64_t length) {
     return object;
 }
 
-/// A string object marked ASCII holding bytes as they are: libplist keeps any bytes.
+/// A string object marked ASCII holding bytes as they are, ASCII or not.
 inline std::vector<uint8_t> asciiObject(const std::string& bytes) {
     std::vector<uint8_t> object = markerOf(0x5, bytes.size());
     object.insert(object.end(), bytes.begin(), bytes.end());
@@ -107,8 +107,8 @@ inline std::vector<uint16_t> cjkUnits(size_t count) {
     return units;
 }
 
-// The shapes no real list has, each reachable with little input: lists libplist once crashed,
-// stalled or spent gigabytes on.
+// The shapes no real list has, each reachable with little input: read without limits, they
+// take a reader's stack, its time or gigabytes.
 
 /// Arrays nested levels deep, each holding the next; the innermost holds the integer 7.
 inline std::vector<uint8_t> deepList(uint64_t levels, Widths widths = {4, 4}) {
@@ -133,7 +133,7 @@ inline std::vector<uint8_t> wideList(uint64_t count) {
 }
 
 /// 15 arrays, each holding the next twice, the last a UTF-16 string of 256 CJK characters: 617
-/// bytes that libplist and our tree held as 32,768 copies of the string's 768 bytes of UTF-8 each.
+/// bytes that read as 32,768 copies of the string's 768 bytes of UTF-8.
 inline std::vector<uint8_t> sharedCjkStringList() {
     std::vector<std::vector<uint8_t>> objects;
     for (uint64_t i = 0; i < 15; ++i) objects.push_back(arrayObject({i + 1, i + 1}, 1));
@@ -142,8 +142,7 @@ inline std::vector<uint8_t> sharedCjkStringList() {
 }
 
 /// A save's worth of bytes (62,641): one dictionary of 60 keys of 512 CJK characters each,
-/// held 273 times by the top array: 16,380 keys of 1,536 bytes of UTF-8, which libplist held
-/// once and our tree twice.
+/// held 273 times by the top array: 16,380 keys of 1,536 bytes of UTF-8 once read.
 inline std::vector<uint8_t> sharedKeysList() {
     std::vector<uint64_t> references(60);
     for (uint64_t i = 0; i < 60; ++i) references[i] = 3 + i;
@@ -172,11 +171,10 @@ struct NamedList {
 /// A test case's parameter by its name.
 inline void PrintTo(const NamedList& list, std::ostream* out) { *out << list.name; }
 
-/// Lists that a check reading only the forms it knew passed on to libplist, which reads
-/// references, offsets and counts wider than eight bytes by their last eight (the deep ones
-/// crashed every read, the shared ones cost gigabytes), and XML whose values were counted only
-/// once libplist had parsed them all (16 MB of them: 2.4 million trues).
-inline std::vector<NamedList> listsOnceLeftToLibplist() {
+/// Lists of forms no writer makes (references, offsets and counts wider than eight bytes, the
+/// deep ones a megabyte of levels, the shared ones gigabytes once read) and XML of 16 MB of
+/// values (2.4 million trues): each refused at once, whatever it would read as.
+inline std::vector<NamedList> outlandishLists() {
     return {
         {"DeepWithNineByteReferences", [] { return deepList(100000, {9, 4}); }, "a malformed binary list"},
         {"DeepWithNineByteOffsets", [] { return deepList(100000, {4, 9}); }, "a malformed binary list"},
@@ -187,13 +185,13 @@ inline std::vector<NamedList> listsOnceLeftToLibplist() {
              const std::string xml = wideXmlList((16u << 20) / 7);
              return std::vector<uint8_t>(xml.begin(), xml.end());
          },
-         "more than 65536 values"},
+         "more than 16 MB once read"},
     };
 }
 
 /// Why a reader of files of at most maxBytes refuses bytes, made by list: the file's size, or
 /// else the list's own fault.
-inline std::string refusalOfListOnceLeftToLibplist(const NamedList& list, const std::vector<uint8_t>& bytes,
+inline std::string refusalOf(const NamedList& list, const std::vector<uint8_t>& bytes,
                                                    uint64_t maxBytes) {
     return bytes.size() > maxBytes ? "larger than " + std::to_string(maxBytes) + " bytes" : list.refusal;
 }

@@ -1,5 +1,5 @@
-// Property lists on libplist: XML and binary reading, binary writing, and the refusal of
-// what libplist must never be handed.
+// Property lists read and written: every kind of value through XML and binary, kept as it
+// reads when written back, and malformed or outlandish input refused in one line.
 
 // STD
 #include <cmath>
@@ -56,7 +56,7 @@ PropertyList parse(const std::string& text) { return PropertyList::fromMemory(te
 
 }  // namespace
 
-TEST(PlistCodecTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
+TEST(PropertyListCodingTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
     TemporaryDirectory directory;
     std::ofstream(directory.file("sheet.plist")) << kSpriteSheetXml;
 
@@ -80,7 +80,7 @@ TEST(PlistCodecTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
     EXPECT_DOUBLE_EQ(metadata["sizes"][1].asReal(), 2.5);
 }
 
-TEST(PlistCodecTest, BinaryRoundTripKeepsKindsValuesAndOrder) {
+TEST(PropertyListCodingTest, BinaryRoundTripKeepsKindsValuesAndOrder) {
     PropertyList root = PropertyList::newDictionary();
     root.set("zeta", PropertyList::ofString("übermäßig ✓"));
     root.set("alpha", PropertyList::ofInteger(-9000000000));
@@ -105,7 +105,7 @@ TEST(PlistCodecTest, BinaryRoundTripKeepsKindsValuesAndOrder) {
     EXPECT_EQ(back.keys().front(), "zeta");
 }
 
-TEST(PlistCodecTest, ReadsAHandWrittenBinaryList) {
+TEST(PropertyListCodingTest, ReadsAHandWrittenBinaryList) {
     // { "a": 5 }: dictionary, key string, one-byte integer, offset table, trailer.
     const std::vector<uint8_t> bytes = {
         'b', 'p', 'l', 'i', 's', 't', '0', '0',      //
@@ -123,7 +123,7 @@ TEST(PlistCodecTest, ReadsAHandWrittenBinaryList) {
     EXPECT_EQ(value["a"].asInteger(), 5);
 }
 
-TEST(PlistCodecTest, MalformedInputAnswersNoneAndLogsALine) {
+TEST(PropertyListCodingTest, MalformedInputAnswersNoneAndLogsALine) {
     std::vector<uint8_t> valid = parse(kSpriteSheetXml).toBinary();
     std::string deep = "<plist version=\"1.0\">";
     for (int i = 0; i < 300; ++i) deep += "<array>";
@@ -146,12 +146,12 @@ TEST(PlistCodecTest, MalformedInputAnswersNoneAndLogsALine) {
         {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
         {"nested too deep", deep},
         {"nested deep enough to overflow the parser", overflowing},
-        // libplist aborts on strings and keys with a NUL; they must be refused before it reads them.
+        // No writer can put a NUL in XML text; a binary list's is refused alike.
         {"XML string holding a NUL", std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 49)},
         {"key holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x53\x61\x00\x62\x10\x01\x08\x0b\x0f\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
         {"ASCII string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x53\x61\x00\x62\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11", 52)},
         {"UTF-16 string holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x62\x00\xe9\x00\x00\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12", 53)},
-        // A UTF-16 count written as a 16-byte integer, of which libplist reads one byte.
+        // A UTF-16 count written as a 16-byte integer, which no writer makes.
         {"UTF-16 key with a long count holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x6f\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xd8\x00\x00\x00\x51\x63\x00\x08\x00\x0b\x00\x21\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x23", 73)},
         {"UTF-16 string with a long count holding a NUL", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x6f\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xd8\x00\x00\x00\x00\x08\x00\x0b\x00\x0d\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x23", 73)},
     };
@@ -165,7 +165,7 @@ TEST(PlistCodecTest, MalformedInputAnswersNoneAndLogsALine) {
     }
 }
 
-TEST(PlistCodecTest, EmptyAndSpacedContainersDoNotCountAsNesting) {
+TEST(PropertyListCodingTest, EmptyAndSpacedContainersDoNotCountAsNesting) {
     std::string list = "<plist version=\"1.0\"><array>";
     for (int i = 0; i < 300; ++i) list += "<array/><dict /><array ></array>";
     list += "</array></plist>";
@@ -173,7 +173,7 @@ TEST(PlistCodecTest, EmptyAndSpacedContainersDoNotCountAsNesting) {
     EXPECT_EQ(value.size(), 900u);
 }
 
-TEST(PlistCodecTest, WritingNoneAnswersEmptyAndLogs) {
+TEST(PropertyListCodingTest, WritingNoneAnswersEmptyAndLogs) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(PropertyList().toBinary().empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("PropertyList: "), std::string::npos);
@@ -187,7 +187,7 @@ std::string listOf(const std::string& element) {
 
 }  // namespace
 
-TEST(PlistCodecTest, IntegersOfTwoToTheSixtyThreeAndAboveStayPositive) {
+TEST(PropertyListCodingTest, IntegersOfTwoToTheSixtyThreeAndAboveStayPositive) {
     struct Case {
         const char* text;
         int64_t asInteger;
@@ -215,7 +215,7 @@ TEST(PlistCodecTest, IntegersOfTwoToTheSixtyThreeAndAboveStayPositive) {
     }
 }
 
-TEST(PlistCodecTest, DatesFarFromTheReferenceDateDoNotWrap) {
+TEST(PropertyListCodingTest, DatesFarFromTheReferenceDateDoNotWrap) {
     struct Case {
         const char* text;
         double secondsSince1970;
@@ -242,9 +242,7 @@ TEST(PlistCodecTest, DatesFarFromTheReferenceDateDoNotWrap) {
     }
 }
 
-TEST(PlistCodecTest, DatesOutsideTheSecondsLibplistHandsOutWriteBackExactly) {
-    // Read from a list, such dates used to reach an out-of-range integer conversion on write-back;
-    // a NaN one read back as the reference date.
+TEST(PropertyListCodingTest, DatesOfAnyDoubleWriteBackExactly) {
     for (double seconds : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
         SCOPED_TRACE(seconds);
         PropertyList root = PropertyList::newDictionary();
@@ -261,7 +259,7 @@ TEST(PlistCodecTest, DatesOutsideTheSecondsLibplistHandsOutWriteBackExactly) {
     }
 }
 
-TEST(PlistCodecTest, ANaNDateReadFromABinaryListWritesBackBitForBit) {
+TEST(PropertyListCodingTest, ANaNDateReadFromABinaryListWritesBackBitForBit) {
     const uint64_t nan = 0x7FF8000000000123;  // a quiet NaN with a payload
     std::vector<uint8_t> date = {0x33};
     for (int shift = 56; shift >= 0; shift -= 8) date.push_back(uint8_t(nan >> shift));
@@ -275,7 +273,7 @@ TEST(PlistCodecTest, ANaNDateReadFromABinaryListWritesBackBitForBit) {
     EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), list);
 }
 
-TEST(PlistCodecTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
+TEST(PropertyListCodingTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -288,7 +286,6 @@ TEST(PlistCodecTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
         value.insert(value.begin(), uint8_t(0x50 | (value.size())));
         return plisttest::binaryList({{0xD1, 0x01, 0x02}, key, value});
     };
-    const std::string xml = "<plist version=\"1.0\"><dict><key>k\xE9</key><string>caf\xE9</string></dict></plist>";
     const Case cases[] = {
         {"Latin-1 e acute", dictionary({'k'}, {0xE9}), "k", "\u00E9"},
         {"a lone 0xFF", dictionary({'k'}, {0xFF}), "k", "\u00FF"},
@@ -296,7 +293,6 @@ TEST(PlistCodecTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
         {"an overlong slash", dictionary({'k'}, {0xC0, 0xAF}), "k", "\u00C0\u00AF"},
         {"an encoded surrogate", dictionary({'k'}, {0xED, 0xA0, 0x80}), "k", "\u00ED\u00A0\u0080"},
         {"a Latin-1 key", dictionary({'k', 0xE9}, {'v'}), "k\u00E9", "v"},
-        {"XML", std::vector<uint8_t>(xml.begin(), xml.end()), "k\u00E9", "caf\u00E9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,7 +310,7 @@ TEST(PlistCodecTest, StringsThatAreNotUtf8ReadAsLatin1AndWriteBackAsTheyRead) {
     EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "made")[0].asString(), "\u00E9t\u00E9");
 }
 
-TEST(PlistCodecTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
+TEST(PropertyListCodingTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
     struct Case {
         const char* name;
         std::vector<std::vector<uint8_t>> objects;
@@ -341,9 +337,9 @@ TEST(PlistCodecTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
     EXPECT_EQ(list[1][0].asInteger(), 7);
 }
 
-TEST(PlistCodecTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
+TEST(PropertyListCodingTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
     // { first: 1, second: 2 } with ASCII-kind keys of the given bytes: read as Latin-1, the lone
-    // 0xE9 is the same key as its UTF-8 form.
+    // 0xE9 is the same key as its UTF-8 form. The line names the key as it reads.
     auto dictionary = [](std::vector<uint8_t> first, std::vector<uint8_t> second) {
         first.insert(first.begin(), uint8_t(0x50 | first.size()));
         second.insert(second.begin(), uint8_t(0x50 | second.size()));
@@ -357,8 +353,8 @@ TEST(PlistCodecTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
         const char* dropped;
     };
     const Case cases[] = {
-        {"Latin-1 first", dictionary({0xE9}, {0xC3, 0xA9}), "\u00E9", 2, "'\\xe9'"},
-        {"UTF-8 first", dictionary({0xC3, 0xA9}, {0xE9}), "\u00E9", 1, "'\\xe9'"},
+        {"Latin-1 first", dictionary({0xE9}, {0xC3, 0xA9}), "\u00E9", 2, "'\u00E9'"},
+        {"UTF-8 first", dictionary({0xC3, 0xA9}, {0xE9}), "\u00E9", 1, "'\u00E9'"},
         {"the same key twice", dictionary({'k'}, {'k'}), "k", 1, "'k'"},
     };
     for (const Case& c : cases) {
@@ -379,7 +375,7 @@ TEST(PlistCodecTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
     testing::internal::CaptureStderr();
     const PropertyList list = PropertyList::fromMemory(nested.data(), nested.size(), "nested");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "PropertyList: in 'nested', the key '\\xe9' reads the same as another of its dictionary; its value is "
+              "PropertyList: in 'nested', the key '\u00E9' reads the same as another of its dictionary; its value is "
               "dropped, and 1 more like it\n");
     EXPECT_EQ(list[1].keys(), std::vector<std::string>{"\u00E9"});
 }

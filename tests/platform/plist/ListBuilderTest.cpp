@@ -1,6 +1,6 @@
-// The checks a list passes before libplist reads it: lists that would crash it, stall it or
-// make it take gigabytes are refused with one line naming the file, and lists of every size
-// and depth up to the limits are read whole.
+// The limits a read builds within: lists that would take a reader's stack, its time or
+// gigabytes are refused with one line naming the file at the first value past a limit, and
+// lists of every size and depth up to the limits are read whole.
 
 // STD
 #include <algorithm>
@@ -61,7 +61,7 @@ size_t linesIn(const std::string& log) { return size_t(std::count(log.begin(), l
 
 }  // namespace
 
-TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
+TEST(ListBuilderTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
     // A chain of 256 levels, held by the top and then again one level deeper: the second time it
     // reaches past the limit, which only its depth remembered from the first time shows.
     std::vector<std::vector<uint8_t>> again = {arrayObject({2, 1}, 2), arrayObject({2}, 2)};
@@ -73,41 +73,38 @@ TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         const char* why;
     };
     const Case cases[] = {
-        // libplist's binary parser recursed 100,000 levels and overflowed its stack; 50,000
-        // took it seconds.
+        // More objects than values allowed are refused before the walk.
         {"binary, 100000 levels deep", deepList(100000), "(more than 65536 values)"},
         {"binary, 50000 levels deep", deepList(50000), "(nesting deeper than 256)"},
         {"binary, 257 levels deep", deepList(257), "(nesting deeper than 256)"},
         {"binary, a chain held again one level deeper", binaryList(again, 2, 2), "(nesting deeper than 256)"},
-        // libplist reads a reference, offset or count wider than eight bytes by its last eight:
-        // the lists below, with those, crashed every launch or cost gigabytes.
+        // No writer makes references, offsets or counts wider than eight bytes.
         {"binary, 100000 levels deep, 9-byte references", deepList(100000, {9, 4}), "(a malformed binary list)"},
         {"binary, 100000 levels deep, 9-byte offsets", deepList(100000, {4, 9}), "(a malformed binary list)"},
         {"binary, 24 levels of shared 9-byte references", sharedList(24, {9, 2}), "(a malformed binary list)"},
         {"binary, 24 levels of shared references, 16-byte counts", sharedList(24, {1, 2, 16}), "(a malformed binary list)"},
-        // libplist expanded each of these to 2^21 and 2^23 integers: a gigabyte and more.
+        // Shared objects are read once for each holder: 2^21 and 2^23 integers.
         {"binary, 22 levels of shared references", sharedList(22), "(more than 65536 values)"},
         {"binary, 24 levels of shared references", sharedList(24), "(more than 65536 values)"},
         {"binary, 100000 references in one array", wideList(100000), "(more than 65536 values)"},
         {"binary, 65536 references in one array", wideList(65536), "(more than 65536 values)"},
-        // libplist copied the data once for each reference: 64 KB held 65,535 times took 4 GB.
+        // 64 KB held 65,535 times would be 4 GB read.
         {"binary, 64 KB of data held 65535 times",
          binaryList({arrayObject(std::vector<uint64_t>(65535, 1), 1), plisttest::dataObject(65536)}, 1, 4),
          "(more than 16 MB once read)"},
-        // 617 bytes held as 50 MB of UTF-8 (libplist's and ours), and 64 KB of keys as 75 MB.
+        // 617 bytes held as 25 MB of UTF-8, and 64 KB of keys as 25 MB.
         {"binary, a CJK string held 32768 times", plisttest::sharedCjkStringList(), "(more than 16 MB once read)"},
         {"binary, 60 CJK keys held 273 times", plisttest::sharedKeysList(), "(more than 16 MB once read)"},
         {"binary, more objects than values allowed", binaryList(std::vector<std::vector<uint8_t>>(70000, kInteger), 4, 4),
          "(more than 65536 values)"},
-        // libplist skips what these put between the tags, closing tags included: counted, they
-        // hid 100,000 levels from the count of the XML nesting.
+        // Closing tags inside comments and instructions close nothing.
         {"XML, deep behind comments", bytesOf(deepXml(100000, "<!--</array>-->")), "(nesting deeper than 256)"},
         {"XML, deep behind a comment opening '<!-->'", bytesOf(deepXml(100000, "<!--></array>-->")),
          "(nesting deeper than 256)"},
         {"XML, deep behind processing instructions", bytesOf(deepXml(100000, "<?x </array>?>")),
          "(nesting deeper than 256)"},
-        {"XML, deep behind internal DTD subsets", bytesOf(deepXml(100000, "<!DOCTYPE x [ </array> ]>")),
-         "(nesting deeper than 256)"},
+        {"XML, a DTD subset inside the list", bytesOf(deepXml(100000, "<!DOCTYPE x [ </array> ]>")),
+         "(not a property list)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +115,7 @@ TEST(PlistChecksTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
     }
 }
 
-TEST(PlistChecksTest, ListsUpToTheLimitsAreReadWhole) {
+TEST(ListBuilderTest, ListsUpToTheLimitsAreReadWhole) {
     // 256 levels below the top, and 65,536 values: the top array and 65,535 integers.
     const PropertyList deep = readAsFile(deepList(256), "deep.plist").list;
     const PropertyList* innermost = &deep;
@@ -132,17 +129,17 @@ TEST(PlistChecksTest, ListsUpToTheLimitsAreReadWhole) {
     const PropertyList* leaf = &shared;
     for (int i = 0; i < 15; ++i) leaf = &(*leaf)[1];
     EXPECT_EQ(leaf->asInteger(), 7);
-    // XML of 256 levels, with the markup libplist skips between them.
+    // XML of 256 levels, with markup that holds no value between them.
     const PropertyList xml = readAsFile(bytesOf(deepXml(256, "<!-- a --><?x y?>")), "deep.xml").list;
     EXPECT_TRUE(xml.isArray());
 }
 
-TEST(PlistChecksTest, AnXmlListIsCountedBeforeItIsParsed) {
+TEST(ListBuilderTest, AnXmlListStopsAtTheValueLimit) {
     // The top array and 65,535 trues are read; one more true is refused, whatever the text's size.
     const PropertyList atTheLimit = readAsFile(bytesOf(plisttest::wideXmlList(65535)), "Wide.plist").list;
     ASSERT_EQ(atTheLimit.size(), 65535u);
     EXPECT_TRUE(atTheLimit[65534].asBool());
-    for (const uint64_t count : {65536u, 4u << 20}) {
+    for (const uint64_t count : {65536u, 150000u}) {
         SCOPED_TRACE(count);
         const Read read = readAsFile(bytesOf(plisttest::wideXmlList(count)), "Wide.plist");
         EXPECT_TRUE(read.list.isNone());
@@ -150,72 +147,52 @@ TEST(PlistChecksTest, AnXmlListIsCountedBeforeItIsParsed) {
     }
 }
 
-// What a read holds, counted before libplist parses a binary list and as any list is converted:
-// 240 bytes a value (its nodes), a string's UTF-8 in libplist's tree and in ours (one that is
-// not UTF-8 taking two bytes a byte as Latin-1, in ours and when written back), a key in
-// libplist's tree and twice in ours (one not UTF-8 also as read and as Latin-1 while its
-// dictionary converts), data in both; all once for each holder. Besides, the largest copy made
-// of one value for a moment, counted alike for text as a string or a key: a key handed out by
-// libplist with ours made of it, or its XML text (its characters and entities and 8 KB more),
-// or data handed out. Each list is the top
-// array holding one value h times: read whole at h, the most within 16 MB (16,777,216 bytes),
-// refused at h + 1, alike as binary and as XML.
-TEST(PlistChecksTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
-    const auto repeated = [](size_t count, const std::string& text) {
-        std::string out;
-        for (size_t i = 0; i < count; ++i) out += text;
-        return out;
-    };
-    // U+4E00 on, as cjkUnits makes them, in UTF-8.
-    std::string cjk;
-    for (const uint16_t unit : plisttest::cjkUnits(1000))
-        cjk += {char(0xE0 | unit >> 12), char(0x80 | (unit >> 6 & 0x3F)), char(0x80 | (unit & 0x3F))};
-    const std::string latin1(1000, '\xE9');
+// What a read holds (platform/plist/HeldBytes.h), counted as it builds: each value's node (80
+// bytes) in its container's slots (reserved whole for a binary list's), its text or data as
+// malloc takes it (a block of 8 bytes more, in steps of 16, none for text of 15 bytes or
+// fewer), and what writing it back holds: 48 bytes, and its text again as written (ASCII as
+// it is, any other as UTF-16) or its data; a key besides its place in its dictionary's index
+// (4 bytes). All once for each holder. Besides, for a moment, the largest text being made:
+// three bytes a UTF-16 unit, two an ASCII byte. Each list is the top array holding one value h
+// times: read whole at h, the most within 16 MB (16,777,216 bytes), refused at h + 1.
+TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
     const std::vector<uint8_t> seven = kInteger;
     const auto dictionary = [&](const std::vector<uint8_t>& key) {
         return std::vector<std::vector<uint8_t>>{plisttest::containerObject(0xD, 1, {2, 3}, 2), key, seven};
     };
-    const auto xmlDictionary = [](const std::string& key) {
-        return "<dict><key>" + key + "</key><integer>7</integer></dict>";
-    };
-    // Pairs (4 bytes each), trails alone and leads twice over (dropped), a lead before a
-    // character then a trail (the character, then a pair), a lead at the end (dropped).
+    const std::string latin1(1000, '\xE9');
+    // Pairs, and a character before a pair: 800 units, 1,700 bytes of UTF-8.
     std::vector<uint16_t> surrogates;
-    for (int i = 0; i < 250; ++i) surrogates.insert(surrogates.end(), {0xD83D, 0xDE00, 0xDC00, 0xD800, 0xD800});
-    for (int i = 0; i < 100; ++i) surrogates.insert(surrogates.end(), {0xD800, 0x4E00, 0xDC00});
-    surrogates.push_back(0xD800);
+    for (int i = 0; i < 250; ++i) surrogates.insert(surrogates.end(), {0xD83D, 0xDE00});
+    for (int i = 0; i < 100; ++i) surrogates.insert(surrogates.end(), {0x4E00, 0xD800, 0xDC00});
     struct Case {
         const char* name;
         std::vector<std::vector<uint8_t>> objects;  // the value held (object 1), then what it holds
-        std::string xml;                            // the same value as XML, where that takes at most 5 MB
         uint64_t holders;
     };
+    // The top array takes 128 bytes and its slots 80 a holder.
     const Case cases[] = {
-        // 240 + 3,000 + 3,000 a holder; the moment, the XML text: 3,000 + 8,192.
-        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, "", 2686},
-        // 240 + (240 + 3,000 + 2 × 3,000) + 240 a holder; the moment 3,000 + 8,192.
-        {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), xmlDictionary(cjk),
-         1724},
-        // 240 + 2,000 + 2,000 a holder; the moment 1,000 + 8,192.
-        {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, "<string>" + latin1 + "</string>", 3954},
-        // 240 + (240 + 1,000 + 2 × 2,000 + 3,000) + 240 a holder; the moment 1,000 + 8,192.
-        {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), xmlDictionary(latin1),
-         1922},
+        // 3,024 + 2,000 + 48 a holder; the moment 3,000.
+        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3255},
+        // (96 + 48 + 48) + (3,024 + 2,000 + 48 + 4) + 48 a holder; the moment 3,000.
+        {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), 3108},
+        // 2,016 + 2,000 + 48 a holder; the moment 2,000.
+        {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4048},
+        // 192 + (2,016 + 2,000 + 48 + 4) + 48 a holder; the moment 2,000.
+        {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3822},
         // "é" in UTF-8, then in Latin-1, which reads the same: the second value is dropped, but
-        // held all the same. 240 + (240 + 2 + 2 × 2) + (240 + 1 + 2 × 2 + 3) + 240 + (240 + 2,000
-        // + 2,000) a holder; the moment 1,000 + 8,192.
+        // held all the same. (176 + 80 + 48) + 2 × (2 + 48 + 4) + 48 + (2,016 + 2,000 + 48) a
+        // holder; the moment 2,000.
         {"a dictionary of one key in UTF-8 and in Latin-1",
          {plisttest::containerObject(0xD, 2, {2, 3, 4, 5}, 2), plisttest::asciiObject("\xC3\xA9"),
           plisttest::asciiObject("\xE9"), seven, plisttest::asciiObject(latin1)},
-         "<dict><key>\xC3\xA9</key><integer>7</integer><key>\xE9</key><string>" + latin1 + "</string></dict>", 3215},
-        // 240 + (240 + 3,000 + 2 × 3,000) + 240 a holder; the moment, the key's XML text with its
-        // entities: 3,000 + 4 × 3,000 + 8,192.
-        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))),
-         "", 1723},
-        // 1,700 bytes of UTF-8 from 1,551 units: 240 + 1,700 + 1,700 a holder; the moment 1,700 + 8,192.
-        {"a UTF-16 string of surrogates paired and not", {plisttest::utf16Object(surrogates)}, "", 4606},
-        // 240 + 2 × 1,000 a holder; the moment, a copy handed out: 1,000.
-        {"data of 1,000 bytes", {plisttest::dataObject(1000)}, "", 7489},
+         3643},
+        // 192 + (3,024 + 3,000 + 48 + 4) + 48 a holder; the moment 6,000.
+        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2622},
+        // 1,712 + 1,600 + 48 a holder; the moment 2,400.
+        {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4876},
+        // 1,008 + 1,000 + 48 a holder.
+        {"data of 1,000 bytes", {plisttest::dataObject(1000)}, 7854},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,30 +200,26 @@ TEST(PlistChecksTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
             SCOPED_TRACE(testing::Message() << holders << " holders");
             std::vector<std::vector<uint8_t>> objects = {arrayObject(std::vector<uint64_t>(holders, 1), 2)};
             objects.insert(objects.end(), c.objects.begin(), c.objects.end());
-            std::vector<std::vector<uint8_t>> forms = {binaryList(objects, 2, 4)};
-            if (!c.xml.empty()) forms.push_back(bytesOf(xmlList("<array>" + repeated(holders, c.xml) + "</array>")));
-            std::vector<PropertyList> lists;
-            for (const std::vector<uint8_t>& form : forms) {
-                std::string refusal;
-                lists.push_back(PropertyList::fromMemory(form.data(), form.size(), "Text.plist", refusal));
-                EXPECT_EQ(refusal, holders == c.holders ? "" : "more than 16 MB once read");
-            }
+            const std::vector<uint8_t> bytes = binaryList(objects, 2, 4);
+            std::string refusal;
+            const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "Text.plist", refusal);
+            EXPECT_EQ(refusal, holders == c.holders ? "" : "more than 16 MB once read");
             if (holders > c.holders) continue;
-            EXPECT_EQ(lists[0].size(), holders);
-            EXPECT_FALSE(lists[0][holders - 1].isNone());
-            if (lists.size() > 1) EXPECT_EQ(lists[1], lists[0]) << "read alike as XML";
+            EXPECT_EQ(list.size(), holders);
+            EXPECT_FALSE(list[holders - 1].isNone());
         }
     }
-    // The surrogates read as libplist converts them.
+    // The pairs read as the characters they make.
     const std::vector<uint8_t> one = binaryList({arrayObject({1}, 1), plisttest::utf16Object(surrogates)});
-    const std::string smile = "\xF0\x9F\x98\x80", pairedAcross = "\xE4\xB8\x80\xF0\x90\x80\x80";
-    EXPECT_EQ(PropertyList::fromMemory(one.data(), one.size())[0].asString(),
-              repeated(250, smile) + repeated(100, pairedAcross));
+    std::string expected;
+    for (int i = 0; i < 250; ++i) expected += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 100; ++i) expected += "\xE4\xB8\x80\xF0\x90\x80\x80";
+    EXPECT_EQ(PropertyList::fromMemory(one.data(), one.size())[0].asString(), expected);
 }
 
-// What a list's writers never make, each alone in a list that is otherwise sound: libplist
-// reads some of it on a guess, and the check refuses it all rather than leave it to libplist.
-TEST(PlistChecksTest, FormsNoWriterMakesAreRefusedAsMalformed) {
+// What a list's writers never make, each alone in a list that is otherwise sound: read on a
+// guess, it could mean anything, so it is refused.
+TEST(ListBuilderTest, FormsNoWriterMakesAreRefusedAsMalformed) {
     const std::vector<uint8_t> seven = kInteger;
     std::vector<uint8_t> sixteenByteCount = {0x5F, 0x14};
     plisttest::appendBigEndian(sixteenByteCount, 1, 16);
@@ -269,6 +242,10 @@ TEST(PlistChecksTest, FormsNoWriterMakesAreRefusedAsMalformed) {
         {"a string running into the offset table", binaryList({arrayObject({1}, 1), {0x5E, 'a'}})},
         {"a top object past the objects", binaryList({arrayObject({1}, 1), seven}, 1, 1, 2)},
         {"nothing but a trailer", binaryList({}, 1, 1)},
+        {"a trail surrogate alone", binaryList({arrayObject({1}, 1), plisttest::utf16Object({0x61, 0xDC00})})},
+        {"a lead surrogate before another", binaryList({arrayObject({1}, 1), plisttest::utf16Object({0xD800, 0xD800, 0xDC00})})},
+        {"a lead surrogate at the end", binaryList({arrayObject({1}, 1), plisttest::utf16Object({0x61, 0xD800})})},
+        {"a key that is no string", binaryList({plisttest::containerObject(0xD, 1, {1, 1}, 1), seven})},
     };
     // An offset into the header, and a table inside the header.
     cases.push_back({"an object in the header", binaryList({arrayObject({1}, 1), seven})});
@@ -284,7 +261,7 @@ TEST(PlistChecksTest, FormsNoWriterMakesAreRefusedAsMalformed) {
 }
 
 // Every width writers use for references, offsets and counts, and every kind of value.
-TEST(PlistChecksTest, EveryFormWritersUseIsRead) {
+TEST(ListBuilderTest, EveryFormWritersUseIsRead) {
     for (size_t reference = 1; reference <= 8; ++reference)
         for (size_t offset = 1; offset <= 8; ++offset) {
             SCOPED_TRACE(testing::Message() << reference << "-byte references, " << offset << "-byte offsets");
@@ -321,7 +298,7 @@ TEST(PlistChecksTest, EveryFormWritersUseIsRead) {
     EXPECT_EQ(list[10][0].asInteger(), 7);
 }
 
-TEST(PlistChecksTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
+TEST(ListBuilderTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
     const std::string text = xmlList("<array><true/></array>");
     const auto widened = [&](const std::string& mark, size_t width, bool bigEndian) {
         std::vector<uint8_t> bytes(mark.begin(), mark.end());

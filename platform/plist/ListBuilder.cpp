@@ -1,0 +1,191 @@
+#include "platform/plist/ListBuilder.h"
+
+// STD
+#include <algorithm>
+#include <utility>
+
+// Platform
+#include "platform/plist/TreeAccess.h"
+
+namespace platform::plist {
+
+namespace {
+
+using Array = TreeAccess::Array;
+using Dictionary = TreeAccess::Dictionary;
+
+/// What a vector of size elements of elementSize bytes in capacity slots holds more once one
+/// more joins it, and, for a moment, its old block while the elements move.
+Held growthOf(size_t size, size_t capacity, size_t elementSize) {
+    if (size < capacity) return {};
+    const size_t grown = size + std::max<size_t>(size, 1);  // as libstdc++ grows a full vector
+    const uint64_t before = heapBytes(capacity * elementSize);
+    return {heapBytes(grown * elementSize) - before, before};
+}
+
+/// What a value that is no container holds of its own.
+uint64_t ownBytes(const PropertyList& value) {
+    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value)))
+        return textBytes(text->size()) + writtenTextBytes(*text);
+    if (const auto* data = std::get_if<std::vector<uint8_t>>(&TreeAccess::value(value)))
+        return heapBytes(data->size()) + data->size();
+    return 0;
+}
+
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+}  // namespace
+
+Fault ListBuilder::checkHeld() {
+    return _held.bytes() > PropertyList::kMaxHeldBytes ? Fault::TooManyBytes : Fault::None;
+}
+
+Fault ListBuilder::countValue(uint64_t kept) {
+    if (_complete) return Fault::NotAList;
+    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
+    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    Held held{kept + kNodeBytes + kWrittenValueBytes, 0};
+    if (!_open.empty()) {
+        const Open& open = _open.back();
+        if (open.container.isDictionary() && !open.keyPending) return Fault::NotAList;
+        const auto& values = TreeAccess::elements(open.container);
+        const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
+        // The slot is counted apart from the node, which a container's vector holds.
+        held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
+    }
+    _held.add(held);
+    return checkHeld();
+}
+
+Fault ListBuilder::openArray(size_t count) {
+    if (count > PropertyList::kMaxValues - _values) return Fault::TooManyValues;
+    const uint64_t slots = heapBytes(count * sizeof(PropertyList));
+    if (const Fault fault = countValue(slots); fault != Fault::None) return fault;
+    Open open{TreeAccess::make<Array>(), {}, false};
+    std::get<Array>(TreeAccess::value(open.container)).values.reserve(count);
+    _open.push_back(std::move(open));
+    return Fault::None;
+}
+
+Fault ListBuilder::openDictionary(size_t count) {
+    if (count > (PropertyList::kMaxValues - _values) / 2) return Fault::TooManyValues;
+    const uint64_t slots = heapBytes(count * sizeof(PropertyList)) + heapBytes(count * sizeof(std::string));
+    if (const Fault fault = countValue(slots); fault != Fault::None) return fault;
+    Open open{TreeAccess::make<Dictionary>(), {}, false};
+    auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
+    dictionary.keys.reserve(count);
+    dictionary.values.reserve(count);
+    open.readAsLatin1.reserve(count);
+    _open.push_back(std::move(open));
+    return Fault::None;
+}
+
+Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
+    if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
+    if (holdsNul(key)) return Fault::NulInString;
+    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
+    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    Open& open = _open.back();
+    auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
+    const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
+    _held.add({slot.kept + textBytes(key.size()) + writtenTextBytes(key) + kWrittenValueBytes, slot.moment});
+    // Its place in the index, made when the dictionary closes.
+    _held.add({sizeof(uint32_t), 0});
+    if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
+    keys.push_back(std::move(key));
+    open.readAsLatin1.push_back(readAsLatin1);
+    open.keyPending = true;
+    return Fault::None;
+}
+
+Fault ListBuilder::addValue(PropertyList value) {
+    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value)); text && holdsNul(*text))
+        return Fault::NulInString;
+    if (const Fault fault = countValue(ownBytes(value)); fault != Fault::None) return fault;
+    place(std::move(value));
+    return Fault::None;
+}
+
+Fault ListBuilder::close() {
+    if (_open.empty() || _open.back().keyPending) return Fault::NotAList;
+    Open open = std::move(_open.back());
+    _open.pop_back();
+    if (open.container.isDictionary()) index(open);
+    place(std::move(open.container));
+    return Fault::None;
+}
+
+Fault ListBuilder::holdForAMoment(uint64_t bytes) {
+    _held.add({0, bytes});
+    return checkHeld();
+}
+
+bool ListBuilder::expectsValue() const { return inDictionary() && _open.back().keyPending; }
+
+bool ListBuilder::inDictionary() const { return !_open.empty() && _open.back().container.isDictionary(); }
+
+PropertyList ListBuilder::take() { return _complete ? std::move(_top) : PropertyList(); }
+
+void ListBuilder::place(PropertyList value) {
+    if (_open.empty()) {
+        _top = std::move(value);
+        _complete = true;
+        return;
+    }
+    Open& open = _open.back();
+    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
+        array->values.push_back(std::move(value));
+        return;
+    }
+    std::get<Dictionary>(TreeAccess::value(open.container)).values.push_back(std::move(value));
+    open.keyPending = false;
+}
+
+void ListBuilder::index(Open& open) {
+    auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
+    auto& order = dictionary.byKey;
+    const auto& keys = dictionary.keys;
+    order.resize(keys.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Ties in file order: each run of keys that read the same starts with the first of them.
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int compared = keys[a].compare(keys[b]);
+        return compared != 0 ? compared < 0 : a < b;
+    });
+    std::vector<uint8_t> dropped;
+    for (size_t run = 0, next = 0; run < order.size(); run = next) {
+        for (next = run + 1; next < order.size() && keys[order[next]] == keys[order[run]];) ++next;
+        if (next - run == 1) continue;
+        if (dropped.empty()) dropped.resize(keys.size());
+        const uint32_t first = order[run];
+        uint32_t holder = first;  // of the value that stays
+        if (open.readAsLatin1[first]) {
+            const auto utf8 = std::find_if(order.begin() + long(run), order.begin() + long(next),
+                                           [&](uint32_t entry) { return !open.readAsLatin1[entry]; });
+            if (utf8 != order.begin() + long(next)) holder = *utf8;
+        }
+        for (size_t i = run + 1; i < next; ++i) dropped[order[i]] = 1;
+        if (holder != first) std::swap(dictionary.values[first], dictionary.values[holder]);
+        if (_droppedKeys == 0) _firstDroppedKey = keys[first];
+        _droppedKeys += next - run - 1;
+    }
+    if (dropped.empty()) return;
+    // Drop the entries after the first of each run, keeping the rest in file order, and renumber.
+    std::vector<uint32_t> renumbered(keys.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        renumbered[i] = uint32_t(kept);
+        if (dropped[i]) continue;
+        if (kept != i) {
+            dictionary.keys[kept] = std::move(dictionary.keys[i]);
+            dictionary.values[kept] = std::move(dictionary.values[i]);
+        }
+        ++kept;
+    }
+    dictionary.keys.resize(kept);
+    dictionary.values.resize(kept);
+    std::erase_if(order, [&](uint32_t entry) { return dropped[entry] != 0; });
+    for (uint32_t& entry : order) entry = renumbered[entry];
+}
+
+}  // namespace platform::plist

@@ -1,0 +1,81 @@
+#pragma once
+// The tree a read builds, from the values a reader hands it in order, bounded as it grows:
+// both readers (XmlListReader, BinaryListReader) build through one, so a list is read or
+// refused alike whichever form it is written in. Each step answers the fault that ends the
+// read at the first value past a limit (PropertyList::kMaxDepth, kMaxValues, kMaxHeldBytes),
+// before that value is built.
+//
+// A dictionary's entries are kept in file order and indexed by key once it closes, by one
+// sort: two keys that read the same (the same key twice, or a key that is not UTF-8, read as
+// Latin-1, beside its UTF-8 form) keep one entry in the first one's place, holding the first
+// one's value, or the first UTF-8 one's when the first was read as Latin-1.
+
+// STD
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Platform
+#include "platform/PropertyList.h"
+#include "platform/plist/HeldBytes.h"
+#include "platform/plist/ReadFault.h"
+
+namespace platform::plist {
+
+class ListBuilder {
+public:
+    /// Opens an array or a dictionary as the next value; count, when known ahead (a binary
+    /// list's), reserves its slots.
+    Fault openArray(size_t count = 0);
+    Fault openDictionary(size_t count = 0);
+    /// The key of the open dictionary's next entry, whose value comes next. readAsLatin1: the
+    /// key was not UTF-8 and was read so.
+    Fault addKey(std::string key, bool readAsLatin1 = false);
+    /// A value that is no array or dictionary, as the next value.
+    Fault addValue(PropertyList value);
+    /// Closes the innermost open array or dictionary. NotAList for a key left without a value.
+    Fault close();
+    /// Counts bytes held besides the tree for a moment (text being read, a parser's buffer).
+    Fault holdForAMoment(uint64_t bytes);
+
+    /// Whether a key waits for its value; the open container is a dictionary.
+    bool expectsValue() const;
+    /// Whether the open container (if any) is a dictionary.
+    bool inDictionary() const;
+    /// Whether the top value is complete.
+    bool complete() const { return _complete; }
+    /// The top value, once complete; none before.
+    PropertyList take();
+
+    /// Entries dropped because their key read the same as another's, and the first one's key.
+    size_t droppedKeys() const { return _droppedKeys; }
+    const std::string& firstDroppedKey() const { return _firstDroppedKey; }
+
+private:
+    struct Open {
+        PropertyList container;
+        std::vector<uint8_t> readAsLatin1;  // per entry of a dictionary
+        bool keyPending = false;
+    };
+
+    /// Counts a value about to join the open container (or become the top) and the growth of
+    /// the container's slots it causes; the fault of going past a limit.
+    Fault countValue(uint64_t kept);
+    Fault checkHeld();
+    /// Places a complete value in the open container, or makes it the top.
+    void place(PropertyList value);
+    /// Indexes a dictionary's keys, keeping one entry of those that read the same.
+    void index(Open& open);
+
+    std::vector<Open> _open;
+    PropertyList _top;
+    bool _complete = false;
+    uint32_t _values = 0;
+    HeldTotal _held;
+    size_t _droppedKeys = 0;
+    std::string _firstDroppedKey;
+};
+
+}  // namespace platform::plist

@@ -1,0 +1,63 @@
+// PropertyList's reading and writing: the readers build the tree through one bounded builder
+// (ListBuilder.h), the writers walk it.
+
+// STD
+#include <cstring>
+#include <string>
+
+// Platform
+#include "platform/FileContents.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/plist/BinaryListReader.h"
+#include "platform/plist/BinaryListWriter.h"
+#include "platform/plist/ListBuilder.h"
+#include "platform/plist/Utf8Text.h"
+#include "platform/plist/XmlListReader.h"
+#include "platform/plist/XmlListWriter.h"
+
+namespace platform {
+
+using namespace plist;
+
+namespace {
+
+PropertyList refused(std::string& refusal, std::string why) {
+    refusal = std::move(why);
+    return {};
+}
+
+}  // namespace
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
+    if (!bytes || length == 0) return refused(refusal, "empty");
+    if (length > kMaxBytes) return refused(refusal, largerThan(kMaxBytes));
+    ListBuilder builder;
+    const Fault fault = isBinaryList(bytes, length) ? readBinaryList(static_cast<const uint8_t*>(bytes), length, builder)
+                                                    : readXmlList(static_cast<const char*>(bytes), length, builder);
+    if (fault != Fault::None) return refused(refusal, describe(fault));
+    if (!builder.complete()) return refused(refusal, describe(Fault::NotAList));
+    if (const size_t dropped = builder.droppedKeys(); dropped > 0)
+        logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
+                origin.c_str(), printable(builder.firstDroppedKey()).c_str(),
+                dropped > 1 ? (", and " + std::to_string(dropped - 1) + " more like it").c_str() : "");
+    return builder.take();
+}
+
+bool PropertyList::toBinary(std::vector<uint8_t>& out) const {
+    // Kept for the thread, so that writing a list again (the save after each move) allocates
+    // nothing; what a large list grew is let go after it (BinaryListWriter::write).
+    thread_local BinaryListWriter writer;
+    return writer.write(*this, out);
+}
+
+std::string PropertyList::toXml() const {
+    std::string out, why;
+    if (!writeXmlList(*this, out, why)) {
+        logLine("PropertyList: cannot write XML (%s)", why.c_str());
+        out.clear();
+    }
+    return out;
+}
+
+}  // namespace platform

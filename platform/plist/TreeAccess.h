@@ -1,0 +1,33 @@
+#pragma once
+// What the readers and writers of lists see of a PropertyList beyond its public face: the
+// stored value itself (integers of 2^63 and above, dates as the list holds them, text without
+// a copy), and the containers, filled in place as a read builds them.
+
+// STD
+#include <utility>
+#include <vector>
+
+// Platform
+#include "platform/PropertyList.h"
+
+namespace platform::plist {
+
+struct TreeAccess {
+    using Value = PropertyList::Value;
+    using Dictionary = PropertyList::Dictionary;
+    using Array = PropertyList::Array;
+    using Date = PropertyList::Date;
+
+    static const Value& value(const PropertyList& list) { return list._value; }
+    static Value& value(PropertyList& list) { return list._value; }
+
+    /// The elements of an array or the values of a dictionary (list is one of them).
+    static const std::vector<PropertyList>& elements(const PropertyList& list) { return *list.elements(); }
+
+    template <class T, class... Args>
+    static PropertyList make(Args&&... args) {
+        return PropertyList(std::in_place_type<T>, std::forward<Args>(args)...);
+    }
+};
+
+}  // namespace platform::plist
