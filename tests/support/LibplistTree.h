@@ -124,11 +124,17 @@ inline std::string differenceFrom(const platform::PropertyList& ours, plist_t th
         const uint32_t size = plist_array_get_size(theirs);
         if (ours.kind() != Kind::Array || ours.size() != size)
             return differs("libplist has an array of " + std::to_string(size));
-        for (uint32_t i = 0; i < size; ++i)
-            if (std::string difference = differenceFrom(ours[i], plist_array_get_item(theirs, i), path + "[" + std::to_string(i) + "]");
-                !difference.empty())
-                return difference;
-        return "";
+        // Walked in order: libplist finds an element by its index one sibling at a time.
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(theirs, &iterator);
+        std::string difference;
+        for (uint32_t i = 0; i < size && difference.empty(); ++i) {
+            plist_t item = nullptr;
+            plist_array_next_item(theirs, iterator, &item);
+            difference = differenceFrom(ours[i], item, path + "[" + std::to_string(i) + "]");
+        }
+        std::free(iterator);
+        return difference;
     }
     case PLIST_DICT: {
         std::vector<std::pair<std::string, plist_t>> entries;
