@@ -205,7 +205,7 @@ private:
             return _builder.addValue(TreeAccess::make<Date>(Date{std::bit_cast<double>(readBigEndian(after, 8))}));
         case 0x8:  // a UID of 1 to 16 bytes, read as the integer it numbers
             if (!fixed(true, uint64_t(low) + 1)) return Fault::MalformedBinary;
-            return addInteger(after, size_t(low) + 1);
+            return addUid(after, size_t(low) + 1);
         case 0x4: {  // data
             uint64_t count = 0, start = 0;
             if (!_layout.countAt(at, count, start) || !_layout.fits(start, count)) return Fault::MalformedBinary;
@@ -241,15 +241,26 @@ private:
     /// An integer of size bytes: 1, 2 and 4 unsigned, 8 signed, 16 the low 8 unsigned when the
     /// high 8 are zero (as writers put 2^63 and above) or signed when they only extend its sign.
     Fault addInteger(const uint8_t* bytes, size_t size) {
-        if (size > 8) {
-            const uint64_t high = readBigEndian(bytes, size - 8), low = readBigEndian(bytes + size - 8, 8);
-            const bool negative = high == ~uint64_t(0) >> (8 * (16 - size)) && low >> 63;
+        if (size == 16) {
+            const uint64_t high = readBigEndian(bytes, 8), low = readBigEndian(bytes + 8, 8);
+            const bool negative = high == ~uint64_t(0) && low >> 63;
             if (high != 0 && !negative) return Fault::MalformedBinary;
-            if (high == 0 && low >> 63) return _builder.addValue(TreeAccess::make<uint64_t>(low));
-            return _builder.addValue(PropertyList::ofInteger(int64_t(low)));
+            return _builder.addValue(high == 0 ? unsignedInteger(low) : PropertyList::ofInteger(int64_t(low)));
         }
         // Eight bytes are read as two's complement; fewer hold no sign.
         return _builder.addValue(PropertyList::ofInteger(int64_t(readBigEndian(bytes, size))));
+    }
+
+    /// A UID of size bytes: a number with no sign, whatever its size, refused past 64 bits.
+    Fault addUid(const uint8_t* bytes, size_t size) {
+        const size_t high = size > 8 ? size - 8 : 0;
+        if (readBigEndian(bytes, high) != 0) return Fault::MalformedBinary;
+        return _builder.addValue(unsignedInteger(readBigEndian(bytes + high, size - high)));
+    }
+
+    /// value as an integer: 2^63 and above stay positive.
+    static PropertyList unsignedInteger(uint64_t value) {
+        return value >> 63 ? TreeAccess::make<uint64_t>(value) : PropertyList::ofInteger(int64_t(value));
     }
 
     const Layout& _layout;

@@ -189,11 +189,12 @@ bool BinaryListWriter::write(const PropertyList& list, std::vector<uint8_t>& out
     for (Item& item : _items) item.object = item.shared ? _items[item.object].object : objects++;
     writeObjects(objects, out);
     if (_items.capacity() > kKeptValues) {
-        _items = {};
-        _childItems = {};
-        _pending = {};
-        _byValue = {};
-        _offsets = {};
+        // Assigned new vectors: assigning {} would keep their storage.
+        _items = std::vector<Item>();
+        _childItems = std::vector<uint32_t>();
+        _pending = std::vector<Pending>();
+        _byValue = std::vector<uint32_t>();
+        _offsets = std::vector<uint64_t>();
     }
     return true;
 }

@@ -1,0 +1,70 @@
+// Our binary-list reader against libplist's on the same bytes.
+// - Where both read, the trees are equal once libplist's ways are reconciled
+//   (tests/support/LibplistTree.h: ASCII text by its Latin-1 reading, keys held twice, UIDs,
+//   integers by their bits, dates by their double).
+// - Where only libplist reads, ours must have refused on purpose: past a limit (nesting, values,
+//   bytes held), an object on its own path, text holding a NUL or a lone surrogate, widths or
+//   numbers past eight bytes, which libplist reads by their low eight, an object not between the
+//   header and the offset table (libplist reads one in the header). (Null and fill markers and
+//   keys that are no strings libplist refuses too.)
+// - Where only ours reads, libplist's refusal must be a gap of its own: a UID of 2^32 or more,
+//   UTF-16 text of no units (which no writer makes: empty text is ASCII).
+// Our limits are checked against a count of our own (fuzz/support/BinaryListSurvey.h): what we
+// read is within them, and what we refuse for nesting or for a cycle has it. libplist is handed
+// only the lists the survey finds safe for it: it recurses once a level and copies an object for
+// every reference, so a deep, shared or cyclic list would take its stack or gigabytes.
+
+// STD
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Glintor
+#include "fuzz/support/BinaryListSurvey.h"
+#include "platform/PropertyList.h"
+#include "platform/plist/BinaryListReader.h"
+#include "platform/plist/ListBuilder.h"
+#include "tests/support/LibplistTree.h"
+
+namespace {
+
+using platform::PropertyList;
+using platform::plist::Fault;
+
+[[noreturn]] void fail(const char* why, const std::string& detail = "") {
+    std::fprintf(stderr, "binary_list_reader: %s %s\n", why, detail.c_str());
+    __builtin_trap();
+}
+
+bool isLimit(Fault fault) { return fault == Fault::TooDeep || fault == Fault::TooManyValues || fault == Fault::TooManyBytes; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!platform::plist::isBinaryList(data, size)) return 0;
+    platform::plist::ListBuilder builder;
+    const Fault fault = platform::plist::readBinaryList(data, size, builder);
+    const PropertyList ours = builder.take();
+    const fuzzsupport::BinaryListSurvey survey = fuzzsupport::surveyBinaryList(data, size);
+
+    if (fault == Fault::None &&
+        (survey.cycle || survey.height > uint64_t(PropertyList::kMaxDepth) || survey.values > PropertyList::kMaxValues))
+        fail("read past a limit", "height " + std::to_string(survey.height) + ", values " + std::to_string(survey.values));
+    if (fault == Fault::TooDeep && survey.height <= uint64_t(PropertyList::kMaxDepth)) fail("refused as too deep");
+    if (fault == Fault::Cycle && !survey.cycle) fail("refused for a cycle");
+    if (fault == Fault::NulInString && !survey.nulInText) fail("refused for a NUL");
+    if (isLimit(fault) || fault == Fault::Cycle || !survey.safeForLibplist()) return 0;
+
+    const plisttest::LibplistTree theirs = plisttest::libplistRead(data, size);
+    if (fault == Fault::None) {
+        if (!theirs && !survey.uidPast32Bits && !survey.emptyUtf16) fail("libplist refuses what we read");
+        if (theirs)
+            if (const std::string difference = plisttest::differenceFrom(ours, theirs.get()); !difference.empty())
+                fail("trees differ", difference);
+        return 0;
+    }
+    const bool onPurpose =
+        survey.nulInText || survey.loneSurrogate || survey.widerThan64Bits || survey.wideWidths || survey.objectOutside;
+    if (theirs && !onPurpose) fail("we refuse what libplist reads", platform::plist::describe(fault));
+    return 0;
+}
