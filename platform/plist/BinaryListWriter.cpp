@@ -85,26 +85,35 @@ const TreeAccess::Value kNoValue;
 
 }  // namespace
 
-/// A value or a key met by the walk, and the object it is written as.
+/// A value or a key met by the walk, and the object it is written as. Kept small: a write
+/// holds one for each value of the list (HeldBytes.h counts them).
 struct BinaryListWriter::Item {
-    const TreeAccess::Value* value;  // or nullptr for a key
-    const std::string* key;
+    const void* what;  // a TreeAccess::Value, or a key's std::string
     uint32_t object = 0;
     uint32_t children = 0;  // where a container's children's items start in the items' child list
     uint32_t count = 0;     // elements, or entries of a dictionary
-    bool shared = false;    // written as an earlier item's object
+    bool isKey = false;
+    bool shared = false;  // written as an earlier item's object
 
-    const TreeAccess::Value& stored() const { return value ? *value : kNoValue; }
+    const TreeAccess::Value* value() const { return isKey ? nullptr : static_cast<const TreeAccess::Value*>(what); }
+    const std::string* key() const { return isKey ? static_cast<const std::string*>(what) : nullptr; }
+    const TreeAccess::Value& stored() const { return isKey ? kNoValue : *value(); }
     bool isContainer() const {
-        return value && (std::holds_alternative<Array>(*value) || std::holds_alternative<Dictionary>(*value));
+        return !isKey && (std::holds_alternative<Array>(*value()) || std::holds_alternative<Dictionary>(*value()));
+    }
+    bool isText() const { return isKey || std::holds_alternative<std::string>(*value()); }
+    std::string_view text() const {
+        if (isKey) return *key();
+        const auto* string = std::get_if<std::string>(value());
+        return string ? std::string_view(*string) : std::string_view();
     }
 };
 
 /// A value or key the walk meets later, and its slot in the child list of its container.
 struct BinaryListWriter::Pending {
-    const TreeAccess::Value* value;  // or nullptr for a key
-    const std::string* key;
-    uint32_t slot;  // UINT32_MAX for the top
+    const void* what;  // as Item::what
+    uint32_t slot;     // UINT32_MAX for the top
+    bool isKey;
 };
 
 BinaryListWriter::BinaryListWriter() = default;
@@ -116,75 +125,8 @@ bool BinaryListWriter::write(const PropertyList& list, std::vector<uint8_t>& out
         logLine("PropertyList: cannot write a none value");
         return false;
     }
-    _items.clear();
-    _childItems.clear();
-    // Depth first, each container's children in order (a dictionary's keys, then its values),
-    // none left out; a child's item number goes to its slot in _childItems once it is met.
-    std::vector<Pending>& pending = _pending;
-    pending.clear();
-    pending.push_back({&TreeAccess::value(list), nullptr, UINT32_MAX});
-    while (!pending.empty()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        const auto item = uint32_t(_items.size());
-        if (next.slot != UINT32_MAX) _childItems[next.slot] = item;
-        _items.push_back({next.value, next.key});
-        if (!next.value) continue;
-        if (const auto* array = std::get_if<Array>(next.value)) {
-            const auto start = uint32_t(_childItems.size());
-            uint32_t count = 0;
-            for (const PropertyList& element : array->values) count += !element.isNone();
-            _items.back().children = start;
-            _items.back().count = count;
-            _childItems.resize(start + count);
-            for (size_t i = array->values.size(); i-- > 0;)
-                if (!array->values[i].isNone()) pending.push_back({&TreeAccess::value(array->values[i]), nullptr, start + --count});
-        } else if (const auto* dictionary = std::get_if<Dictionary>(next.value)) {
-            const auto start = uint32_t(_childItems.size());
-            uint32_t count = 0;
-            for (const PropertyList& value : dictionary->values) count += !value.isNone();
-            _items.back().children = start;
-            _items.back().count = count;
-            _childItems.resize(start + 2 * count);
-            for (size_t i = dictionary->values.size(), entry = count; i-- > 0;) {
-                if (dictionary->values[i].isNone()) continue;
-                --entry;
-                pending.push_back({&TreeAccess::value(dictionary->values[i]), nullptr, uint32_t(start + count + entry)});
-                pending.push_back({nullptr, &dictionary->keys[i], uint32_t(start + entry)});
-            }
-        }
-    }
-
-    // Values that are no containers share one object with the first equal one the walk met.
-    const auto valueOf = [&](const Item& item) -> const TreeAccess::Value& { return item.stored(); };
-    const auto textOf = [](const Item& item) -> std::string_view {
-        if (item.key) return *item.key;
-        const auto* text = std::get_if<std::string>(item.value);
-        return text ? std::string_view(*text) : std::string_view();
-    };
-    const auto isText = [](const Item& item) { return item.key || std::holds_alternative<std::string>(*item.value); };
-    _byValue.clear();
-    for (uint32_t i = 0; i < _items.size(); ++i)
-        if (!_items[i].isContainer()) _byValue.push_back(i);
-    std::sort(_byValue.begin(), _byValue.end(), [&](uint32_t a, uint32_t b) {
-        const Item &x = _items[a], &y = _items[b];
-        // Strings and keys of one text are one object.
-        int compared = 0;
-        if (isText(x) || isText(y))
-            compared = isText(x) != isText(y) ? (isText(x) ? -1 : 1) : textOf(x).compare(textOf(y));
-        else
-            compared = compareValues(valueOf(x), valueOf(y));
-        return compared != 0 ? compared < 0 : a < b;
-    });
-    for (size_t i = 1; i < _byValue.size(); ++i) {
-        const Item &previous = _items[_byValue[i - 1]], &item = _items[_byValue[i]];
-        const bool same = isText(previous) && isText(item) ? textOf(previous) == textOf(item)
-                          : !isText(previous) && !isText(item) && compareValues(valueOf(previous), valueOf(item)) == 0;
-        if (same) {
-            _items[_byValue[i]].shared = true;
-            _items[_byValue[i]].object = _byValue[i - 1];  // the item it shares with, numbered below
-        }
-    }
+    walk(list);
+    shareEqualValues();
     uint32_t objects = 0;
     for (Item& item : _items) item.object = item.shared ? _items[item.object].object : objects++;
     writeObjects(objects, out);
@@ -199,8 +141,61 @@ bool BinaryListWriter::write(const PropertyList& list, std::vector<uint8_t>& out
     return true;
 }
 
+// Depth first, each container's children in order (a dictionary's keys, then its values), none
+// left out; a child's item number goes to its slot in _childItems once it is met.
+void BinaryListWriter::walk(const PropertyList& list) {
+    _items.clear();
+    _childItems.clear();
+    _pending.clear();
+    _pending.push_back({&TreeAccess::value(list), UINT32_MAX, false});
+    while (!_pending.empty()) {
+        const Pending next = _pending.back();
+        _pending.pop_back();
+        if (next.slot != UINT32_MAX) _childItems[next.slot] = uint32_t(_items.size());
+        _items.push_back({next.what, 0, 0, 0, next.isKey});
+        if (next.isKey) continue;
+        const auto* value = static_cast<const TreeAccess::Value*>(next.what);
+        const auto* array = std::get_if<Array>(value);
+        const auto* dictionary = std::get_if<Dictionary>(value);
+        if (!array && !dictionary) continue;
+        const std::vector<PropertyList>& values = array ? array->values : dictionary->values;
+        const auto start = uint32_t(_childItems.size());
+        const auto count = uint32_t(std::count_if(values.begin(), values.end(), [](const PropertyList& v) { return !v.isNone(); }));
+        _items.back().children = start;
+        _items.back().count = count;
+        _childItems.resize(start + (dictionary ? 2 * count : count));
+        for (size_t i = values.size(), entry = count; i-- > 0;) {
+            if (values[i].isNone()) continue;
+            --entry;
+            _pending.push_back({&TreeAccess::value(values[i]), uint32_t(start + (dictionary ? count : 0) + entry), false});
+            if (dictionary) _pending.push_back({&dictionary->keys[i], uint32_t(start + entry), true});
+        }
+    }
+}
+
+// Values that are no containers share one object with the first equal one the walk met:
+// strings and keys of one text alike.
+void BinaryListWriter::shareEqualValues() {
+    const auto compare = [](const Item& x, const Item& y) {
+        if (x.isText() || y.isText()) return x.isText() != y.isText() ? (x.isText() ? -1 : 1) : x.text().compare(y.text());
+        return compareValues(x.stored(), y.stored());
+    };
+    _byValue.clear();
+    for (uint32_t i = 0; i < _items.size(); ++i)
+        if (!_items[i].isContainer()) _byValue.push_back(i);
+    std::sort(_byValue.begin(), _byValue.end(), [&](uint32_t a, uint32_t b) {
+        const int compared = compare(_items[a], _items[b]);
+        return compared != 0 ? compared < 0 : a < b;
+    });
+    for (size_t i = 1; i < _byValue.size(); ++i) {
+        if (compare(_items[_byValue[i - 1]], _items[_byValue[i]]) != 0) continue;
+        _items[_byValue[i]].shared = true;
+        _items[_byValue[i]].object = _byValue[i - 1];  // the item it shares with, numbered before it
+    }
+}
+
 size_t BinaryListWriter::objectSize(const Item& item, size_t referenceSize) const {
-    if (item.key) return textObjectSize(*item.key);
+    if (item.isKey) return textObjectSize(*item.key());
     return std::visit(
         [&](const auto& v) -> size_t {
             using T = std::decay_t<decltype(v)>;
@@ -213,7 +208,7 @@ size_t BinaryListWriter::objectSize(const Item& item, size_t referenceSize) cons
             else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, Date>) return 9;
             else return 1;  // a boolean
         },
-        *item.value);
+        *item.value());
 }
 
 size_t BinaryListWriter::textObjectSize(std::string_view text) {
@@ -241,7 +236,7 @@ void BinaryListWriter::appendText(std::vector<uint8_t>& out, std::string_view te
 }
 
 void BinaryListWriter::appendObject(std::vector<uint8_t>& out, const Item& item, size_t referenceSize) const {
-    if (item.key) return appendText(out, *item.key);
+    if (item.isKey) return appendText(out, *item.key());
     const auto appendReferences = [&](uint32_t first, uint32_t count) {
         for (uint32_t i = first; i < first + count; ++i) appendBigEndian(out, _items[_childItems[i]].object, referenceSize);
     };
@@ -279,7 +274,7 @@ void BinaryListWriter::appendObject(std::vector<uint8_t>& out, const Item& item,
                 out.push_back(v ? 0x09 : 0x08);
             }
         },
-        *item.value);
+        *item.value());
 }
 
 void BinaryListWriter::writeObjects(uint32_t objects, std::vector<uint8_t>& out) {

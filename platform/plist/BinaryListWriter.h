@@ -37,6 +37,8 @@ public:
 private:
     struct Item;
     struct Pending;
+    void walk(const PropertyList& list);
+    void shareEqualValues();
     size_t objectSize(const Item& item, size_t referenceSize) const;
     static size_t textObjectSize(std::string_view text);
     static void appendText(std::vector<uint8_t>& out, std::string_view text);

@@ -32,8 +32,10 @@ constexpr uint64_t heapBytes(uint64_t size) {
 constexpr uint64_t textBytes(uint64_t size) { return size <= 15 ? 0 : heapBytes(size + 1); }
 
 /// What writing one value back in binary holds beyond its text or data: the writer's record of
-/// it and the object's marker, count, offset and a reference to it, at their widest.
-constexpr uint64_t kWrittenValueBytes = 48;
+/// it, its place in the walk and in the sort, and its object's marker, offset and a reference to
+/// it, with the writer's vectors grown by doubling. Measured: 58 to 64 bytes a value for 65,533
+/// empty dictionaries, 65,532 short strings or 21,844 dictionaries of one entry.
+constexpr uint64_t kWrittenValueBytes = 80;
 /// The bytes a string or key takes in the binary form: ASCII as it is, any other text as UTF-16.
 uint64_t writtenTextBytes(std::string_view utf8);
 

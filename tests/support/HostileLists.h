@@ -149,7 +149,7 @@ inline std::vector<HostileList> hostileDataLists() {
         {"CjkStringHeldNearTheLimit",
          [] {
              return binaryList({containerObject(0xD, 1, {1, 2}, 2), asciiObject("k"),
-                                arrayObject(std::vector<uint64_t>(3200, 3), 2), utf16Object(cjkUnits(1000))},
+                                arrayObject(std::vector<uint64_t>(3150, 3), 2), utf16Object(cjkUnits(1000))},
                                2, 4);
          }},
         {"CjkStringHeldPastTheLimit",

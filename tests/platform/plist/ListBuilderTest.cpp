@@ -150,7 +150,7 @@ TEST(ListBuilderTest, AnXmlListStopsAtTheValueLimit) {
 // What a read holds (platform/plist/HeldBytes.h), counted as it builds: each value's node (80
 // bytes) in its container's slots (reserved whole for a binary list's), its text or data as
 // malloc takes it (a block of 8 bytes more, in steps of 16, none for text of 15 bytes or
-// fewer), and what writing it back holds: 48 bytes, and its text again as written (ASCII as
+// fewer), and what writing it back holds: 80 bytes, and its text again as written (ASCII as
 // it is, any other as UTF-16) or its data; a key besides its place in its dictionary's index
 // (4 bytes). All once for each holder. Besides, for a moment, the largest text being made:
 // three bytes a UTF-16 unit, two an ASCII byte. Each list is the top array holding one value h
@@ -170,29 +170,29 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
         std::vector<std::vector<uint8_t>> objects;  // the value held (object 1), then what it holds
         uint64_t holders;
     };
-    // The top array takes 128 bytes and its slots 80 a holder.
+    // The top array takes 160 bytes and its slots 80 a holder.
     const Case cases[] = {
-        // 3,024 + 2,000 + 48 a holder; the moment 3,000.
-        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3255},
-        // (96 + 48 + 48) + (3,024 + 2,000 + 48 + 4) + 48 a holder; the moment 3,000.
-        {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), 3108},
-        // 2,016 + 2,000 + 48 a holder; the moment 2,000.
-        {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4048},
-        // 192 + (2,016 + 2,000 + 48 + 4) + 48 a holder; the moment 2,000.
-        {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3822},
+        // 3,024 + 2,000 + 80 a holder; the moment 3,000.
+        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3235},
+        // (96 + 48 + 80) + (3,024 + 2,000 + 80 + 4) + 80 a holder; the moment 3,000.
+        {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), 3054},
+        // 2,016 + 2,000 + 80 a holder; the moment 2,000.
+        {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4017},
+        // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,000.
+        {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3741},
         // "é" in UTF-8, then in Latin-1, which reads the same: the second value is dropped, but
-        // held all the same. (176 + 80 + 48) + 2 × (2 + 48 + 4) + 48 + (2,016 + 2,000 + 48) a
+        // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) a
         // holder; the moment 2,000.
         {"a dictionary of one key in UTF-8 and in Latin-1",
          {plisttest::containerObject(0xD, 2, {2, 3, 4, 5}, 2), plisttest::asciiObject("\xC3\xA9"),
           plisttest::asciiObject("\xE9"), seven, plisttest::asciiObject(latin1)},
-         3643},
-        // 192 + (3,024 + 3,000 + 48 + 4) + 48 a holder; the moment 6,000.
-        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2622},
-        // 1,712 + 1,600 + 48 a holder; the moment 2,400.
-        {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4876},
-        // 1,008 + 1,000 + 48 a holder.
-        {"data of 1,000 bytes", {plisttest::dataObject(1000)}, 7854},
+         3521},
+        // 224 + (3,024 + 3,000 + 80 + 4) + 80 a holder; the moment 6,000.
+        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2583},
+        // 1,712 + 1,600 + 80 a holder; the moment 2,400.
+        {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4831},
+        // 1,008 + 1,000 + 80 a holder.
+        {"data of 1,000 bytes", {plisttest::dataObject(1000)}, 7738},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
