@@ -2,7 +2,6 @@
 
 // STD
 #include <algorithm>
-#include <cstring>
 
 // Platform
 #include "platform/GL.h"
@@ -60,12 +59,21 @@ std::unique_ptr<uint8_t[]> readPixels(PixelRect area) {
 
 FramePixels::FramePixels(PixelRect area) : _area(area), _bytes(readPixels(area)) {}
 
-bool FramePixels::sameNow(PixelRect part) const {
+int FramePixels::changedNow(PixelRect part, int leastChange, int enough) const {
     const std::unique_ptr<uint8_t[]> now = readPixels(part);
-    const size_t row = size_t(part.width()) * 4;
-    for (int y = part.y0; y < part.y1; ++y) {
+    int changed = 0;
+    const uint8_t* pixel = now.get();
+    for (int y = part.y0; y < part.y1 && changed < enough; ++y) {
         const uint8_t* then = _bytes.get() + (size_t(y - _area.y0) * size_t(_area.width()) + size_t(part.x0 - _area.x0)) * 4;
-        if (std::memcmp(then, now.get() + size_t(y - part.y0) * row, row) != 0) return false;
+        // Plain arithmetic, no calls: the test code is built unoptimised, and a frame holds millions of pixels.
+        for (const uint8_t* end = pixel + size_t(part.width()) * 4; pixel != end; pixel += 4, then += 4)
+            for (int channel = 0; channel < 3; ++channel) {
+                const int change = then[channel] - pixel[channel];
+                if (change >= leastChange || -change >= leastChange) {
+                    ++changed;
+                    break;
+                }
+            }
     }
-    return true;
+    return std::min(changed, enough);
 }

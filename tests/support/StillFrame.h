@@ -6,7 +6,8 @@
 // still frames differ only by what the test changed between them. A still frame can be
 // limited to a rectangle of pixels, where it costs only that rectangle's fill; what it
 // leaves outside stays as it was until the next real frame draws the drawable whole.
-// FramePixels reads a rectangle back and tells whether a part of it reads the same later.
+// FramePixels reads a rectangle back and counts the pixels of a part of it that read
+// clearly otherwise later.
 // Main thread only, with the director's view made and its framebuffer bound.
 
 // STD
@@ -34,13 +35,15 @@ struct PixelRect {
 void drawStillFrame(VXDirector* director, PixelRect area);
 
 /// A rectangle of the bound framebuffer (the drawable after a frame) read back as RGBA bytes,
-/// to tell whether a part of it reads the same later.
+/// to count what of a part of it reads otherwise later.
 class FramePixels {
 public:
     /// Reads area.
     explicit FramePixels(PixelRect area);
-    /// Whether part, which lies inside the area read, reads the same now.
-    bool sameNow(PixelRect part) const;
+    /// How many pixels of part, which lies inside the area read, now differ from what was
+    /// read by at least leastChange (1 to 255) in their red, green or blue (alpha is not
+    /// seen), counted up to enough: the count stops there.
+    int changedNow(PixelRect part, int leastChange, int enough) const;
 
 private:
     PixelRect _area;

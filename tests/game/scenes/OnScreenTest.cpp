@@ -9,14 +9,17 @@
 // draw their labels at one scale. Boxes are taken in screen points through each node's
 // transform.
 //
-// And the player sees each element a screen must show, whatever its opacity and scale: its
-// menu items and buttons, their labels, its panels and the texts they show, the board's stars,
-// pills and numbers. With the screen drawn as it stands, hiding the element alone and drawing
-// again changes pixels where it is drawn; an element of no size, or wholly off the screen, is
+// And the player sees each element a screen must show, whatever its visibility, opacity and
+// scale: its menu items and buttons, their labels, its panels and the texts they show, the
+// board's stars, pills and numbers. The element and every node above it are visible, and it
+// stands out from what lies behind it: with the screen drawn as it stands, hiding the element
+// alone and drawing again changes a share of its box by a clear contrast (text more than
+// images, the figures at kTextContrast); an element of no size, or wholly off the screen, is
 // not seen. A panel must show itself and what it holds (the board behind it was seen at rest),
 // a move the undo button it brings on. What a screen keeps off, or shows only in turn (the
 // option and undo buttons' pulsing glow, the time bar's flash), is exempt, named with that
-// screen. The redraws advance nothing, and elements drawn apart share one.
+// screen. The redraws advance nothing, and elements drawn apart share one. A hidden purchase
+// offer, a hidden title menu button and a question drawn in its panel's colour are caught.
 //
 // A failure prints the table of what is cut. Then the Endless top bar read back in pixels on
 // the tall phone.
@@ -30,11 +33,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // Platform
@@ -72,7 +77,7 @@
 #include "game/ui/ModalLayer.h"
 #include "game/ui/OptionButton.h"
 #include "tests/game/scenes/ResumableGame.h"
-#include "tests/game/services/AdTestSupport.h"
+#include "tests/game/scenes/SceneAdsSupport.h"
 #include "tests/support/AdPromptsAnswered.h"
 #include "tests/support/DeviceParameters.h"
 #include "tests/support/Paths.h"
@@ -181,11 +186,12 @@ struct Element {
 };
 
 /// The elements below node (the children of a sprite too: a platform screen's button holds
-/// its label), whatever their opacity and scale. Hidden nodes and all they hold are left out:
-/// they show only when the game shows them (a pressed button's image). Transparent nodes
-/// draw nothing, nor does all they hold, nor anything of no size.
+/// its label), whatever their visibility, opacity and scale: what the player must see is
+/// found hidden too. A menu item is one element, so the pressed image it hides until a tap
+/// is not one. Hidden and transparent nodes draw nothing, nor does all they hold, nor
+/// anything of no size.
 void collectElements(VXNode* node, std::vector<Element>& elements, bool drawn = true) {
-    if (!node->visible()) return;
+    if (!node->visible()) drawn = false;
     if (auto* rgba = dynamic_cast<VXRGBAProtocol*>(node); rgba && rgba->opacity() == 0) drawn = false;
     const bool sized = node->contentSize().width > 0 && node->contentSize().height > 0;
     if (isLabel(node) || dynamic_cast<VXMenuItem*>(node) || dynamic_cast<VXProgressTimer*>(node)) {
@@ -234,11 +240,68 @@ bool mustBeSeen(VXNode* node, const MustSee& mustSee, const std::vector<KeptOff>
            std::none_of(keptOff.begin(), keptOff.end(), [&](const KeptOff& kept) { return within(kept.element); });
 }
 
+/// The text label below node that reads text, or null.
+VXLabelTTF* labelReading(VXNode* node, const std::string& text) {
+    if (auto* label = dynamic_cast<VXLabelTTF*>(node); label && label->string() == text) return label;
+    if (VXArray* children = node->children())
+        for (VXObject* child : *children)
+            if (VXLabelTTF* found = labelReading(static_cast<VXNode*>(child), text)) return found;
+    return nullptr;
+}
+
+/// node and every node above it are visible.
+bool isShown(const VXNode* node) {
+    for (const VXNode* n = node; n; n = n->parent())
+        if (!n->visible()) return false;
+    return true;
+}
+
+/// What stands out from what lies behind an element: hiding it changes at least leastShare of
+/// the pixels of its box by at least leastChange in their red, green or blue (of 255).
+struct Contrast {
+    int leastChange;
+    double leastShare;
+};
+
+// Measured on every device and in every language, the share of an element's box that hiding
+// it changes by at least a given amount. Text must be read. The dimmest, the light grey labels
+// on the purple buttons of the option and new game panels ('Sound On', 'YES', 'NO' at 1x),
+// change 11% of their box by 88 or more, 5 times the share needed, and keep 2.6% up to 120;
+// half of all text changes 16% or more. "Start a New Game" drawn in the panel's purple behind
+// it (44, 31, 110) changes no pixel by 64 or more on any device (the panel, at opacity 200,
+// lets about a quarter of the board through, and no colour is more than 224 from that purple
+// in a channel): its largest change is 1.4 times under 88, as 120 is 1.4 times over it.
+// An image need only be noticed. The weakest, the Endless time bar, changes 6% of its box by
+// 32 or more (the part it has run down is empty), 3 times the share needed; the purchase
+// panel, a tint at opacity 100, changes 10% or more and keeps 2% up to 56; half of all images
+// change 68% or more.
+constexpr Contrast kTextContrast{88, 0.02};
+constexpr Contrast kImageContrast{32, 0.02};
+
 /// One element found where it should not be.
 struct Cut {
     std::string screen, element, problem;
     CGRect box;
 };
+
+/// A fault a screen could be drawn with, made on it and undone, and the row the check prints
+/// for it: the element it names and how its problem begins.
+struct Fault {
+    VXNode* element;
+    std::string problem;
+    std::function<void()> make, undo;
+};
+
+/// node hidden, and element, which is node or lies below it, with it.
+Fault hiding(VXNode* node, VXNode* element) {
+    return {element, "not visible", [node] { node->setVisible(false); }, [node] { node->setVisible(true); }};
+}
+
+/// label drawn in color.
+Fault drawingIn(_vxColor3B color, VXLabelTTF* label) {
+    const _vxColor3B was = label->color();
+    return {label, "no clear contrast", [=] { label->setColor(color); }, [=] { label->setColor(was); }};
+}
 
 std::string table(const std::string& device, const std::string& language, const std::vector<Cut>& cuts) {
     std::ostringstream out;
@@ -251,7 +314,7 @@ std::string table(const std::string& device, const std::string& language, const 
 
 using Profile = std::tuple<std::string, int>;
 
-class OnScreenTest : public AdTest, public testing::WithParamInterface<Profile> {
+class OnScreenTest : public SceneAdsTest, public testing::WithParamInterface<Profile> {
 protected:
     void SetUp() override {
         setenv("LANGUAGE", kLocales[language()], 1);
@@ -308,10 +371,11 @@ protected:
         return area;
     }
 
-    /// Records each of elements the player does not see, under screenName: hiding it alone
-    /// and drawing again changes no pixel where it is drawn, or nothing of it is drawn on the
-    /// screen. Elements drawn apart are hidden together, one redraw for them all: hiding one
-    /// changes nothing where another is drawn.
+    /// Records each of elements the player does not see, under screenName: it or a node above
+    /// it is hidden, nothing of it is drawn on the screen, or it does not stand out from what
+    /// lies behind it (hiding it alone and drawing again changes too little where it is drawn,
+    /// kTextContrast for a text, kImageContrast for the rest). Elements drawn apart are hidden
+    /// together, one redraw for them all: hiding one changes nothing where another is drawn.
     void checkSeen(const std::string& screenName, const std::vector<VXNode*>& elements) {
         struct Hidden {
             VXNode* node;
@@ -320,6 +384,10 @@ protected:
         std::vector<std::vector<Hidden>> rounds;
         PixelRect all;
         for (VXNode* node : elements) {
+            if (!isShown(node)) {
+                cuts.push_back({screenName, nameOf(node), "not visible", screenBox(node)});
+                continue;
+            }
             const PixelRect area = drawnArea(node);
             if (area.empty()) {
                 cuts.push_back({screenName, nameOf(node), "not seen", screenBox(node)});
@@ -344,8 +412,16 @@ protected:
             drawStillFrame(app->director(), redrawn);
             for (const Hidden& h : round) {
                 h.node->setVisible(true);
-                if (asSeen.sameNow(h.area))
-                    cuts.push_back({screenName, nameOf(h.node), "not seen", screenBox(h.node)});
+                const Contrast& needed = isLabel(h.node) ? kTextContrast : kImageContrast;
+                const double pixels = double(h.area.width()) * h.area.height();
+                const int enough = int(std::ceil(needed.leastShare * pixels));
+                if (const int changed = asSeen.changedNow(h.area, needed.leastChange, enough); changed < enough) {
+                    std::ostringstream problem;
+                    problem << "no clear contrast: hiding it changes " << std::setprecision(2) << changed / pixels * 100
+                            << "% of its box by " << needed.leastChange << " or more, " << needed.leastShare * 100
+                            << "% needed";
+                    cuts.push_back({screenName, nameOf(h.node), problem.str(), screenBox(h.node)});
+                }
             }
         }
     }
@@ -393,6 +469,24 @@ protected:
                                     screenBox(label)});
         }
         ++screensChecked;
+    }
+
+    /// Checks the screen again with fault made, and expects the fault's row among the rows
+    /// it prints; the fault is undone and its rows set apart after.
+    void expectCaught(const Fault& fault, const std::string& screenName, VXNode* root, const MustSee& mustSee,
+                      const std::vector<KeptOff>& keptOff = {}) {
+        std::vector<Cut> before = std::exchange(cuts, {});
+        const int checked = screensChecked;
+        fault.make();
+        check(screenName, root, mustSee, keptOff);
+        fault.undo();
+        const std::vector<Cut> found = std::exchange(cuts, std::move(before));
+        screensChecked = checked;
+        const std::string element = nameOf(fault.element);
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const Cut& c) {
+            return c.element == element && c.problem.starts_with(fault.problem);
+        })) << "no '" << fault.problem << "' row for " << element << "\n"
+            << table(std::get<0>(GetParam()), kLanguages[language()], found);
     }
 
     void expectNothingCut() {
@@ -460,6 +554,13 @@ protected:
             (game->*show)();
             check(name + panel, game, {game->panel()}, untilTarget);
         }
+        // The question drawn in the panel's purple behind it (panel.png at the question's
+        // height, 35 of its 330 points above its middle) is caught.
+        game->removeChild(game->panel(), true);
+        game->createNewGameMenu();
+        VXLabelTTF* question = labelReading(game->panel(), "Start a New Game");
+        ASSERT_TRUE(question);
+        expectCaught(drawingIn({44, 31, 110}, question), name + " new game panel", game, {game->panel()}, untilTarget);
     }
 
     const ScopedEnvironment locale{"LANGUAGE"};
@@ -479,6 +580,9 @@ TEST_P(OnScreenTest, TheTitleMenusAndThePurchasePanel) {
     MainScene* title = show<MainScene>(MainScene::scene);
     frames(3 * 60 + 5);  // the other game's icon slides in
     check("main menu", title, {title});
+    Button* leaderBoard = buttonLabelled(title, "LeaderBoard");
+    ASSERT_TRUE(leaderBoard);
+    expectCaught(hiding(leaderBoard, leaderBoard->label()), "main menu", title, {title});
     title->createStartMenu();
     check("start menu", title, {title});
     title->createOptionMenu();
@@ -486,9 +590,12 @@ TEST_P(OnScreenTest, TheTitleMenusAndThePurchasePanel) {
 
     platform::LocalStoreService& store = platform::LocalStoreService::shared();
     store.setCatalogue({{PurchaseLayer::productIdentifier(), 1234.99, kLocales[language()]}});
-    title->purchaseLayer()->createPurchaseMenuLayer(0);
+    press(title->menu(), "Remove Advertisement");  // the title's menus give way to the offer
     settle();
     check("purchase offer", title, {title->purchaseLayer()->display()});
+    VXNode* offer = title->purchaseLayer()->display()->getChildByTag(PurchaseLayer::kMessageTag);
+    ASSERT_TRUE(offer);
+    expectCaught(hiding(offer, offer), "purchase offer", title, {title->purchaseLayer()->display()});
     store.setProductsAnswer(platform::LocalStoreService::ProductsAnswer::Failure);
     title->purchaseLayer()->createPurchaseMenuLayer(0);
     settle();
