@@ -28,7 +28,6 @@
 #include "platform/plist/BinaryListWriter.h"
 #include "platform/plist/TreeAccess.h"
 #include "tests/platform/plist/EveryReader.h"
-#include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
 using platform::plist::BinaryListWriter;
@@ -97,7 +96,6 @@ std::string trailer(int objects, int table) {
 }  // namespace
 
 TEST(BinaryListWriterTest, WhatItWritesEveryReaderReadsAsWritten) {
-    const TemporaryDirectory directory;
     PropertyList unicode = dictionaryOf({{"caf\u00e9", PropertyList::ofString("\u00fcberm\u00e4\u00dfig")},
                                          {"\U0001F3AE", PropertyList::ofString("\U0001F600 \U0001D11E \u6e38\u620f")},
                                          {"mixed", PropertyList::ofString("a\u00e9\U0001F600z")}});
@@ -113,8 +111,7 @@ TEST(BinaryListWriterTest, WhatItWritesEveryReaderReadsAsWritten) {
                                                   {"wide", wide},
                                                   {"deep", nested(PropertyList::kMaxDepth)},
                                                   {"top_string", PropertyList::ofString("alone")},
-                                                  {"top_integer", PropertyList::ofInteger(-7)}},
-                                                 directory.path());
+                                                  {"top_integer", PropertyList::ofInteger(-7)}});
 }
 
 TEST(BinaryListWriterTest, SmallListsAreWrittenByteForByte) {
