@@ -12,22 +12,16 @@
 
 // Glintor
 #include "platform/PropertyList.h"
-#include "platform/plist/TreeAccess.h"
 #include "platform/plist/XmlListWriter.h"
 #include "tests/platform/plist/EveryReader.h"
+#include "tests/platform/plist/ListLiterals.h"
 
 using platform::PropertyList;
-using platform::plist::TreeAccess;
+using plisttest::arrayOf;
+using plisttest::dateSinceReference;
+using plisttest::largeInteger;
 
 namespace {
-
-PropertyList arrayOf(std::vector<PropertyList> values) {
-    PropertyList array = PropertyList::newArray();
-    for (PropertyList& value : values) array.append(std::move(value));
-    return array;
-}
-
-PropertyList dateSinceReference(double seconds) { return TreeAccess::make<TreeAccess::Date>(TreeAccess::Date{seconds}); }
 
 std::vector<uint8_t> bytesCounting(size_t count) {
     std::vector<uint8_t> bytes(count);
@@ -57,8 +51,7 @@ std::vector<PropertyList> sampleLists() {
     everyKind.set("integers", arrayOf({PropertyList::ofInteger(0), PropertyList::ofInteger(-1),
                                        PropertyList::ofInteger(std::numeric_limits<int64_t>::min()),
                                        PropertyList::ofInteger(std::numeric_limits<int64_t>::max()),
-                                       TreeAccess::make<uint64_t>(uint64_t(1) << 63),
-                                       TreeAccess::make<uint64_t>(std::numeric_limits<uint64_t>::max())}));
+                                       largeInteger(uint64_t(1) << 63), largeInteger(std::numeric_limits<uint64_t>::max())}));
     std::vector<PropertyList> reals;
     for (const double real : {0.0, -0.0, 1.0, -2.5, 0.1, 1.0 / 3, 100.0, 1e15, 1e16, 9999999999999998.0, 12345678901234567.0,
                               0.0001, 0.00001, 1.5e-5, 123.456e-10, 5e-324, 2.2250738585072014e-308,
