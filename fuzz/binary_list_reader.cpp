@@ -1,7 +1,7 @@
 // Our binary-list reader against libplist's on the same bytes.
 // - Where both read, the trees are equal once libplist's ways are reconciled
-//   (tests/support/LibplistTree.h: ASCII text by its Latin-1 reading, keys held twice, UIDs,
-//   integers by their bits, dates by their double).
+//   (tests/support/LibplistCanonicalForm.h: ASCII text by its Latin-1 reading, keys held twice,
+//   UIDs, integers by their bits, dates by their double).
 // - Where only libplist reads, ours must have refused on purpose: past a limit (nesting, values,
 //   bytes held), an object on its own path, text holding a NUL or a lone surrogate, widths or
 //   numbers past eight bytes, which libplist reads by their low eight, an object not between the
@@ -24,7 +24,7 @@
 #include "platform/PropertyList.h"
 #include "platform/plist/BinaryListReader.h"
 #include "platform/plist/ListBuilder.h"
-#include "tests/support/LibplistTree.h"
+#include "tests/support/LibplistCanonicalForm.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const plisttest::LibplistTree theirs = plisttest::libplistRead(data, size);
     if (fault == Fault::None) {
         if (!theirs && !survey.uidPast32Bits && !survey.emptyUtf16) fail("libplist refuses what we read");
-        if (theirs)
-            if (const std::string difference = plisttest::differenceFrom(ours, theirs.get()); !difference.empty())
-                fail("trees differ", difference);
+        if (theirs && plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary) !=
+                          plisttest::canonicalForm(ours, plisttest::Grain::Libplist))
+            fail("trees differ");
         return 0;
     }
     const bool onPurpose =

@@ -3,7 +3,7 @@
 // containers, values repeated, containers wide enough for two-byte references and data long
 // enough for four-byte offsets). The list is written, and
 // - our reader and libplist read back the list as written: none values left out, text that is
-//   no UTF-8 read as Latin-1 (tests/support/LibplistTree.h reconciles libplist's ways);
+//   no UTF-8 read as Latin-1 (tests/support/LibplistCanonicalForm.h reconciles libplist's ways);
 // - the bytes are laid out as the writer promises: objects numbered depth first as met from the
 //   top, 0, each after the one before, no two values alike in two objects, the narrowest widths;
 // - for a list within what a writer keeps scratch for, a fresh writer writes the same bytes as
@@ -26,7 +26,7 @@
 #include "platform/plist/BinaryListWriter.h"
 #include "platform/plist/TreeAccess.h"
 #include "platform/plist/Utf8Text.h"
-#include "tests/support/LibplistTree.h"
+#include "tests/support/LibplistCanonicalForm.h"
 
 namespace {
 
@@ -281,8 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(ours == readBack)) fail("we read back another list", refusal);
     const plisttest::LibplistTree theirs = plisttest::libplistRead(bytes);
     if (!theirs) fail("libplist refuses what we wrote");
-    if (const std::string difference = plisttest::differenceFrom(readBack, theirs.get()); !difference.empty())
-        fail("libplist reads back another list", difference);
+    if (plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary) !=
+        plisttest::canonicalForm(readBack, plisttest::Grain::Libplist))
+        fail("libplist reads back another list");
 
     // What the kept writer keeps: nothing of the last list that changes the next one's bytes,
     // and all the next write of the same list needs (a larger list's scratch is let go).

@@ -1,8 +1,9 @@
 // Our XML list reader beside libplist's plist_from_xml on the same bytes. Where both read, the
-// trees are equal at the grain libplist hands values out (tests/support/ListCanonicalForm.h),
-// but for values whose text is in a form libplist reads otherwise than plistlib (below). Where
-// libplist reads and we refuse, the refusal is one of our limits or the encoding, or the text
-// holds a form we refuse on purpose, found by a plain expat pass apart from the reader:
+// trees are equal once libplist's ways are reconciled (tests/support/LibplistCanonicalForm.h),
+// but for returns libplist keeps and values whose text is in a form libplist reads otherwise
+// than plistlib (below). Where libplist reads and we refuse, the refusal is one of our limits or
+// the encoding, or the text holds a form we refuse on purpose, found by a plain expat pass apart
+// from the reader:
 // - text that is no well-formed XML (libplist reads much that is not);
 // - a DOCTYPE with an internal subset, an entity reference expat skips;
 // - an element of no plist kind, a wrapper but around the top value, an element inside a
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fault == Fault::None && !plain.wellFormed) __builtin_trap();
         return 0;
     }
-    const plisttest::OwnedPlist libplist = plisttest::libplistFromXml(text);
+    const plisttest::LibplistTree libplist = plisttest::libplistRead(text.data(), text.size());
     if (!libplist) return 0;
     if (fault != Fault::None) {
         const bool limit = fault == Fault::TooDeep || fault == Fault::TooManyValues || fault == Fault::TooManyBytes;
@@ -248,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // libplist keeps the last of keys that read the same, we the first.
     if (builder.droppedKeys() > 0) return 0;
     const std::string ours = plisttest::canonicalForm(builder.take(), plisttest::Grain::Libplist);
-    const std::string theirs = plisttest::libplistForm(libplist.get());
+    const std::string theirs = plisttest::libplistForm(libplist.get(), plisttest::LibplistReader::Xml);
     if (ours != theirs && !sameButUnwrittenValues(ours, theirs, plain)) __builtin_trap();
     return 0;
 }

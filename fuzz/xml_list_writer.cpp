@@ -177,9 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(again == expected)) __builtin_trap();
     // libplist grows text by realloc, which ASan always copies: it reads only what it reads in time.
     if (xml.size() > 64 * 1024) return 0;
-    const plisttest::OwnedPlist libplist = plisttest::libplistFromXml(xml);
+    const plisttest::LibplistTree libplist = plisttest::libplistRead(xml.data(), xml.size());
     if (!libplist) __builtin_trap();
-    if (plisttest::libplistForm(libplist.get()) != plisttest::canonicalForm(expected, plisttest::Grain::Libplist))
+    if (plisttest::libplistForm(libplist.get(), plisttest::LibplistReader::Xml) !=
+        plisttest::canonicalForm(expected, plisttest::Grain::Libplist))
         __builtin_trap();
     return 0;
 }

@@ -1,82 +1,144 @@
 #pragma once
-// libplist's tree in the lines of ListCanonicalForm.h, at the grain libplist 2.2 hands values
-// out (Grain::Libplist), for tests and fuzz targets that read a list with libplist beside ours.
+// libplist (2.2) as a second reader of lists, XML and binary: its tree in the lines of
+// ListCanonicalForm.h at Grain::Libplist, with libplist's ways reconciled with ours:
+// - a binary list's ASCII string keeps its bytes in libplist; ours reads bytes that are not
+//   UTF-8 as Latin-1, so libplist's text there, keys too, is written through that reading;
+// - a binary list's dictionary keeps every entry in libplist, a key twice included; ours keeps
+//   one entry per key, in the first one's place, holding the value ListBuilder.h keeps (the first
+//   one's, or the first UTF-8 one's when the first was read as Latin-1);
+// - a UID is a UID in libplist and the integer it numbers in ours; sets are arrays in both;
+// - an integer is its 64 bits in libplist (no sign, the low half of a 16-byte one), which is the
+//   grain's;
+// - libplist's date accessor answers whole seconds and microseconds in 32 bits each, which
+//   loses the fraction's sign and every date past 2038; its writer keeps the date's double, so
+//   the date is written as the eight bytes libplist writes for it.
+// What libplist reads otherwise in XML alone (returns kept as they are, the last of two equal
+// keys, values' text in forms no writer makes) is left to fuzz/xml_list_reader.cpp; its XML text
+// is written as it holds it.
+// Used by the list tests and fuzz targets (which link libplist; the program does not).
 
 // STD
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // libplist
 #include <plist/plist.h>
 
-// Test support
+// Glintor
+#include "platform/plist/Utf8Text.h"
 #include "tests/support/ListCanonicalForm.h"
 
 namespace plisttest {
 
-/// A libplist tree, freed with its owner.
-struct PlistFree {
+struct LibplistFree {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
-using OwnedPlist = std::unique_ptr<void, PlistFree>;
+/// A libplist tree, freed with its owner.
+using LibplistTree = std::unique_ptr<void, LibplistFree>;
 
-/// What libplist reads of XML text; null when it refuses it.
-inline OwnedPlist libplistFromXml(std::string_view text) {
-    plist_t node = nullptr;
-    plist_from_xml(text.data(), uint32_t(text.size()), &node);
-    return OwnedPlist(node);
+/// Which of libplist's readers reads a list.
+enum class LibplistReader { Xml, Binary };
+
+inline LibplistReader libplistReaderOf(const void* bytes, size_t size) {
+    return plist_is_binary(static_cast<const char*>(bytes), uint32_t(size)) ? LibplistReader::Binary : LibplistReader::Xml;
+}
+inline LibplistReader libplistReaderOf(const std::vector<uint8_t>& bytes) { return libplistReaderOf(bytes.data(), bytes.size()); }
+
+/// libplist's tree of a list, binary or XML; null where libplist refuses it.
+inline LibplistTree libplistRead(const void* bytes, size_t size) {
+    const auto* text = static_cast<const char*>(bytes);
+    plist_t tree = nullptr;
+    (libplistReaderOf(bytes, size) == LibplistReader::Binary ? plist_from_bin : plist_from_xml)(text, uint32_t(size), &tree);
+    return LibplistTree(tree);
+}
+inline LibplistTree libplistRead(const std::vector<uint8_t>& bytes) { return libplistRead(bytes.data(), bytes.size()); }
+
+/// libplist's binary form of a tree.
+inline std::vector<uint8_t> libplistWrite(plist_t tree) {
+    char* bytes = nullptr;
+    uint32_t size = 0;
+    plist_to_bin(tree, &bytes, &size);
+    std::vector<uint8_t> written(bytes, bytes + size);
+    std::free(bytes);
+    return written;
 }
 
-inline void appendLibplistForm(plist_t node, std::string& out) {
-    const auto text = [](char* owned) {
-        std::string copy = owned ? owned : "";
-        std::free(owned);
-        return copy;
+inline void appendLibplistForm(plist_t node, LibplistReader reader, std::string& out) {
+    const auto asOursReads = [&](std::string_view text) {
+        return reader == LibplistReader::Binary ? platform::plist::asUtf8(text) : std::string(text);
     };
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
-        out += "dict " + std::to_string(plist_dict_get_size(node)) + "\n";
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
+        struct Entry {
+            std::string key;  // as ours reads it
+            plist_t value;
+            bool utf8;  // the key as libplist holds it
+        };
+        std::vector<Entry> kept;
+        std::map<std::string, size_t> byKey;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
         for (;;) {
             char* key = nullptr;
             plist_t value = nullptr;
-            plist_dict_next_item(node, iter, &key, &value);
-            if (!value) {
-                std::free(key);
-                break;
+            plist_dict_next_item(node, iterator, &key, &value);
+            const std::string held = key ? key : "";
+            std::free(key);
+            if (!value) break;
+            const bool utf8 = platform::plist::isUtf8(held);
+            const auto [at, first] = byKey.try_emplace(asOursReads(held), kept.size());
+            if (first) {
+                kept.push_back({at->first, value, utf8});
+            } else if (utf8 && !kept[at->second].utf8) {
+                kept[at->second].value = value;
+                kept[at->second].utf8 = true;
             }
-            out += "key " + hexOf(text(key)) + "\n";
-            appendLibplistForm(value, out);
         }
-        std::free(iter);
+        std::free(iterator);
+        out += "dict " + std::to_string(kept.size()) + "\n";
+        for (const Entry& entry : kept) {
+            out += "key " + hexOf(entry.key) + "\n";
+            appendLibplistForm(entry.value, reader, out);
+        }
         return;
     }
     case PLIST_ARRAY: {
         const uint32_t size = plist_array_get_size(node);
         out += "array " + std::to_string(size) + "\n";
-        for (uint32_t i = 0; i < size; ++i) appendLibplistForm(plist_array_get_item(node, i), out);
+        // Walked in order: libplist finds an element by its index one sibling at a time.
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        for (uint32_t i = 0; i < size; ++i) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iterator, &item);
+            appendLibplistForm(item, reader, out);
+        }
+        std::free(iterator);
         return;
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        out += "string " + hexOf(text(value)) + "\n";
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        out += "string " + hexOf(asOursReads(std::string_view(text, length))) + "\n";
         return;
     }
-    case PLIST_UINT: {
+    case PLIST_UINT:
+    case PLIST_UID: {
         uint64_t value = 0;
-        plist_get_uint_val(node, &value);
+        plist_get_node_type(node) == PLIST_UINT ? plist_get_uint_val(node, &value) : plist_get_uid_val(node, &value);
         out += "integer " + std::to_string(value) + "\n";
         return;
     }
     case PLIST_REAL: {
         double value = 0;
         plist_get_real_val(node, &value);
-        out += realLine(value) + "\n";
+        out += "real " + bitsOf(value, Grain::Libplist) + "\n";
         return;
     }
     case PLIST_BOOLEAN: {
@@ -88,22 +150,28 @@ inline void appendLibplistForm(plist_t node, std::string& out) {
     case PLIST_DATA: {
         uint64_t length = 0;
         const char* bytes = plist_get_data_ptr(node, &length);
-        out += "data " + hexOf(std::string_view(bytes ? bytes : "", bytes ? size_t(length) : 0)) + "\n";
+        out += "data " + hexOf(std::string_view(bytes, size_t(length))) + "\n";
         return;
     }
-    case PLIST_DATE:
-        out += "date\n";
-        return;
-    default:
-        out += "other\n";
+    case PLIST_DATE: {
+        // The date object right after the eight-byte header of a list of the date alone.
+        const std::vector<uint8_t> written = libplistWrite(node);
+        uint64_t bits = 0;
+        for (size_t i = 9; i < 17; ++i) bits = bits << 8 | written[i];
+        out += "date " + dateText(std::bit_cast<double>(bits), Grain::Libplist) + "\n";
         return;
     }
+    case PLIST_KEY:
+    case PLIST_NONE: break;
+    }
+    out += "other\n";
 }
 
-/// The canonical form of libplist's tree.
-inline std::string libplistForm(plist_t node) {
+/// The canonical form of the tree one of libplist's readers read, to compare with ours at
+/// Grain::Libplist.
+inline std::string libplistForm(plist_t node, LibplistReader reader) {
     std::string out;
-    appendLibplistForm(node, out);
+    appendLibplistForm(node, reader, out);
     return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // One text for a property list, whoever read it: our tree here, libplist's
-// (LibplistCanonicalForm.h) and Python plistlib's (Plistlib.h) in the same lines, so that a test
-// or a fuzz target compares what each reader made of the same bytes. A line a value, a
-// container's before its contents: "dict N" then "key <hex of its UTF-8>" and the value for each
-// entry, "array N", "string <hex>", "integer <decimal>", "real <hex of its bits>" ("real nan"
-// for any NaN), "true", "false", "data <hex>", "date <hex of the bits of its seconds since 2001>".
+// (LibplistCanonicalForm.h) and Python plistlib's (plistlib_oracle.py) in the same lines, so that
+// a test or a fuzz target compares what each reader made of the same bytes as two strings. A
+// line a value, a container's before its contents: "dict N" then "key <hex of its UTF-8>" and the
+// value for each entry, "array N", "string <hex>", "integer <decimal>", "real <hex of its bits>",
+// "true", "false", "data <hex>", "date <seconds since 2001>" (see Grain), "none".
 
 // STD
 #include <bit>
@@ -22,22 +22,35 @@
 
 namespace plisttest {
 
-/// What a form keeps of a value: all of it, or what libplist 2.2 hands out (integers as their
-/// 64 bits, read as unsigned; dates only as dates, which it gives in 32-bit seconds).
-enum class Grain { Exact, Libplist };
+/// What a form keeps of a value: what plistlib reads of it (dates in whole microseconds, to the
+/// nearest, as it reads no finer), or what libplist 2.2 hands out (integers as their 64 bits,
+/// read as unsigned; dates as their double's bits; every NaN alike).
+enum class Grain { Plistlib, Libplist };
 
 inline std::string hexOf(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) hex += {kDigits[uint8_t(c) >> 4], kDigits[uint8_t(c) & 15]};
+    std::string hex(2 * bytes.size(), '0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        hex[2 * i] = kDigits[uint8_t(bytes[i]) >> 4];
+        hex[2 * i + 1] = kDigits[uint8_t(bytes[i]) & 15];
+    }
     return hex;
 }
 
-inline std::string realLine(double value) {
-    if (std::isnan(value)) return "real nan";
+/// The hex of a double's bits, or "nan" for any NaN where the grain holds every NaN alike.
+inline std::string bitsOf(double value, Grain grain) {
+    if (grain == Grain::Libplist && std::isnan(value)) return "nan";
     char bits[17];
     std::snprintf(bits, sizeof bits, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(value)));
-    return std::string("real ") + bits;
+    return bits;
+}
+
+/// A date's line after "date ": its double's bits, or at plistlib's grain whole microseconds
+/// (a date past plistlib's years, which it refuses, in none).
+inline std::string dateText(double sinceReference, Grain grain) {
+    if (grain == Grain::Libplist) return bitsOf(sinceReference, grain);
+    const double microseconds = std::nearbyint(sinceReference * 1e6);
+    return std::abs(microseconds) < 1e18 ? std::to_string(int64_t(microseconds)) : "past plistlib's years";
 }
 
 inline void appendCanonicalForm(const platform::PropertyList& list, Grain grain, std::string& out) {
@@ -61,13 +74,13 @@ inline void appendCanonicalForm(const platform::PropertyList& list, Grain grain,
             } else if constexpr (std::is_same_v<T, uint64_t>) {
                 out += "integer " + std::to_string(v) + "\n";
             } else if constexpr (std::is_same_v<T, double>) {
-                out += realLine(v) + "\n";
+                out += "real " + bitsOf(v, grain) + "\n";
             } else if constexpr (std::is_same_v<T, bool>) {
                 out += v ? "true\n" : "false\n";
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                 out += "data " + hexOf(std::string_view(reinterpret_cast<const char*>(v.data()), v.size())) + "\n";
             } else if constexpr (std::is_same_v<T, TreeAccess::Date>) {
-                out += grain == Grain::Libplist ? "date\n" : "date " + realLine(v.sinceReference).substr(5) + "\n";
+                out += "date " + dateText(v.sinceReference, grain) + "\n";
             } else {
                 out += "none\n";
             }
@@ -75,8 +88,8 @@ inline void appendCanonicalForm(const platform::PropertyList& list, Grain grain,
         TreeAccess::value(list));
 }
 
-/// The canonical form of list; "none\n" for a none value.
-inline std::string canonicalForm(const platform::PropertyList& list, Grain grain = Grain::Exact) {
+/// The canonical form of list at a grain.
+inline std::string canonicalForm(const platform::PropertyList& list, Grain grain = Grain::Plistlib) {
     std::string out;
     appendCanonicalForm(list, grain, out);
     return out;

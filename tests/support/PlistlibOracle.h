@@ -1,119 +1,63 @@
 #pragma once
-// Python's plistlib (/usr/bin/python3, run by tests/support/plistlib_oracle.py) as a second
-// reader and writer of binary lists, and the canonical text both sides print of a list, so
-// that what plistlib reads and what we read compare as two strings.
+// Python's plistlib (Debian's /usr/bin/python3, running tests/support/plistlib_oracle.py) as a
+// second reader and writer of lists, XML and binary. The tools that make the game's data read
+// and write lists with it, so our readers and writers are held to what it does: what it reads
+// of a list, in the lines of ListCanonicalForm.h, and the XML it writes.
 
 // STD
-#include <bit>
-#include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// Glintor
-#include "platform/PropertyList.h"
-#include "platform/plist/Utf8Text.h"
+// Test support
+#include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace plisttest {
 
-/// The canonical text of a list, as plistlib_oracle.py prints plistlib's reading of one.
-inline std::string canonicalText(const platform::PropertyList& list) {
-    using Kind = platform::PropertyList::Kind;
-    const auto text = [](std::string_view utf8) {
-        std::string out = "\"";
-        while (!utf8.empty()) {
-            const uint32_t code = platform::plist::takeCodePoint(utf8);
-            if (code >= ' ' && code <= '~' && code != '"' && code != '\\') {
-                out.push_back(char(code));
-            } else {
-                char escaped[16];
-                std::snprintf(escaped, sizeof escaped, "\\u{%x}", code);
-                out += escaped;
-            }
-        }
-        return out + "\"";
-    };
-    const auto hex = [](const uint8_t* bytes, size_t size) {
-        std::string out;
-        char digits[3];
-        for (size_t i = 0; i < size; ++i) out.append(digits, size_t(std::snprintf(digits, sizeof digits, "%02x", bytes[i])));
-        return out;
-    };
-    switch (list.kind()) {
-    case Kind::Dictionary: {
-        std::string out = "{";
-        for (const std::string& key : list.keys()) out += (out.size() > 1 ? "," : "") + text(key) + ":" + canonicalText(list[key]);
-        return out + "}";
-    }
-    case Kind::Array: {
-        std::string out = "[";
-        for (size_t i = 0; i < list.size(); ++i) out += (i > 0 ? "," : "") + canonicalText(list[i]);
-        return out + "]";
-    }
-    case Kind::String: return text(list.asString());
-    case Kind::Integer: return list.asString();
-    case Kind::Boolean: return list.asBool() ? "true" : "false";
-    case Kind::Real: {
-        uint8_t bytes[8];
-        const auto bits = std::bit_cast<uint64_t>(list.asReal());
-        for (int i = 0; i < 8; ++i) bytes[i] = uint8_t(bits >> (56 - 8 * i));
-        return "real:" + hex(bytes, 8);
-    }
-    case Kind::Data: return "data:" + hex(list.asData().data(), list.asData().size());
-    case Kind::Date: {
-        // Whole microseconds since 2001, to the nearest, as plistlib reads a date.
-        const double microseconds = std::nearbyint((list.asDate() - 978307200.0) * 1e6);
-        return "date:" + std::to_string(int64_t(microseconds));
-    }
-    case Kind::None: break;
-    }
-    return "none";
-}
-
-/// What a command prints on its standard output.
-inline std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-    pclose(pipe);
-    return output;
-}
-
-/// plistlib_oracle.py run with arguments, each quoted; its lines.
-inline std::vector<std::string> plistlibOracle(const std::vector<std::string>& arguments) {
+/// Whether plistlib_oracle.py ran to its end with arguments (each free of quotes).
+inline bool runPlistlibOracle(const std::string& arguments) {
     const std::filesystem::path script =
         std::filesystem::path(glintorResourceDir()).parent_path() / "tests/support/plistlib_oracle.py";
-    std::string command = "/usr/bin/python3 '" + script.string() + "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    std::istringstream output(outputOf(command));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(output, line);) lines.push_back(line);
-    return lines;
+    return std::system(("/usr/bin/python3 '" + script.string() + "' " + arguments).c_str()) == 0;
 }
 
-/// plistlib's table of lists written into directory as <name>.plist, and the canonical text of
-/// each as plistlib reads it back, by name.
-inline std::map<std::string, std::string> listsPlistlibWrites(const std::string& directory) {
-    std::map<std::string, std::string> lists;
-    for (const std::string& line : plistlibOracle({"write", directory})) {
-        const size_t space = line.find(' ');
-        lists[line.substr(0, space)] = line.substr(space + 1);
+/// plistlib_oracle.py's answer for each list in command "read" or "xml"; none when it cannot run.
+inline std::vector<std::string> plistlibAnswers(const std::string& command, const std::vector<std::vector<uint8_t>>& lists) {
+    const TemporaryDirectory directory;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (!writeBytes(directory.file(std::to_string(i)), lists[i])) return {};
+    if (!runPlistlibOracle(command + " '" + directory.path() + "' " + std::to_string(lists.size()))) return {};
+    std::vector<std::string> answers;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const std::vector<uint8_t> answer = bytesOf(directory.file(std::to_string(i) + ".out"));
+        answers.emplace_back(answer.begin(), answer.end());
     }
-    return lists;
+    return answers;
 }
 
-/// The canonical text of each file as plistlib reads it, or "refused: <why>", in order.
-inline std::vector<std::string> plistlibReads(const std::vector<std::string>& paths) {
-    std::vector<std::string> arguments = {"read"};
-    arguments.insert(arguments.end(), paths.begin(), paths.end());
-    return plistlibOracle(arguments);
+/// Each list as plistlib reads it, in canonical form (Grain::Plistlib), or "refused\n".
+inline std::vector<std::string> plistlibReads(const std::vector<std::vector<uint8_t>>& lists) {
+    return plistlibAnswers("read", lists);
+}
+
+/// The XML plistlib writes of each list it reads (keys in the list's order), or "" where it cannot.
+inline std::vector<std::string> plistlibWritesXml(const std::vector<std::vector<uint8_t>>& lists) {
+    return plistlibAnswers("xml", lists);
+}
+
+/// The binary lists plistlib writes of its table of every kind, by name; none when it cannot run.
+inline std::map<std::string, std::vector<uint8_t>> listsPlistlibWrites() {
+    const TemporaryDirectory directory;
+    std::map<std::string, std::vector<uint8_t>> lists;
+    if (!runPlistlibOracle("write '" + directory.path() + "'")) return lists;
+    for (const auto& file : std::filesystem::directory_iterator(directory.path()))
+        lists[file.path().stem().string()] = bytesOf(file.path().string());
+    return lists;
 }
 
 }  // namespace plisttest

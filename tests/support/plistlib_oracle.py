@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Python's plistlib as a second reader and writer of binary property lists, for the tests
-that hold ours to it (tests/support/PlistlibOracle.h).
+"""Python's plistlib as a second reader and writer of property lists, XML and binary, for the
+tests that hold ours to it (tests/support/PlistlibOracle.h).
 
-  plistlib_oracle.py write DIR     writes each list of the table below to DIR/<name>.plist and
-                                   prints "<name> <canonical form>" for each, as plistlib reads it back
-  plistlib_oracle.py read FILE...  prints one line per file: the canonical form of what plistlib
-                                   reads, or "refused: <why>"
+  plistlib_oracle.py read DIR COUNT  reads each file DIR/0 to DIR/<COUNT - 1> and writes DIR/<i>.out:
+                                     the canonical form of what plistlib reads, or "refused"
+  plistlib_oracle.py xml DIR COUNT   the same, but DIR/<i>.out holds the XML plistlib writes of what
+                                     it reads (keys in the list's order), or nothing
+  plistlib_oracle.py write DIR       writes each list of the table below to DIR/<name>.plist, binary
 
-The canonical form is the one PlistlibOracle.h's canonicalText makes of our tree: text as
-printable ASCII with any other character as \\u{hex}; integers in decimal (UIDs too, read as the
-integer they number); reals as the hex of their eight bytes, so -0.0 and NaN keep their own;
-dates in whole microseconds since 2001 (plistlib reads no finer); data in hex.
+The canonical form is the one tests/support/ListCanonicalForm.h makes of our tree at
+Grain::Plistlib: a line a value, text in the hex of its UTF-8, integers in decimal (UIDs too, read
+as the integer they number), reals as the hex of their eight bytes (so -0.0 and NaN keep their
+own), dates in whole microseconds since 2001 (plistlib reads no finer).
 """
 
 import datetime
@@ -21,30 +22,32 @@ import sys
 REFERENCE_DATE = datetime.datetime(2001, 1, 1)
 
 
-def text(value):
-    return '"' + ''.join(c if ' ' <= c <= '~' and c not in '"\\' else '\\u{%x}' % ord(c) for c in value) + '"'
-
-
-def canonical(value):
-    if isinstance(value, bool):
-        return 'true' if value else 'false'
-    if isinstance(value, plistlib.UID):
-        return str(value.data)
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, float):
-        return 'real:' + struct.pack('>d', value).hex()
-    if isinstance(value, str):
-        return text(value)
-    if isinstance(value, bytes):
-        return 'data:' + value.hex()
-    if isinstance(value, datetime.datetime):
-        return 'date:' + str((value - REFERENCE_DATE) // datetime.timedelta(microseconds=1))
+def form(value, lines):
     if isinstance(value, dict):
-        return '{' + ','.join(text(key) + ':' + canonical(item) for key, item in value.items()) + '}'
-    if isinstance(value, list):
-        return '[' + ','.join(canonical(item) for item in value) + ']'
-    raise TypeError('no canonical form for %r' % (value,))
+        lines.append('dict %d' % len(value))
+        for key, item in value.items():
+            lines.append('key ' + key.encode('utf-8').hex())
+            form(item, lines)
+    elif isinstance(value, list):
+        lines.append('array %d' % len(value))
+        for item in value:
+            form(item, lines)
+    elif isinstance(value, str):
+        lines.append('string ' + value.encode('utf-8').hex())
+    elif isinstance(value, bool):
+        lines.append('true' if value else 'false')
+    elif isinstance(value, plistlib.UID):
+        lines.append('integer %d' % value.data)
+    elif isinstance(value, int):
+        lines.append('integer %d' % value)
+    elif isinstance(value, float):
+        lines.append('real ' + struct.pack('>d', value).hex())
+    elif isinstance(value, bytes):
+        lines.append('data ' + value.hex())
+    elif isinstance(value, datetime.datetime):
+        lines.append('date %d' % ((value - REFERENCE_DATE) // datetime.timedelta(microseconds=1)))
+    else:
+        raise TypeError('no canonical form for %r' % (value,))
 
 
 def table():
@@ -87,22 +90,31 @@ def table():
     }
 
 
+def answer(command, data):
+    """What plistlib makes of a list's bytes: its canonical form, or the XML it writes."""
+    try:
+        value = plistlib.loads(data)
+        if command == 'xml':
+            return plistlib.dumps(value, fmt=plistlib.FMT_XML, sort_keys=False)
+        lines = []
+        form(value, lines)
+        return ('\n'.join(lines) + '\n').encode()
+    except Exception:  # any refusal is an answer of its own
+        return b'' if command == 'xml' else b'refused\n'
+
+
 def main():
-    command, arguments = sys.argv[1], sys.argv[2:]
+    command, directory = sys.argv[1], sys.argv[2]
     if command == 'write':
         for name, value in table().items():
-            path = '%s/%s.plist' % (arguments[0], name)
-            with open(path, 'wb') as file:
+            with open('%s/%s.plist' % (directory, name), 'wb') as file:
                 plistlib.dump(value, file, fmt=plistlib.FMT_BINARY, sort_keys=False)
-            with open(path, 'rb') as file:
-                print(name, canonical(plistlib.load(file)))
-    elif command == 'read':
-        for path in arguments:
-            try:
-                with open(path, 'rb') as file:
-                    print(canonical(plistlib.load(file)))
-            except Exception as error:  # any refusal is an answer of its own
-                print('refused: %s %s' % (type(error).__name__, error))
+    elif command in ('read', 'xml'):
+        for i in range(int(sys.argv[3])):
+            with open('%s/%d' % (directory, i), 'rb') as file:
+                data = file.read()
+            with open('%s/%d.out' % (directory, i), 'wb') as file:
+                file.write(answer(command, data))
     else:
         sys.exit('unknown command ' + command)
 

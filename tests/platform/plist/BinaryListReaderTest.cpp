@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,15 +23,11 @@
 #include "tests/platform/plist/EveryReader.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
-#include "tests/support/LibplistTree.h"
 #include "tests/support/Paths.h"
-#include "tests/support/PlistlibOracle.h"
-#include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
-using plisttest::canonicalText;
+using plisttest::NamedBytes;
 using plisttest::NamedTree;
-using plisttest::readByUs;
 
 namespace {
 
@@ -111,54 +106,28 @@ std::string writtenBeforeUpgrade(const std::string& name) {
 }  // namespace
 
 TEST(BinaryListReaderTest, ListsPlistlibWritesReadAsPlistlibReadsThem) {
-    const TemporaryDirectory directory;
-    const std::map<std::string, std::string> written = plisttest::listsPlistlibWrites(directory.path());
+    std::vector<NamedBytes> written;
+    for (auto& [name, bytes] : plisttest::listsPlistlibWrites()) written.push_back({name, std::move(bytes)});
     ASSERT_GE(written.size(), 15u);
-    std::vector<NamedTree> read;
-    for (const auto& [name, plistlib] : written) {
-        SCOPED_TRACE(name);
-        const PropertyList list = readByUs(bytesOf(directory.file(name + ".plist")), name);
-        EXPECT_EQ(canonicalText(list), plistlib);
-        read.push_back({name, list});
-    }
-    plisttest::expectEveryReaderReadsWhatWeWrite(read, directory.path());
+    plisttest::expectEveryReaderReadsWhatWeWrite(plisttest::readAsPlistlibReads(written));
 }
 
 TEST(BinaryListReaderTest, ListsLibplistWritesReadAsLibplistAndPlistlibReadThem) {
-    const TemporaryDirectory directory;
-    std::vector<std::string> paths;
-    std::vector<NamedTree> read;
-    for (const auto& [name, tree] : listsLibplistBuilds()) {
-        SCOPED_TRACE(name);
-        const std::vector<uint8_t> bytes = plisttest::libplistWrite(tree.get());
-        paths.push_back(directory.file(name + ".plist"));
-        writeBytes(paths.back(), bytes);
-        const PropertyList list = readByUs(bytes, name);
-        const plisttest::LibplistTree theirs = plisttest::libplistRead(bytes);
-        ASSERT_TRUE(theirs);
-        EXPECT_EQ(plisttest::differenceFrom(list, theirs.get()), "");
-        read.push_back({name, list});
+    std::vector<NamedBytes> written;
+    for (const auto& [name, tree] : listsLibplistBuilds()) written.push_back({name, plisttest::libplistWrite(tree.get())});
+    const std::vector<NamedTree> read = plisttest::readAsPlistlibReads(written);
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(read[i].name);
+        plisttest::expectLibplistReads(written[i].bytes, read[i].list);
     }
-    const std::vector<std::string> plistlib = plisttest::plistlibReads(paths);
-    ASSERT_EQ(plistlib.size(), read.size());
-    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(canonicalText(read[i].list), plistlib[i]) << read[i].name;
-    plisttest::expectEveryReaderReadsWhatWeWrite(read, directory.path());
+    plisttest::expectEveryReaderReadsWhatWeWrite(read);
 }
 
 TEST(BinaryListReaderTest, FilesTheGameWroteBeforeReadAsPlistlibReadsThem) {
-    const char* const names[] = {"UserDefaults.plist", "Leaderboards.plist", "SavedGame-0-10-5.plist"};
-    std::vector<std::string> paths;
-    for (const char* name : names) paths.push_back(writtenBeforeUpgrade(name));
-    const std::vector<std::string> plistlib = plisttest::plistlibReads(paths);
-    ASSERT_EQ(plistlib.size(), paths.size());
-    std::vector<NamedTree> read;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::vector<uint8_t> bytes = bytesOf(paths[i]);
-        const PropertyList list = readByUs(bytes, names[i]);
-        EXPECT_EQ(canonicalText(list), plistlib[i]);
-        read.push_back({names[i], list});
-    }
+    std::vector<NamedBytes> files;
+    for (const char* name : {"UserDefaults.plist", "Leaderboards.plist", "SavedGame-0-10-5.plist"})
+        files.push_back({name, bytesOf(writtenBeforeUpgrade(name))});
+    const std::vector<NamedTree> read = plisttest::readAsPlistlibReads(files);
 
     const PropertyList& settings = read[0].list;
     EXPECT_EQ(settings.keys(), (std::vector<std::string>{"NexTime", "TrackingAuthorizationStatus", "isUserEU", "isPersonalizedAd"}));
@@ -171,8 +140,7 @@ TEST(BinaryListReaderTest, FilesTheGameWroteBeforeReadAsPlistlibReadsThem) {
     EXPECT_EQ(leaderboards["Scores"], PropertyList::newDictionary());
     EXPECT_EQ(leaderboards["SignedIn"], PropertyList::ofBoolean(true));
 
-    const TemporaryDirectory directory;
-    plisttest::expectEveryReaderReadsWhatWeWrite(read, directory.path());
+    plisttest::expectEveryReaderReadsWhatWeWrite(read);
 }
 
 TEST(BinaryListReaderTest, TheGameSavedBeforeResumesAsItWasSaved) {

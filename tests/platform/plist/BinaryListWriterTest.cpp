@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,34 +25,24 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "platform/plist/BinaryListWriter.h"
-#include "platform/plist/TreeAccess.h"
 #include "tests/platform/plist/EveryReader.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/platform/plist/ListLiterals.h"
 
 using platform::PropertyList;
 using platform::plist::BinaryListWriter;
+using plisttest::arrayOf;
+using plisttest::dictionaryOf;
+using plisttest::largeInteger;
 using plisttest::NamedTree;
 
 namespace {
 
-PropertyList arrayOf(std::initializer_list<PropertyList> items) {
-    PropertyList array = PropertyList::newArray();
-    for (const PropertyList& item : items) array.append(item);
-    return array;
-}
-PropertyList dictionaryOf(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
-    PropertyList dictionary = PropertyList::newDictionary();
-    for (const auto& [key, value] : entries) dictionary.set(key, value);
-    return dictionary;
-}
 /// An array of the integers 0 to count - 1.
 PropertyList integers(int64_t count) {
     PropertyList array = PropertyList::newArray();
     for (int64_t i = 0; i < count; ++i) array.append(PropertyList::ofInteger(i));
     return array;
 }
-/// An integer of 2^63 or above, which only a list read can hold.
-PropertyList largeInteger(uint64_t value) { return platform::plist::TreeAccess::make<uint64_t>(value); }
 
 PropertyList everyKind() {
     return dictionaryOf({
@@ -97,7 +86,6 @@ std::string trailer(int objects, int table) {
 }  // namespace
 
 TEST(BinaryListWriterTest, WhatItWritesEveryReaderReadsAsWritten) {
-    const TemporaryDirectory directory;
     PropertyList unicode = dictionaryOf({{"caf\u00e9", PropertyList::ofString("\u00fcberm\u00e4\u00dfig")},
                                          {"\U0001F3AE", PropertyList::ofString("\U0001F600 \U0001D11E \u6e38\u620f")},
                                          {"mixed", PropertyList::ofString("a\u00e9\U0001F600z")}});
@@ -113,8 +101,7 @@ TEST(BinaryListWriterTest, WhatItWritesEveryReaderReadsAsWritten) {
                                                   {"wide", wide},
                                                   {"deep", nested(PropertyList::kMaxDepth)},
                                                   {"top_string", PropertyList::ofString("alone")},
-                                                  {"top_integer", PropertyList::ofInteger(-7)}},
-                                                 directory.path());
+                                                  {"top_integer", PropertyList::ofInteger(-7)}});
 }
 
 TEST(BinaryListWriterTest, SmallListsAreWrittenByteForByte) {

@@ -1,6 +1,6 @@
 #pragma once
-// What every reader at hand reads of a list our writer wrote: ours, Python's plistlib and
-// libplist must each read the list itself back.
+// What every reader at hand reads of a list: ours, Python's plistlib and libplist must each read
+// it as the tree expected of it, compared in the lines of tests/support/ListCanonicalForm.h.
 
 // STD
 #include <string>
@@ -11,8 +11,8 @@
 
 // Glintor
 #include "platform/PropertyList.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/LibplistTree.h"
+#include "tests/support/LibplistCanonicalForm.h"
+#include "tests/support/ListCanonicalForm.h"
 #include "tests/support/PlistlibOracle.h"
 
 namespace plisttest {
@@ -20,6 +20,11 @@ namespace plisttest {
 struct NamedTree {
     std::string name;
     platform::PropertyList list;
+};
+
+struct NamedBytes {
+    std::string name;
+    std::vector<uint8_t> bytes;
 };
 
 /// Our reading of bytes, expected to read.
@@ -30,23 +35,47 @@ inline platform::PropertyList readByUs(const std::vector<uint8_t>& bytes, const 
     return list;
 }
 
-/// Writes each list with our writer into directory, as <name>.written.plist, and expects our
-/// reader, plistlib and libplist to read each back as the list.
-inline void expectEveryReaderReadsWhatWeWrite(const std::vector<NamedTree>& lists, const std::string& directory) {
-    std::vector<std::string> paths;
-    for (const NamedTree& tree : lists) {
-        SCOPED_TRACE(tree.name);
-        const std::vector<uint8_t> bytes = tree.list.toBinary();
-        paths.push_back(directory + "/" + tree.name + ".written.plist");
-        writeBytes(paths.back(), bytes);
-        EXPECT_EQ(readByUs(bytes, tree.name), tree.list);
-        const LibplistTree theirs = libplistRead(bytes);
-        ASSERT_TRUE(theirs) << "libplist refuses what we wrote";
-        EXPECT_EQ(differenceFrom(tree.list, theirs.get()), "");
+/// Expects plistlib to read each list as its tree (trees in the lists' order).
+inline void expectPlistlibReads(const std::vector<std::vector<uint8_t>>& lists, const std::vector<NamedTree>& trees) {
+    const std::vector<std::string> plistlib = plistlibReads(lists);
+    ASSERT_EQ(plistlib.size(), trees.size());
+    for (size_t i = 0; i < trees.size(); ++i) EXPECT_EQ(plistlib[i], canonicalForm(trees[i].list)) << trees[i].name;
+}
+
+/// Expects libplist to read bytes as tree.
+inline void expectLibplistReads(const std::vector<uint8_t>& bytes, const platform::PropertyList& tree) {
+    const LibplistTree theirs = libplistRead(bytes);
+    ASSERT_TRUE(theirs) << "libplist refuses the list";
+    EXPECT_EQ(libplistForm(theirs.get(), libplistReaderOf(bytes)), canonicalForm(tree, Grain::Libplist));
+}
+
+/// Each list as we read it, expected to read as plistlib reads it.
+inline std::vector<NamedTree> readAsPlistlibReads(const std::vector<NamedBytes>& lists) {
+    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<NamedTree> read;
+    for (const NamedBytes& list : lists) {
+        bytes.push_back(list.bytes);
+        read.push_back({list.name, readByUs(list.bytes, list.name)});
     }
-    const std::vector<std::string> plistlib = plistlibReads(paths);
-    ASSERT_EQ(plistlib.size(), lists.size());
-    for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(plistlib[i], canonicalText(lists[i].list)) << lists[i].name;
+    expectPlistlibReads(bytes, read);
+    return read;
+}
+
+/// Expects our reader, plistlib and libplist to read each list as its tree.
+inline void expectEveryReaderReads(const std::vector<std::vector<uint8_t>>& lists, const std::vector<NamedTree>& trees) {
+    for (size_t i = 0; i < trees.size(); ++i) {
+        SCOPED_TRACE(trees[i].name);
+        EXPECT_EQ(readByUs(lists[i], trees[i].name), trees[i].list);
+        expectLibplistReads(lists[i], trees[i].list);
+    }
+    expectPlistlibReads(lists, trees);
+}
+
+/// Writes each list with our binary writer and expects every reader to read it back as the list.
+inline void expectEveryReaderReadsWhatWeWrite(const std::vector<NamedTree>& lists) {
+    std::vector<std::vector<uint8_t>> written;
+    for (const NamedTree& tree : lists) written.push_back(tree.list.toBinary());
+    expectEveryReaderReads(written, lists);
 }
 
 }  // namespace plisttest

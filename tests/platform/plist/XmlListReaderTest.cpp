@@ -13,11 +13,9 @@
 
 // Glintor
 #include "platform/PropertyList.h"
+#include "tests/platform/plist/EveryReader.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/LibplistCanonicalForm.h"
-#include "tests/support/ListCanonicalForm.h"
 #include "tests/support/Paths.h"
-#include "tests/support/Plistlib.h"
 
 using platform::PropertyList;
 using plisttest::canonicalForm;
@@ -113,7 +111,7 @@ TEST(XmlListReaderTest, AListPythonsPlistlibWroteIsReadWhole) {
     EXPECT_EQ(list["levels"]["Classic"]["best"].asInteger(), 9);
     EXPECT_EQ(list["levels"]["Classic"]["stars"].size(), 0u);
     EXPECT_TRUE(list["levels"]["Endless"].isDictionary());
-    EXPECT_EQ(canonicalForm(list), plisttest::plistlibForms({bytesOfText(kPlistlib)}).at(0));
+    EXPECT_EQ(canonicalForm(list), plisttest::plistlibReads({bytesOfText(kPlistlib)}).at(0));
 }
 
 // What other writers and hand edits put in a list, each read for the string it holds, as plistlib
@@ -158,7 +156,7 @@ TEST(XmlListReaderTest, WhatOtherWritersAndHandEditsPutInAListIsRead) {
     };
     std::vector<std::vector<uint8_t>> texts;
     for (const auto& c : cases) texts.push_back(bytesOfText(c.text));
-    const std::vector<std::string> plistlib = plisttest::plistlibForms(texts);
+    const std::vector<std::string> plistlib = plisttest::plistlibReads(texts);
     ASSERT_EQ(plistlib.size(), texts.size());
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -208,7 +206,7 @@ TEST(XmlListReaderTest, EveryValueReadsAsPlistlibReadsIt) {
     };
     std::vector<std::vector<uint8_t>> texts;
     for (const std::string& body : alike) texts.push_back(bytesOfText(inWrapper("<array>" + body + "</array>")));
-    const std::vector<std::string> plistlib = plisttest::plistlibForms(texts);
+    const std::vector<std::string> plistlib = plisttest::plistlibReads(texts);
     ASSERT_EQ(plistlib.size(), texts.size());
     for (size_t i = 0; i < alike.size(); ++i) {
         SCOPED_TRACE(alike[i]);
@@ -229,7 +227,7 @@ TEST(XmlListReaderTest, EveryValueReadsAsPlistlibReadsIt) {
     };
     std::vector<std::vector<uint8_t>> apartTexts;
     for (const auto& c : apart) apartTexts.push_back(bytesOfText(inWrapper("<array>" + c.body + "</array>")));
-    const std::vector<std::string> plistlibApart = plisttest::plistlibForms(apartTexts);
+    const std::vector<std::string> plistlibApart = plisttest::plistlibReads(apartTexts);
     ASSERT_EQ(plistlibApart.size(), apartTexts.size());
     for (size_t i = 0; i < std::size(apart); ++i) {
         SCOPED_TRACE(apart[i].body);
@@ -240,24 +238,14 @@ TEST(XmlListReaderTest, EveryValueReadsAsPlistlibReadsIt) {
 }
 
 TEST(XmlListReaderTest, EveryListTheGameShipsReadsAsPlistlibAndLibplistReadIt) {
-    std::vector<std::string> paths;
+    std::vector<plisttest::NamedBytes> lists;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(glintorResourceDir()))
-        if (entry.path().extension() == ".plist") paths.push_back(entry.path().string());
-    ASSERT_GE(paths.size(), 9u);
-    std::vector<std::vector<uint8_t>> lists;
-    for (const std::string& path : paths) lists.push_back(bytesOf(path));
-    const std::vector<std::string> plistlib = plisttest::plistlibForms(lists);
-    ASSERT_EQ(plistlib.size(), lists.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        SCOPED_TRACE(paths[i]);
-        std::string refusal;
-        const PropertyList list = PropertyList::fromMemory(lists[i].data(), lists[i].size(), paths[i], refusal);
-        ASSERT_EQ(refusal, "");
-        EXPECT_EQ(canonicalForm(list), plistlib[i]);
-        const std::string text(lists[i].begin(), lists[i].end());
-        const plisttest::OwnedPlist libplist = plisttest::libplistFromXml(text);
-        ASSERT_TRUE(libplist);
-        EXPECT_EQ(canonicalForm(list, plisttest::Grain::Libplist), plisttest::libplistForm(libplist.get()));
+        if (entry.path().extension() == ".plist") lists.push_back({entry.path().string(), bytesOf(entry.path().string())});
+    ASSERT_GE(lists.size(), 9u);
+    const std::vector<plisttest::NamedTree> read = plisttest::readAsPlistlibReads(lists);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(lists[i].name);
+        plisttest::expectLibplistReads(lists[i].bytes, read[i].list);
     }
 }
 

@@ -12,25 +12,16 @@
 
 // Glintor
 #include "platform/PropertyList.h"
-#include "platform/plist/TreeAccess.h"
 #include "platform/plist/XmlListWriter.h"
-#include "tests/support/LibplistCanonicalForm.h"
-#include "tests/support/ListCanonicalForm.h"
-#include "tests/support/Plistlib.h"
+#include "tests/platform/plist/EveryReader.h"
+#include "tests/platform/plist/ListLiterals.h"
 
 using platform::PropertyList;
-using platform::plist::TreeAccess;
-using plisttest::canonicalForm;
+using plisttest::arrayOf;
+using plisttest::dateSinceReference;
+using plisttest::largeInteger;
 
 namespace {
-
-PropertyList arrayOf(std::vector<PropertyList> values) {
-    PropertyList array = PropertyList::newArray();
-    for (PropertyList& value : values) array.append(std::move(value));
-    return array;
-}
-
-PropertyList dateSinceReference(double seconds) { return TreeAccess::make<TreeAccess::Date>(TreeAccess::Date{seconds}); }
 
 std::vector<uint8_t> bytesCounting(size_t count) {
     std::vector<uint8_t> bytes(count);
@@ -60,8 +51,7 @@ std::vector<PropertyList> sampleLists() {
     everyKind.set("integers", arrayOf({PropertyList::ofInteger(0), PropertyList::ofInteger(-1),
                                        PropertyList::ofInteger(std::numeric_limits<int64_t>::min()),
                                        PropertyList::ofInteger(std::numeric_limits<int64_t>::max()),
-                                       TreeAccess::make<uint64_t>(uint64_t(1) << 63),
-                                       TreeAccess::make<uint64_t>(std::numeric_limits<uint64_t>::max())}));
+                                       largeInteger(uint64_t(1) << 63), largeInteger(std::numeric_limits<uint64_t>::max())}));
     std::vector<PropertyList> reals;
     for (const double real : {0.0, -0.0, 1.0, -2.5, 0.1, 1.0 / 3, 100.0, 1e15, 1e16, 9999999999999998.0, 12345678901234567.0,
                               0.0001, 0.00001, 1.5e-5, 123.456e-10, 5e-324, 2.2250738585072014e-308,
@@ -100,7 +90,7 @@ TEST(XmlListWriterTest, WritesAsPlistlibWritesIt) {
     lists.push_back(arrayOf({dateSinceReference(-1.5), dateSinceReference(0.25), dateSinceReference(-0.25)}));
     std::vector<std::vector<uint8_t>> binaries;
     for (const PropertyList& list : lists) binaries.push_back(list.toBinary());
-    const std::vector<std::string> plistlib = plisttest::plistlibXml(binaries);
+    const std::vector<std::string> plistlib = plisttest::plistlibWritesXml(binaries);
     ASSERT_EQ(plistlib.size(), lists.size());
     for (size_t i = 0; i < lists.size(); ++i) {
         SCOPED_TRACE(i);
@@ -123,27 +113,15 @@ TEST(XmlListWriterTest, WhatItWritesReadsBackEqualByUsPlistlibAndLibplist) {
     beyond.set("only none inside", arrayOf({PropertyList()}));
     lists.push_back(beyond);
     std::vector<std::vector<uint8_t>> written;
+    std::vector<plisttest::NamedTree> expected;
     for (const PropertyList& list : lists) {
         const std::string xml = xmlOf(list);
         written.emplace_back(xml.begin(), xml.end());
-    }
-    const std::vector<std::string> plistlib = plisttest::plistlibForms(written);
-    ASSERT_EQ(plistlib.size(), lists.size());
-    for (size_t i = 0; i < lists.size(); ++i) {
-        SCOPED_TRACE(i);
         // What a list holds once written in either form: none left out, text as UTF-8.
-        const std::vector<uint8_t> binary = lists[i].toBinary();
-        const PropertyList expected = PropertyList::fromMemory(binary.data(), binary.size());
-        std::string refusal;
-        const PropertyList ours = PropertyList::fromMemory(written[i].data(), written[i].size(), "written", refusal);
-        EXPECT_EQ(refusal, "");
-        EXPECT_EQ(ours, expected);
-        EXPECT_EQ(plistlib[i], canonicalForm(expected));
-        const plisttest::OwnedPlist libplist =
-            plisttest::libplistFromXml(std::string_view(reinterpret_cast<const char*>(written[i].data()), written[i].size()));
-        ASSERT_TRUE(libplist);
-        EXPECT_EQ(plisttest::libplistForm(libplist.get()), canonicalForm(expected, plisttest::Grain::Libplist));
+        const std::vector<uint8_t> binary = list.toBinary();
+        expected.push_back({std::to_string(expected.size()), PropertyList::fromMemory(binary.data(), binary.size())});
     }
+    plisttest::expectEveryReaderReads(written, expected);
     EXPECT_NE(std::string(written.back().begin(), written.back().end()).find("<string>a&#13;b&#13;\nc</string>"),
               std::string::npos);
 }
