@@ -40,6 +40,12 @@ Fault ListBuilder::checkHeld() {
     return _held.bytes() > PropertyList::kMaxHeldBytes ? Fault::TooManyBytes : Fault::None;
 }
 
+Fault ListBuilder::countBlock(bool full, uint64_t bytes) {
+    if (!full) return Fault::None;
+    _held.add({0, _pendingValues.blockBytes() + _pendingKeys.blockBytes() + bytes});
+    return checkHeld();
+}
+
 Fault ListBuilder::countValue(uint64_t kept) {
     if (_complete) return Fault::NotAList;
     if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
@@ -48,37 +54,43 @@ Fault ListBuilder::countValue(uint64_t kept) {
     if (!_open.empty()) {
         const Open& open = _open.back();
         if (open.container.isDictionary() && !open.keyPending) return Fault::NotAList;
-        const auto& values = TreeAccess::elements(open.container);
-        const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
-        // The slot is counted apart from the node, which a container's vector holds.
-        held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
+        if (open.counted) {
+            const auto& values = TreeAccess::elements(open.container);
+            const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
+            // The slot is counted apart from the node, which a container's vector holds.
+            held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
+        } else if (const Fault fault = countBlock(_pendingValues.full(), BlockStack<PropertyList>::kBlock * sizeof(PropertyList));
+                   fault != Fault::None) {
+            return fault;
+        }
     }
     _held.add(held);
     return checkHeld();
 }
 
-Fault ListBuilder::openArray(size_t count) {
-    if (count > PropertyList::kMaxValues - _values) return Fault::TooManyValues;
-    const uint64_t slots = heapBytes(count * sizeof(PropertyList));
-    if (const Fault fault = countValue(slots); fault != Fault::None) return fault;
-    Open open{TreeAccess::make<Array>(), {}, false};
-    std::get<Array>(TreeAccess::value(open.container)).values.reserve(count);
+Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
+    const bool dictionary = container.isDictionary();
+    const size_t slots = count.value_or(0);
+    if (slots > (PropertyList::kMaxValues - _values) / (dictionary ? 2 : 1)) return Fault::TooManyValues;
+    const uint64_t reserved =
+        heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
+    if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
+    Open open{std::move(container), {}, false, count.has_value(), _pendingValues.size(), _pendingKeys.size()};
+    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
+        array->values.reserve(slots);
+    } else {
+        auto& entries = std::get<Dictionary>(TreeAccess::value(open.container));
+        entries.keys.reserve(slots);
+        entries.values.reserve(slots);
+        open.readAsLatin1.reserve(slots);
+    }
     _open.push_back(std::move(open));
     return Fault::None;
 }
 
-Fault ListBuilder::openDictionary(size_t count) {
-    if (count > (PropertyList::kMaxValues - _values) / 2) return Fault::TooManyValues;
-    const uint64_t slots = heapBytes(count * sizeof(PropertyList)) + heapBytes(count * sizeof(std::string));
-    if (const Fault fault = countValue(slots); fault != Fault::None) return fault;
-    Open open{TreeAccess::make<Dictionary>(), {}, false};
-    auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
-    dictionary.keys.reserve(count);
-    dictionary.values.reserve(count);
-    open.readAsLatin1.reserve(count);
-    _open.push_back(std::move(open));
-    return Fault::None;
-}
+Fault ListBuilder::openArray(std::optional<size_t> count) { return open(TreeAccess::make<Array>(), count); }
+
+Fault ListBuilder::openDictionary(std::optional<size_t> count) { return open(TreeAccess::make<Dictionary>(), count); }
 
 Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
     if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
@@ -87,12 +99,20 @@ Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
     if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
     Open& open = _open.back();
     auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
-    const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
+    Held slot{sizeof(std::string), 0};
+    if (open.counted)
+        slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
+    else if (const Fault fault = countBlock(_pendingKeys.full(), BlockStack<std::string>::kBlock * sizeof(std::string));
+             fault != Fault::None)
+        return fault;
     _held.add({slot.kept + textBytes(key.size()) + writtenTextBytes(key) + kWrittenValueBytes, slot.moment});
     // Its place in the index, made when the dictionary closes.
     _held.add({sizeof(uint32_t), 0});
     if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
-    keys.push_back(std::move(key));
+    if (open.counted)
+        keys.push_back(std::move(key));
+    else
+        _pendingKeys.push(std::move(key));
     open.readAsLatin1.push_back(readAsLatin1);
     open.keyPending = true;
     return Fault::None;
@@ -110,7 +130,16 @@ Fault ListBuilder::close() {
     if (_open.empty() || _open.back().keyPending) return Fault::NotAList;
     Open open = std::move(_open.back());
     _open.pop_back();
-    if (open.container.isDictionary()) index(open);
+    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
+        if (!open.counted) _pendingValues.moveInto(open.firstPendingValue, array->values);
+    } else {
+        auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
+        if (!open.counted) {
+            _pendingKeys.moveInto(open.firstPendingKey, dictionary.keys);
+            _pendingValues.moveInto(open.firstPendingValue, dictionary.values);
+        }
+        index(open);
+    }
     place(std::move(open.container));
     return Fault::None;
 }
@@ -133,12 +162,15 @@ void ListBuilder::place(PropertyList value) {
         return;
     }
     Open& open = _open.back();
-    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
-        array->values.push_back(std::move(value));
+    if (open.container.isDictionary()) open.keyPending = false;
+    if (!open.counted) {
+        _pendingValues.push(std::move(value));
         return;
     }
-    std::get<Dictionary>(TreeAccess::value(open.container)).values.push_back(std::move(value));
-    open.keyPending = false;
+    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container)))
+        array->values.push_back(std::move(value));
+    else
+        std::get<Dictionary>(TreeAccess::value(open.container)).values.push_back(std::move(value));
 }
 
 void ListBuilder::index(Open& open) {

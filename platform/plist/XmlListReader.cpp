@@ -157,38 +157,43 @@ private:
         _text.append(piece);
     }
 
-    /// The value of the scalar element ending, from its text, handed to the builder.
+    /// The value of the scalar element ending, from its text, handed to the builder. The text's
+    /// storage stays for the next: a string or key takes a copy of just its size.
     Fault endScalar() {
         const Element element = *_scalar;
         _scalar.reset();
-        std::string text = std::move(_text);
-        _text = {};
+        const Fault fault = addScalar(element);
+        _text.clear();
+        return fault;
+    }
+
+    Fault addScalar(Element element) {
         switch (element) {
         case Element::Key:
-            return _builder.addKey(std::move(text));
+            return _builder.addKey(_text);
         case Element::String:
-            return _builder.addValue(PropertyList::ofString(std::move(text)));
+            return _builder.addValue(PropertyList::ofString(_text));
         case Element::True:
         case Element::False:
             return _builder.addValue(PropertyList::ofBoolean(element == Element::True));
         case Element::Integer: {
-            std::optional<PropertyList> integer = readIntegerText(text);
+            std::optional<PropertyList> integer = readIntegerText(_text);
             return integer ? _builder.addValue(std::move(*integer)) : Fault::NotAList;
         }
         case Element::Real: {
-            const std::optional<double> real = readRealText(text);
+            const std::optional<double> real = readRealText(_text);
             return real ? _builder.addValue(PropertyList::ofReal(*real)) : Fault::NotAList;
         }
         case Element::Date: {
-            const std::optional<double> date = readDateText(text);
+            const std::optional<double> date = readDateText(_text);
             return date ? _builder.addValue(TreeAccess::make<TreeAccess::Date>(TreeAccess::Date{*date})) : Fault::NotAList;
         }
         case Element::Data: {
-            const uint64_t decoded = heapBytes(text.size() / 4 * 3 + 3);
-            const Fault fault = _builder.holdForAMoment(_bufferBytes + textBytes(text.capacity()) + decoded);
+            const uint64_t decoded = heapBytes(_text.size() / 4 * 3 + 3);
+            const Fault fault = _builder.holdForAMoment(_bufferBytes + textBytes(_text.capacity()) + decoded);
             if (fault != Fault::None) return fault;
             std::vector<uint8_t> bytes;
-            return readBase64Text(text, bytes) ? _builder.addValue(PropertyList::ofData(std::move(bytes))) : Fault::NotAList;
+            return readBase64Text(_text, bytes) ? _builder.addValue(PropertyList::ofData(std::move(bytes))) : Fault::NotAList;
         }
         default:
             return Fault::NotAList;
