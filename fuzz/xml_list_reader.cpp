@@ -1,7 +1,8 @@
 // Our XML list reader beside libplist's plist_from_xml on the same bytes. Where both read, the
 // trees are equal once libplist's ways are reconciled (tests/support/LibplistCanonicalForm.h),
-// but for returns libplist keeps and values whose text is in a form libplist reads otherwise
-// than plistlib (below). Where libplist reads and we refuse, the refusal is one of our limits or
+// but for returns libplist keeps (in a key they can make two of ours one of libplist's), values
+// whose text is in a form libplist reads otherwise than plistlib (below), and text declared in
+// another encoding than UTF-8, whose bytes libplist keeps as they are. Where libplist reads and we refuse, the refusal is one of our limits or
 // the encoding, or the text holds a form we refuse on purpose, found by a plain expat pass apart
 // from the reader:
 // - text that is no well-formed XML (libplist reads much that is not);
@@ -22,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// POSIX
+#include <strings.h>
 
 // expat
 #include <expat.h>
@@ -77,6 +81,8 @@ struct PlainPass {
     bool wellFormed = false;
     bool refusedForm = false;
     bool valueNotWritten = false;  // a value's text in another form than writers make
+    bool keyHoldsALineBreak = false;
+    bool declaresAnotherEncoding = false;  // than UTF-8
     size_t maxDepth = 0;
     std::vector<std::pair<std::string, std::string>> values;  // element, text
 
@@ -137,6 +143,8 @@ struct PlainPass {
             if (*scalar != "key") {
                 valueNotWritten |= !writtenForm(*scalar, text);
                 values.emplace_back(*scalar, text);
+            } else {
+                keyHoldsALineBreak |= text.find_first_of("\r\n") != std::string::npos;
             }
             scalar.reset();
             return;
@@ -167,6 +175,9 @@ struct PlainPass {
         });
         XML_SetSkippedEntityHandler(parser.get(), [](void* self, const XML_Char*, int) {
             static_cast<PlainPass*>(self)->refusedForm = true;
+        });
+        XML_SetXmlDeclHandler(parser.get(), [](void* self, const XML_Char*, const XML_Char* encoding, int) {
+            static_cast<PlainPass*>(self)->declaresAnotherEncoding |= encoding && strcasecmp(encoding, "UTF-8") != 0;
         });
         wellFormed = XML_Parse(parser.get(), bytes.data(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
         if (!topDone) refusedForm = true;
@@ -246,8 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!limit && !plain.refusedForm && !plain.valueNotWritten) __builtin_trap();
         return 0;
     }
-    // libplist keeps the last of keys that read the same, we the first.
-    if (builder.droppedKeys() > 0) return 0;
+    // libplist keeps the last of keys that read the same, we the first; it keeps a declared
+    // encoding's bytes as they are.
+    if (builder.droppedKeys() > 0 || plain.declaresAnotherEncoding) return 0;
+    // A raw return in a key stays a return in libplist, where XML reads it as a line feed.
+    if (plain.keyHoldsALineBreak && text.find('\r') != std::string_view::npos) return 0;
     const std::string ours = plisttest::canonicalForm(builder.take(), plisttest::Grain::Libplist);
     const std::string theirs = plisttest::libplistForm(libplist.get(), plisttest::LibplistReader::Xml);
     if (ours != theirs && !sameButUnwrittenValues(ours, theirs, plain)) __builtin_trap();
