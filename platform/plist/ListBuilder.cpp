@@ -40,12 +40,6 @@ Fault ListBuilder::checkHeld() {
     return _held.bytes() > PropertyList::kMaxHeldBytes ? Fault::TooManyBytes : Fault::None;
 }
 
-Fault ListBuilder::countBlock(bool full, uint64_t bytes) {
-    if (!full) return Fault::None;
-    _held.add({0, _pendingValues.blockBytes() + _pendingKeys.blockBytes() + bytes});
-    return checkHeld();
-}
-
 Fault ListBuilder::countValue(uint64_t kept) {
     if (_complete) return Fault::NotAList;
     if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
@@ -54,15 +48,10 @@ Fault ListBuilder::countValue(uint64_t kept) {
     if (!_open.empty()) {
         const Open& open = _open.back();
         if (open.container.isDictionary() && !open.keyPending) return Fault::NotAList;
-        if (open.counted) {
-            const auto& values = TreeAccess::elements(open.container);
-            const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
-            // The slot is counted apart from the node, which a container's vector holds.
-            held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
-        } else if (const Fault fault = countBlock(_pendingValues.full(), BlockStack<PropertyList>::kBlock * sizeof(PropertyList));
-                   fault != Fault::None) {
-            return fault;
-        }
+        const auto& values = TreeAccess::elements(open.container);
+        const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
+        // The slot is counted apart from the node, which a container's vector holds.
+        held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
     }
     _held.add(held);
     return checkHeld();
@@ -75,7 +64,7 @@ Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
-    Open open{std::move(container), {}, false, count.has_value(), _pendingValues.size(), _pendingKeys.size()};
+    Open open{std::move(container), {}, false};
     if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
         array->values.reserve(slots);
     } else {
@@ -99,20 +88,12 @@ Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
     if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
     Open& open = _open.back();
     auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
-    Held slot{sizeof(std::string), 0};
-    if (open.counted)
-        slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
-    else if (const Fault fault = countBlock(_pendingKeys.full(), BlockStack<std::string>::kBlock * sizeof(std::string));
-             fault != Fault::None)
-        return fault;
+    const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
     _held.add({slot.kept + textBytes(key.size()) + writtenTextBytes(key) + kWrittenValueBytes, slot.moment});
     // Its place in the index, made when the dictionary closes.
     _held.add({sizeof(uint32_t), 0});
     if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
-    if (open.counted)
-        keys.push_back(std::move(key));
-    else
-        _pendingKeys.push(std::move(key));
+    keys.push_back(std::move(key));
     open.readAsLatin1.push_back(readAsLatin1);
     open.keyPending = true;
     return Fault::None;
@@ -130,16 +111,7 @@ Fault ListBuilder::close() {
     if (_open.empty() || _open.back().keyPending) return Fault::NotAList;
     Open open = std::move(_open.back());
     _open.pop_back();
-    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
-        if (!open.counted) _pendingValues.moveInto(open.firstPendingValue, array->values);
-    } else {
-        auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
-        if (!open.counted) {
-            _pendingKeys.moveInto(open.firstPendingKey, dictionary.keys);
-            _pendingValues.moveInto(open.firstPendingValue, dictionary.values);
-        }
-        index(open);
-    }
+    if (open.container.isDictionary()) index(open);
     place(std::move(open.container));
     return Fault::None;
 }
@@ -163,10 +135,6 @@ void ListBuilder::place(PropertyList value) {
     }
     Open& open = _open.back();
     if (open.container.isDictionary()) open.keyPending = false;
-    if (!open.counted) {
-        _pendingValues.push(std::move(value));
-        return;
-    }
     if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container)))
         array->values.push_back(std::move(value));
     else

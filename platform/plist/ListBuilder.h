@@ -20,7 +20,6 @@
 
 // Platform
 #include "platform/PropertyList.h"
-#include "platform/plist/BlockStack.h"
 #include "platform/plist/HeldBytes.h"
 #include "platform/plist/ReadFault.h"
 
@@ -28,8 +27,8 @@ namespace platform::plist {
 
 class ListBuilder {
 public:
-    /// Opens an array or a dictionary as the next value. count, when known ahead (a binary
-    /// list's), reserves its slots; else its values wait in blocks until it closes (BlockStack.h).
+    /// Opens an array or a dictionary as the next value. count, when known ahead, reserves its
+    /// slots; else they grow as values join.
     Fault openArray(std::optional<size_t> count = std::nullopt);
     Fault openDictionary(std::optional<size_t> count = std::nullopt);
     /// The key of the open dictionary's next entry, whose value comes next. readAsLatin1: the
@@ -60,9 +59,6 @@ private:
         PropertyList container;
         std::vector<uint8_t> readAsLatin1;  // per entry of a dictionary
         bool keyPending = false;
-        bool counted = false;       // its slots reserved; else its values and keys wait in the blocks
-        size_t firstPendingValue = 0;
-        size_t firstPendingKey = 0;
     };
 
     /// Counts a value about to join the open container (or become the top) and the growth of
@@ -70,8 +66,6 @@ private:
     Fault countValue(uint64_t kept);
     /// Opens container, of count values when known.
     Fault open(PropertyList container, std::optional<size_t> count);
-    /// Counts a new block of the waiting values or keys before it is taken.
-    Fault countBlock(bool full, uint64_t bytes);
     Fault checkHeld();
     /// Places a complete value in the open container, or makes it the top.
     void place(PropertyList value);
@@ -79,8 +73,6 @@ private:
     void index(Open& open);
 
     std::vector<Open> _open;
-    BlockStack<PropertyList> _pendingValues;  // of the open containers not counted, innermost last
-    BlockStack<std::string> _pendingKeys;
     PropertyList _top;
     bool _complete = false;
     uint32_t _values = 0;

@@ -65,12 +65,16 @@ struct ParserFree {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
-class XmlRead {
+/// One parse of a list's text by expat, whose events go to a subclass until it stops the parse
+/// with its first fault. No DTD is read: an internal subset, which would declare entities or
+/// attribute defaults that every element repeats, ends the parse (lists declare nothing), as
+/// does an entity expat cannot find because the DTD it would be declared in is not read.
+class ExpatParse {
 public:
-    XmlRead(ListBuilder& builder, size_t length) : _builder(builder), _bufferBytes(expatBufferBytes(length)) {}
+    virtual ~ExpatParse() = default;
 
-    Fault run(const char* text, size_t length) {
-        if (const Fault fault = _builder.holdForAMoment(_bufferBytes); fault != Fault::None) return fault;
+    /// The fault that ended the parse; NotAList for text expat refuses; None for a whole parse.
+    Fault parse(const char* text, size_t length) {
         const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
         if (!parser) return Fault::NotAList;
         _parser = parser.get();
@@ -78,28 +82,18 @@ public:
         XML_SetElementHandler(_parser, onStart, onEnd);
         XML_SetCharacterDataHandler(_parser, onText);
         XML_SetStartDoctypeDeclHandler(_parser, onDoctype);
-        // An entity expat cannot find because the DTD it would be declared in is not read.
         XML_SetSkippedEntityHandler(_parser, onSkippedEntity);
         XML_SetParamEntityParsing(_parser, XML_PARAM_ENTITY_PARSING_NEVER);
         const XML_Status status = XML_Parse(_parser, text, int(length), XML_TRUE);
+        _parser = nullptr;
         if (_fault != Fault::None) return _fault;
-        return status == XML_STATUS_OK && _builder.complete() ? Fault::None : Fault::NotAList;
+        return status == XML_STATUS_OK ? Fault::None : Fault::NotAList;
     }
 
-private:
-    static XmlRead& of(void* self) { return *static_cast<XmlRead*>(self); }
-
-    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char**) { of(self).start(name); }
-    static void XMLCALL onEnd(void* self, const XML_Char* name) { of(self).end(name); }
-    static void XMLCALL onText(void* self, const XML_Char* text, int length) {
-        of(self).text(std::string_view(text, size_t(length)));
-    }
-    static void XMLCALL onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset) {
-        // Lists declare nothing; an internal subset would declare entities or attribute defaults
-        // that every element repeats.
-        if (internalSubset) of(self).stop(Fault::NotAList);
-    }
-    static void XMLCALL onSkippedEntity(void* self, const XML_Char*, int) { of(self).stop(Fault::NotAList); }
+protected:
+    virtual void start(std::string_view name) = 0;
+    virtual void end(std::string_view name) = 0;
+    virtual void text(std::string_view) {}
 
     /// Ends the parse at its first fault: expat may still report the end of an empty element,
     /// or more of the text it is converting, which are then ignored.
@@ -108,9 +102,97 @@ private:
         _fault = fault;
         XML_StopParser(_parser, XML_FALSE);
     }
+    bool stopped() const { return _fault != Fault::None; }
 
-    void start(std::string_view name) {
-        if (_fault != Fault::None) return;
+private:
+    static ExpatParse& of(void* self) { return *static_cast<ExpatParse*>(self); }
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char**) {
+        if (!of(self).stopped()) of(self).start(name);
+    }
+    static void XMLCALL onEnd(void* self, const XML_Char* name) {
+        if (!of(self).stopped()) of(self).end(name);
+    }
+    static void XMLCALL onText(void* self, const XML_Char* text, int length) {
+        if (!of(self).stopped()) of(self).text(std::string_view(text, size_t(length)));
+    }
+    static void XMLCALL onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset) {
+        if (internalSubset) of(self).stop(Fault::NotAList);
+    }
+    static void XMLCALL onSkippedEntity(void* self, const XML_Char*, int) { of(self).stop(Fault::NotAList); }
+
+    XML_Parser _parser = nullptr;
+    Fault _fault = Fault::None;
+};
+
+/// How many values each array holds and how many entries each dictionary, in the order they
+/// open: a first parse of the text, so that the read reserves each at its size, as it does for a
+/// binary list, instead of growing it (a vector grown by doubling touches twice its size in fresh
+/// memory, which the system maps in page by page at every read). It stops counting where the
+/// nesting, the containers or a container's values pass the limits of a read, which the read
+/// then refuses; what is past that grows.
+class ValueCounts : public ExpatParse {
+public:
+    ValueCounts(const char* text, size_t length) { parse(text, length); }
+
+    /// The count of the next container the read opens, in order; none past those counted.
+    std::optional<size_t> next() { return _next < _counts.size() ? std::optional<size_t>(_counts[_next++]) : std::nullopt; }
+    /// The bytes the counts hold.
+    uint64_t heldBytes() const { return heapBytes(_counts.capacity() * sizeof(uint32_t)); }
+
+private:
+    struct Open {
+        size_t count;  // its place in _counts
+        bool dictionary;
+    };
+
+    void start(std::string_view name) override {
+        if (_insideValue > 0) {
+            ++_insideValue;
+            return;
+        }
+        const bool dictionary = name == "dict";
+        const bool container = dictionary || name == "array";
+        // A dictionary counts its keys: each key and its value is one entry.
+        if (!_open.empty() && (!_open.back().dictionary || name == "key") &&
+            ++_counts[_open.back().count] > PropertyList::kMaxValues)
+            return stop(Fault::TooManyValues);
+        if (container) {
+            if (_open.size() > size_t(PropertyList::kMaxDepth) || _counts.size() > PropertyList::kMaxValues)
+                return stop(Fault::TooDeep);
+            _open.push_back({_counts.size(), dictionary});
+            _counts.push_back(0);
+        } else if (name != "plist") {
+            _insideValue = 1;
+        }
+    }
+
+    void end(std::string_view) override {
+        if (_insideValue > 0)
+            --_insideValue;
+        else if (!_open.empty())
+            _open.pop_back();
+    }
+
+    std::vector<uint32_t> _counts;
+    size_t _next = 0;
+    std::vector<Open> _open;
+    size_t _insideValue = 0;  // elements open from a value's on, whose text is no value
+};
+
+class XmlRead : public ExpatParse {
+public:
+    XmlRead(ListBuilder& builder, size_t length, ValueCounts& counts)
+        : _builder(builder), _bufferBytes(expatBufferBytes(length) + counts.heldBytes()), _counts(counts) {}
+
+    Fault run(const char* text, size_t length) {
+        if (const Fault fault = _builder.holdForAMoment(_bufferBytes); fault != Fault::None) return fault;
+        const Fault fault = parse(text, length);
+        if (fault != Fault::None) return fault;
+        return _builder.complete() ? Fault::None : Fault::NotAList;
+    }
+
+private:
+    void start(std::string_view name) override {
         const std::optional<Element> element = elementNamed(name);
         const bool first = !_started;
         _started = true;
@@ -121,24 +203,22 @@ private:
             if (!first) stop(Fault::NotAList);
             return;
         case Element::Dictionary:
-            return stop(_builder.openDictionary());
+            return stop(_builder.openDictionary(_counts.next()));
         case Element::Array:
-            return stop(_builder.openArray());
+            return stop(_builder.openArray(_counts.next()));
         default:
             _scalar = element;
             return;
         }
     }
 
-    void end(std::string_view name) {
-        if (_fault != Fault::None) return;
+    void end(std::string_view name) override {
         if (_scalar) return stop(endScalar());
         if (name == "plist") return stop(_builder.complete() ? Fault::None : Fault::NotAList);
         stop(_builder.close());
     }
 
-    void text(std::string_view piece) {
-        if (_fault != Fault::None) return;
+    void text(std::string_view piece) override {
         if (!_scalar || *_scalar == Element::True || *_scalar == Element::False) {
             // Between values, and in the elements that hold none, only spaces.
             if (!std::all_of(piece.begin(), piece.end(), isXmlSpace)) stop(Fault::NotAList);
@@ -201,9 +281,8 @@ private:
     }
 
     ListBuilder& _builder;
-    const uint64_t _bufferBytes;  // what expat holds of the text, counted beside every moment
-    XML_Parser _parser = nullptr;
-    Fault _fault = Fault::None;
+    const uint64_t _bufferBytes;  // what expat holds of the text and the counts, beside every moment
+    ValueCounts& _counts;
     bool _started = false;           // whether an element has started: the wrapper comes first
     std::optional<Element> _scalar;  // the element of no container open, whose text is read
     std::string _text;               // its text so far
@@ -216,7 +295,8 @@ Fault readXmlList(const char* text, size_t length, ListBuilder& builder) {
     if (isWideText(all)) return Fault::WideText;
     // expat takes the length as an int.
     if (length > size_t(INT32_MAX)) return Fault::TooManyBytes;
-    return XmlRead(builder, length).run(text, length);
+    ValueCounts counts(text, length);
+    return XmlRead(builder, length, counts).run(text, length);
 }
 
 }  // namespace platform::plist
