@@ -125,11 +125,11 @@ private:
 };
 
 /// How many values each array holds and how many entries each dictionary, in the order they
-/// open: a first parse of the text, so that the read reserves each at its size, as it does for a
-/// binary list, instead of growing it (a vector grown by doubling touches twice its size in fresh
-/// memory, which the system maps in page by page at every read). It stops counting where the
-/// nesting, the containers or a container's values pass the limits of a read, which the read
-/// then refuses; what is past that grows.
+/// open: a first parse of a long text, so that the read reserves each at its size, as it does for
+/// a binary list, instead of growing it (a vector grown by doubling past what malloc keeps touches
+/// twice its size in fresh memory, which the system maps in page by page at every read). It
+/// stops counting where the nesting, the containers or a container's values pass the limits of a
+/// read, which the read then refuses; what is past that grows.
 class ValueCounts : public ExpatParse {
 public:
     ValueCounts(const char* text, size_t length) { parse(text, length); }
@@ -179,10 +179,14 @@ private:
     size_t _insideValue = 0;  // elements open from a value's on, whose text is no value
 };
 
+/// Texts from this long on are counted first. The game's own lists (2 to 14 KB) hold no container
+/// that grows past what malloc keeps, and read in half the time in one parse.
+constexpr size_t kCountedFrom = 64 * 1024;
+
 class XmlRead : public ExpatParse {
 public:
-    XmlRead(ListBuilder& builder, size_t length, ValueCounts& counts)
-        : _builder(builder), _bufferBytes(expatBufferBytes(length) + counts.heldBytes()), _counts(counts) {}
+    XmlRead(ListBuilder& builder, size_t length, ValueCounts* counts)
+        : _builder(builder), _bufferBytes(expatBufferBytes(length) + (counts ? counts->heldBytes() : 0)), _counts(counts) {}
 
     Fault run(const char* text, size_t length) {
         if (const Fault fault = _builder.holdForAMoment(_bufferBytes); fault != Fault::None) return fault;
@@ -203,9 +207,9 @@ private:
             if (!first) stop(Fault::NotAList);
             return;
         case Element::Dictionary:
-            return stop(_builder.openDictionary(_counts.next()));
+            return stop(_builder.openDictionary(_counts ? _counts->next() : std::nullopt));
         case Element::Array:
-            return stop(_builder.openArray(_counts.next()));
+            return stop(_builder.openArray(_counts ? _counts->next() : std::nullopt));
         default:
             _scalar = element;
             return;
@@ -282,7 +286,7 @@ private:
 
     ListBuilder& _builder;
     const uint64_t _bufferBytes;  // what expat holds of the text and the counts, beside every moment
-    ValueCounts& _counts;
+    ValueCounts* _counts;  // of a long text
     bool _started = false;           // whether an element has started: the wrapper comes first
     std::optional<Element> _scalar;  // the element of no container open, whose text is read
     std::string _text;               // its text so far
@@ -295,8 +299,9 @@ Fault readXmlList(const char* text, size_t length, ListBuilder& builder) {
     if (isWideText(all)) return Fault::WideText;
     // expat takes the length as an int.
     if (length > size_t(INT32_MAX)) return Fault::TooManyBytes;
-    ValueCounts counts(text, length);
-    return XmlRead(builder, length, counts).run(text, length);
+    std::optional<ValueCounts> counts;
+    if (length >= kCountedFrom) counts.emplace(text, length);
+    return XmlRead(builder, length, counts ? &*counts : nullptr).run(text, length);
 }
 
 }  // namespace platform::plist
