@@ -3,7 +3,13 @@
 // and dictionaries, XML arrays alike), the hostile data lists read whole or refused
 // (tests/support/HostileLists.h), the outlandish lists refused at once, and the binary writer.
 //
-// Last figures: see the closing lines of this comment once measured.
+// Last figures (Release; 8-core EPYC VM, quiet but noisy, load 1 to 3; the least of six runs
+// taken in turn with the build before our own reader, libplist's, in brackets; CPU):
+//   the shipped lists               24 to 29 us the particle lists (43 to 46), 123 to 134 us the
+//                                   sprite sheets (207 to 213), 29 us the services' (36)
+//   an array of 65,535 elements      1.5 ms  (7.7)
+//   a dictionary of 32,767 entries   5.4 ms  (17.0)
+//   an XML array of 65,535 trues     8.6 ms  (9.9)
 
 // STD
 #include <algorithm>
