@@ -297,8 +297,9 @@ private:
 Fault readXmlList(const char* text, size_t length, ListBuilder& builder) {
     const std::string_view all(text, length);
     if (isWideText(all)) return Fault::WideText;
-    // expat takes the length as an int.
+    // expat takes the length as an int; its copy of a text past the held limit refuses it unparsed.
     if (length > size_t(INT32_MAX)) return Fault::TooManyBytes;
+    if (const Fault fault = builder.holdForAMoment(expatBufferBytes(length)); fault != Fault::None) return fault;
     std::optional<ValueCounts> counts;
     if (length >= kCountedFrom) counts.emplace(text, length);
     return XmlRead(builder, length, counts ? &*counts : nullptr).run(text, length);
