@@ -38,12 +38,13 @@ std::string_view localeName() {
     return {};
 }
 
+/// Whether a locale or an entry of LANGUAGE names the C locale, which asks for untranslated
+/// text. gettext knows it by its names "C" and "POSIX" alone: "C.UTF-8" is another locale to it.
+bool isCLocale(std::string_view name) { return name == "C" || name == "POSIX"; }
+
 /// Whether the player's LANGUAGE list counts. As in GNU gettext, not in the C locale (no locale
-/// at all is C): whoever sets LC_ALL=C asks for untranslated text. gettext knows the C locale
-/// by its names "C" and "POSIX" alone, so "C.UTF-8", another locale to it, keeps LANGUAGE.
-bool languageListCounts(std::string_view locale) {
-    return !locale.empty() && locale != "C" && locale != "POSIX";
-}
+/// at all is C): whoever sets LC_ALL=C asks for untranslated text.
+bool languageListCounts(std::string_view locale) { return !locale.empty() && !isCLocale(locale); }
 
 }  // namespace
 
@@ -80,8 +81,10 @@ std::string preferredLocalization() {
     const std::string list = std::string(languages ? languages : "") + ':' + std::string(locale);
     for (size_t start = 0; start <= list.size();) {
         const size_t end = std::min(list.find(':', start), list.size());
-        if (const std::string_view shipped = localizationOf(std::string_view(list).substr(start, end - start)); !shipped.empty())
-            return std::string(shipped);
+        const std::string_view entry = std::string_view(list).substr(start, end - start);
+        // As in gettext, a C entry asks for the untranslated text and ends the search.
+        if (isCLocale(entry)) break;
+        if (const std::string_view shipped = localizationOf(entry); !shipped.empty()) return std::string(shipped);
         start = end + 1;
     }
     return "en";

@@ -7,10 +7,12 @@
 // The preferred localization is that of the first of the player's languages the game ships:
 // the entries of LANGUAGE (separated by ':'), then the locale (the first set and not empty of
 // LC_ALL, LC_MESSAGES and LANG). As in GNU gettext, LANGUAGE counts only beside a locale that
-// is neither "C" nor "POSIX": with LC_ALL=C, or no locale at all, the game reads "en".
+// is neither "C" nor "POSIX": with LC_ALL=C, or no locale at all, the game reads "en". An
+// entry "C" or "POSIX" of LANGUAGE ends the search with "en", as gettext shows untranslated
+// text there ("C:zh_TW").
 // "en" ships, and Chinese in two scripts: "zh-Hant" for a Hant script or, with none, the
 // regions TW, HK and MO, "zh-Hans" for a Hans script or Chinese of no script in any other
-// region or none. Any other entry ("fr", "C", "zh-Latn") is passed over; when none is
+// region or none. Any other entry ("fr", "C.UTF-8", "zh-Latn") is passed over; when none is
 // shipped, "en".
 
 // STD
