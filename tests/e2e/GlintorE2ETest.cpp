@@ -14,7 +14,9 @@
 // Platform
 #include "platform/ClockReading.h"
 
+#include "tests/e2e/RowPlaceholders.h"
 #include "tests/support/AdPromptsAnswered.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Paths.h"
 #include "tests/support/SignedInPlayer.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -55,18 +57,32 @@ std::array<uint32_t, 2> pngSize(const std::string& path) {
     return {be32(16), be32(20)};
 }
 
-TEST(GlintorE2ETest, HeadlessRunWritesAScreenshotOfTheDrawablesSize) {
-    struct Case { const char* device; std::array<uint32_t, 2> size; };
-    for (const Case c : {Case{nullptr, {750, 1334}}, Case{"phone", {320, 480}}}) {
-        const TemporaryDirectory directory;
-        const std::string screenshot = directory.file("glintor-e2e.png");
-        const std::string device = c.device ? std::string(" --device ") + c.device : "";
-        const ProgramRun run = runGlintor(directory, "--headless --frames 120 --data-dir '" + directory.path() +
-                                                         "' --screenshot '" + screenshot + "'" + device);
-        EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(pngSize(screenshot), c.size);
-    }
+using case_name::PrintTo;
+
+/// The size of a headless run's drawable on a device.
+struct DrawableCase {
+    const char* name;
+    const char* device;  ///< null: the default one
+    std::array<uint32_t, 2> size;
+};
+
+class DrawableSizeE2ETest : public ::testing::TestWithParam<DrawableCase> {};
+
+TEST_P(DrawableSizeE2ETest, HeadlessRunWritesAScreenshotOfTheDrawablesSize) {
+    const DrawableCase& c = GetParam();
+    const TemporaryDirectory directory;
+    const std::string screenshot = directory.file("glintor-e2e.png");
+    const std::string device = c.device ? std::string(" --device ") + c.device : "";
+    const ProgramRun run = runGlintor(directory, "--headless --frames 120 --data-dir '" + directory.path() +
+                                                     "' --screenshot '" + screenshot + "'" + device);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(pngSize(screenshot), c.size);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, DrawableSizeE2ETest,
+                         ::testing::Values(DrawableCase{"DefaultDevice", nullptr, {750, 1334}},
+                                           DrawableCase{"Phone", "phone", {320, 480}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GlintorE2ETest, ScriptedTouchesAreAccepted) {
     const TemporaryDirectory directory;
@@ -132,19 +148,33 @@ TEST(GlintorE2ETest, HelpPrintsTheUsageAndSucceeds) {
     EXPECT_TRUE(run.errors.empty()) << run.errors;
 }
 
-TEST(GlintorE2ETest, BadOptionsExitWithStatusTwoTheErrorAndTheUsage) {
+/// Options the program refuses. "{folder}" stands for the test's own folder, which holds
+/// neither a script nor resources.
+struct BadOptions {
+    const char* name;
+    std::string arguments;
+};
+
+class BadOptionsE2ETest : public ::testing::TestWithParam<BadOptions> {};
+
+TEST_P(BadOptionsE2ETest, BadOptionsExitWithStatusTwoTheErrorAndTheUsage) {
     const TemporaryDirectory directory;
-    const std::string quoted = "'" + directory.path() + "'";
-    for (const std::string& arguments : std::initializer_list<std::string>{"--bogus", "--device watch", "--frames zero", "--script /nonexistent/taps.txt",
-                                        "--script " + quoted, "--headless --frames 5 --resources " + quoted}) {
-        const ProgramRun run = runGlintor(directory, arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        const size_t firstEnd = run.errors.find('\n');
-        ASSERT_NE(firstEnd, std::string::npos) << arguments;
-        EXPECT_EQ(run.errors.rfind("glintor: ", 0), 0u) << run.errors;
-        EXPECT_EQ(run.errors.find("usage: glintor ", firstEnd + 1), firstEnd + 1) << run.errors;
-        EXPECT_EQ(run.errors.find('\n', firstEnd + 1), run.errors.size() - 1) << "two lines: " << run.errors;
-    }
+    const std::string arguments = replaced(GetParam().arguments, "{folder}", "'" + directory.path() + "'");
+    const ProgramRun run = runGlintor(directory, arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    const size_t firstEnd = run.errors.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << arguments;
+    EXPECT_EQ(run.errors.rfind("glintor: ", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.find("usage: glintor ", firstEnd + 1), firstEnd + 1) << run.errors;
+    EXPECT_EQ(run.errors.find('\n', firstEnd + 1), run.errors.size() - 1) << "two lines: " << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadOptionsE2ETest,
+                         ::testing::Values(BadOptions{"UnknownOption", "--bogus"}, BadOptions{"UnknownDevice", "--device watch"},
+                                           BadOptions{"FramesNotANumber", "--frames zero"},
+                                           BadOptions{"MissingScript", "--script /nonexistent/taps.txt"},
+                                           BadOptions{"FolderAsScript", "--script {folder}"},
+                                           BadOptions{"FolderWithoutResources", "--headless --frames 5 --resources {folder}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 // Test support
 #include "tests/e2e/ScenePlay.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -103,51 +104,56 @@ TEST(HeldDataFolderE2ETest, ASecondGameOnAFolderInUseStopsAndTheFirstGamesPlayIs
     EXPECT_EQ(mapOf(*saved), mapAfterRemoving(afterFirst, secondCell));
 }
 
+using case_name::PrintTo;
+
+/// Which folder another game holds.
+struct HeldCase {
+    const char* name;
+    bool dataDir;       ///< both in the --data-dir folder; else in the XDG folders, two of them
+    bool settingsHeld;  ///< else the saves' folder is held
+    bool otherMissing;
+};
+
+class HeldFolderE2ETest : public ::testing::TestWithParam<HeldCase> {};
+
 // Held here by this process, the folders hold what a launch would touch at once: settings it
 // would set aside as refused, and an unfinished write it would remove.
-TEST(HeldDataFolderE2ETest, ALaunchOnAHeldFolderReadsAndWritesNothingThere) {
-    struct Case {
-        const char* name;
-        bool dataDir;  // both in the --data-dir folder; else in the XDG folders, two of them
-        bool settingsHeld;  // else the saves' folder is held
-        bool otherMissing;
-    };
-    const Case cases[] = {
-        {"--data-dir", true, false, false},
-        {"saves held, settings there", false, false, false},
-        {"saves held, settings missing", false, false, true},
-        {"settings held, saves there", false, true, false},
-        {"settings held, saves missing", false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TemporaryDirectory scratch;
-        const std::string settings = scratch.file(c.dataDir ? "data" : "config/glintor");
-        const std::string saves = scratch.file(c.dataDir ? "data" : "share/glintor");
-        const std::string held = c.settingsHeld ? settings : saves, other = c.settingsHeld ? saves : settings;
-        for (const std::string& folder : {settings, saves}) {
-            if (folder == other && c.otherMissing) continue;
-            std::filesystem::create_directories(folder);
-            std::ofstream(folder + "/UserDefaults.plist") << "half a list <dict><key>Best";
-            std::ofstream(folder + "/.glintor-SavedGame-0-10-5.plist-a1B2c3.partial") << "half a save";
-        }
-        const auto heldBefore = entriesOf(held), otherBefore = entriesOf(other);
-        const platform::DataFolderLock otherGame({held});
-        ASSERT_EQ(otherGame.heldElsewhere(), "");
-
-        const std::string log = scratch.file("stderr.txt");
-        const std::string folders = c.dataDir ? " --data-dir '" + settings + "'" : "";
-        const std::string environment =
-            c.dataDir ? "" : "XDG_CONFIG_HOME='" + scratch.file("config") + "' XDG_DATA_HOME='" + scratch.file("share") + "' ";
-        // The leak checker's list of suppressions is no line of the program's.
-        const int raw = std::system(("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
-                                     environment + "'" + glintorBinary() + "' --headless --frames 5" + folders + " 2>'" + log + "'")
-                                        .c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << textOf(log);
-        EXPECT_EQ(textOf(log), inUseLine(held));
-        EXPECT_EQ(entriesOf(held), heldBefore);
-        EXPECT_EQ(entriesOf(other), otherBefore) << "nothing read, written or made";
+TEST_P(HeldFolderE2ETest, ALaunchOnAHeldFolderReadsAndWritesNothingThere) {
+    const HeldCase& c = GetParam();
+    const TemporaryDirectory scratch;
+    const std::string settings = scratch.file(c.dataDir ? "data" : "config/glintor");
+    const std::string saves = scratch.file(c.dataDir ? "data" : "share/glintor");
+    const std::string held = c.settingsHeld ? settings : saves, other = c.settingsHeld ? saves : settings;
+    for (const std::string& folder : {settings, saves}) {
+        if (folder == other && c.otherMissing) continue;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/UserDefaults.plist") << "half a list <dict><key>Best";
+        std::ofstream(folder + "/.glintor-SavedGame-0-10-5.plist-a1B2c3.partial") << "half a save";
     }
+    const auto heldBefore = entriesOf(held), otherBefore = entriesOf(other);
+    const platform::DataFolderLock otherGame({held});
+    ASSERT_EQ(otherGame.heldElsewhere(), "");
+
+    const std::string log = scratch.file("stderr.txt");
+    const std::string folders = c.dataDir ? " --data-dir '" + settings + "'" : "";
+    const std::string environment =
+        c.dataDir ? "" : "XDG_CONFIG_HOME='" + scratch.file("config") + "' XDG_DATA_HOME='" + scratch.file("share") + "' ";
+    // The leak checker's list of suppressions is no line of the program's.
+    const int raw = std::system(("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
+                                 environment + "'" + glintorBinary() + "' --headless --frames 5" + folders + " 2>'" + log + "'")
+                                    .c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << textOf(log);
+    EXPECT_EQ(textOf(log), inUseLine(held));
+    EXPECT_EQ(entriesOf(held), heldBefore);
+    EXPECT_EQ(entriesOf(other), otherBefore) << "nothing read, written or made";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HeldFolderE2ETest,
+                         ::testing::Values(HeldCase{"DataDir", true, false, false},
+                                           HeldCase{"SavesHeldSettingsThere", false, false, false},
+                                           HeldCase{"SavesHeldSettingsMissing", false, false, true},
+                                           HeldCase{"SettingsHeldSavesThere", false, true, false},
+                                           HeldCase{"SettingsHeldSavesMissing", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

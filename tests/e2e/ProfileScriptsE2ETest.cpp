@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/e2e/RowPlaceholders.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -65,51 +67,64 @@ TEST(ProfileScriptsE2ETest, TheFrameProfileReadsTheFramesTheProgramMeasured) {
     EXPECT_GE(whole, main);
 }
 
+using case_name::PrintTo;
+
+/// One run of scripts/run from the player's folder. In its texts "{own}" stands for the
+/// player's own.png and "{default}" for the screenshot the script takes by default, in the checkout.
+struct RunCase {
+    std::string name;
+    std::string options;     ///< the player's, shell-quoted
+    int status;
+    std::string lastLine;    ///< of standard output
+    std::string screenshot;  ///< the one file written; empty: none
+    bool playedOnMine;       ///< the data folder made is the player's "mine"
+};
+
+const RunCase kRunCases[] = {
+    {"Help", "--help", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
+    {"HelpBeforeOtherOptions", "-h --frames 5", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
+    {"Frames", "--frames 5", 0, "No display: played 5 frames headless. Screenshot: {default}", "{default}", false},
+    {"FramesJoined", "--frames=5", 0, "No display: played 5 frames headless. Screenshot: {default}", "{default}", false},
+    {"AbsoluteScreenshot", "--screenshot '{own}'", 0, "No display: played 300 frames headless. Screenshot: {own}", "{own}",
+     false},
+    {"RelativeScreenshotJoined", "--frames 5 --screenshot=own.png", 0,
+     "No display: played 5 frames headless. Screenshot: {own}", "{own}", false},
+    {"RelativePaths", "--frames 5 --screenshot own.png --data-dir mine --script touches.txt --resources res", 0,
+     "No display: played 5 frames headless. Screenshot: {own}", "{own}", true},
+    {"RelativePathsJoined", "--frames=5 --screenshot=own.png --data-dir=mine --script=touches.txt --resources=res", 0,
+     "No display: played 5 frames headless. Screenshot: {own}", "{own}", true},
+    {"NoFrames", "--frames 0", 2, "", "", false},
+    {"UnwritableScreenshot", "--frames 5 --screenshot /nonexistent/shot.png", 1, "", "", false},
+};
+
+class RunScriptE2ETest : public ::testing::TestWithParam<RunCase> {};
+
 // The player runs scripts/run from a folder of their own: the script takes their options'
 // relative paths there (scripts/lib/player_paths.sh), changes to the checkout and plays.
-TEST(ProfileScriptsE2ETest, TheRunScriptsHeadlessPlaySaysOnlyWhatTheRunDidWithThePlayersPaths) {
+TEST_P(RunScriptE2ETest, TheRunScriptsHeadlessPlaySaysOnlyWhatTheRunDidWithThePlayersPaths) {
+    const RunCase& c = GetParam();
     const TemporaryDirectory player, checkout;
     const std::string ownShot = player.file("own.png"), defaultShot = checkout.file("default.png"), mine = player.file("mine");
+    const auto placed = [&](const std::string& text) { return replaced(replaced(text, "{own}", ownShot), "{default}", defaultShot); };
     std::ofstream(player.file("touches.txt")) << "# no touches\n";
     std::filesystem::create_directory_symlink(glintorResourceDir(), player.file("res"));
-    const std::string played = "No display: played ";
-    struct Case {
-        std::string options;  // the player's, shell-quoted
-        int status;
-        std::string lastLine;  // of standard output
-        std::string screenshot;  // the one file written; empty: none
-        bool playedOnMine;  // the data folder made is the player's "mine"
-    };
-    const Case cases[] = {
-        {"--help", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
-        {"-h --frames 5", 0, "the mode (Classic or Endless) is chosen in the title menu.", "", false},
-        {"--frames 5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot, false},
-        {"--frames=5", 0, played + "5 frames headless. Screenshot: " + defaultShot, defaultShot, false},
-        {"--screenshot '" + ownShot + "'", 0, played + "300 frames headless. Screenshot: " + ownShot, ownShot, false},
-        {"--frames 5 --screenshot=own.png", 0, played + "5 frames headless. Screenshot: " + ownShot, ownShot, false},
-        {"--frames 5 --screenshot own.png --data-dir mine --script touches.txt --resources res", 0,
-         played + "5 frames headless. Screenshot: " + ownShot, ownShot, true},
-        {"--frames=5 --screenshot=own.png --data-dir=mine --script=touches.txt --resources=res", 0,
-         played + "5 frames headless. Screenshot: " + ownShot, ownShot, true},
-        {"--frames 0", 2, "", "", false},
-        {"--frames 5 --screenshot /nonexistent/shot.png", 1, "", "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.options);
-        for (const std::string& made : {ownShot, defaultShot, mine}) std::filesystem::remove_all(made);
-        const auto [output, status] = outputOf(
-            "cd '" + player.path() + "' && ALSOFT_DRIVERS=null bash -c 'source \"" + scriptLibrary() + "/player_paths.sh\" && source \"" +
-            scriptLibrary() + "/headless.sh\" && glintor_absolute_paths options \"$PWD\" \"$@\" && cd \"" + checkout.path() +
-            "\" && glintor_play_headless \"" + glintorBinary() + "\" \"" + defaultShot + "\" \"${options[@]}\"' run --data-dir '" +
-            player.file("data") + "' " + c.options + " 2>/dev/null");
-        EXPECT_EQ(status, c.status) << output;
-        const std::string text = output.ends_with('\n') ? output.substr(0, output.size() - 1) : output;
-        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << output;
-        for (const std::string& shot : {ownShot, defaultShot}) EXPECT_EQ(std::filesystem::exists(shot), shot == c.screenshot) << shot;
-        EXPECT_EQ(std::filesystem::is_directory(mine), c.playedOnMine);
-        std::filesystem::remove(defaultShot);
-        EXPECT_TRUE(std::filesystem::is_empty(checkout.path())) << "nothing of the player's lands in the checkout";
-    }
+
+    const auto [output, status] = outputOf(
+        "cd '" + player.path() + "' && ALSOFT_DRIVERS=null bash -c 'source \"" + scriptLibrary() + "/player_paths.sh\" && source \"" +
+        scriptLibrary() + "/headless.sh\" && glintor_absolute_paths options \"$PWD\" \"$@\" && cd \"" + checkout.path() +
+        "\" && glintor_play_headless \"" + glintorBinary() + "\" \"" + defaultShot + "\" \"${options[@]}\"' run --data-dir '" +
+        player.file("data") + "' " + placed(c.options) + " 2>/dev/null");
+    EXPECT_EQ(status, c.status) << output;
+    const std::string text = output.ends_with('\n') ? output.substr(0, output.size() - 1) : output;
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), placed(c.lastLine)) << output;
+    for (const std::string& shot : {ownShot, defaultShot})
+        EXPECT_EQ(std::filesystem::exists(shot), shot == placed(c.screenshot)) << shot;
+    EXPECT_EQ(std::filesystem::is_directory(mine), c.playedOnMine);
+    std::filesystem::remove(defaultShot);
+    EXPECT_TRUE(std::filesystem::is_empty(checkout.path())) << "nothing of the player's lands in the checkout";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunScriptE2ETest, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

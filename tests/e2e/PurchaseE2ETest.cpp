@@ -24,6 +24,7 @@
 // Glintor
 #include "game/board/GameControl.h"
 #include "tests/e2e/GlintorSession.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -81,53 +82,58 @@ TEST(PurchaseE2ETest, APurchaseOnThePaymentSheetRemovesTheOptionInTheNextLaunch)
     EXPECT_FALSE(isButton(session.pixelAt(*image, {c.x - 60, c.y - 120}))) << "no third button";
 }
 
-TEST(PurchaseE2ETest, APaymentTheProgramDidNotLiveToFinishTurnsAdsOffInTheNextLaunch) {
-    enum class End { AfterTheSheet, Killed };
-    const struct {
-        const char* name;
-        End end;
-    } cases[] = {
-        // The sheet's "Buy" is released in frame 101, and the observer's turn comes in a later pass.
-        {"the run ends in the frame of the payment", End::AfterTheSheet},
-        // Killed as soon as the payment is on disk: before or after the finish, nothing is lost.
-        {"killed once the payment is on disk", End::Killed},
-    };
-    platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TemporaryDirectory temporary;
-        GlintorSession session(temporary.path());
-        const CGPoint center = session.center();
-        session.tap(20, {session.design().width - 5 * 40, 40});  // options
-        session.tap(40, {center.x, center.y - 60});               // Remove Advertisement
-        session.tap(70, {center.x, center.y - 70});               // Buy
-        session.tap(100, {center.x, center.y + 43});              // the sheet's "Buy"
-        const std::string storeFile = temporary.path() + "/" + platform::LocalStoreService::kFileName;
-        if (c.end == End::AfterTheSheet) {
-            ASSERT_EQ(session.run(101), 0);
-            EXPECT_EQ(platform::LocalStoreService(temporary.path()).unfinishedTransactions().size(), 1u);
-        } else {
-            const pid_t program = session.start(1000000);
-            ASSERT_GT(program, 0);
-            int status = 0;
-            // The file appears whole (it is renamed into place) with the payment's first write.
-            while (!std::filesystem::exists(storeFile) && waitpid(program, &status, WNOHANG) == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            kill(program, SIGKILL);
-            waitpid(program, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended before the payment";
-        }
-        platform::UserDefaults::setDirectory(temporary.path());
-        EXPECT_TRUE(platform::UserDefaults::shared().boolForKey(GameControl::kAdsRemovedKey) ||
-                    !platform::LocalStoreService(temporary.path()).unfinishedTransactions().empty())
-            << "the game has turned ads off, or the store still holds the payment";
+using case_name::PrintTo;
 
-        ASSERT_EQ(session.run(30), 0);
-        platform::UserDefaults::setDirectory(temporary.path());
-        EXPECT_TRUE(platform::UserDefaults::shared().boolForKey(GameControl::kAdsRemovedKey));
-        EXPECT_TRUE(platform::LocalStoreService(temporary.path()).unfinishedTransactions().empty());
+/// How the run that pays ends.
+struct PaymentEnd {
+    const char* name;
+    bool killed;  ///< else the run ends in the frame of the payment
+};
+
+class UnfinishedPaymentE2ETest : public testing::TestWithParam<PaymentEnd> {};
+
+TEST_P(UnfinishedPaymentE2ETest, APaymentTheProgramDidNotLiveToFinishTurnsAdsOffInTheNextLaunch) {
+    platform::ServiceSettings::setResourceDirectory(glintorResourceDir());
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const CGPoint center = session.center();
+    session.tap(20, {session.design().width - 5 * 40, 40});  // options
+    session.tap(40, {center.x, center.y - 60});               // Remove Advertisement
+    session.tap(70, {center.x, center.y - 70});               // Buy
+    session.tap(100, {center.x, center.y + 43});              // the sheet's "Buy"
+    const std::string storeFile = temporary.path() + "/" + platform::LocalStoreService::kFileName;
+    if (!GetParam().killed) {
+        ASSERT_EQ(session.run(101), 0);
+        EXPECT_EQ(platform::LocalStoreService(temporary.path()).unfinishedTransactions().size(), 1u);
+    } else {
+        const pid_t program = session.start(1000000);
+        ASSERT_GT(program, 0);
+        int status = 0;
+        // The file appears whole (it is renamed into place) with the payment's first write.
+        while (!std::filesystem::exists(storeFile) && waitpid(program, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended before the payment";
     }
+    platform::UserDefaults::setDirectory(temporary.path());
+    EXPECT_TRUE(platform::UserDefaults::shared().boolForKey(GameControl::kAdsRemovedKey) ||
+                !platform::LocalStoreService(temporary.path()).unfinishedTransactions().empty())
+        << "the game has turned ads off, or the store still holds the payment";
+
+    ASSERT_EQ(session.run(30), 0);
+    platform::UserDefaults::setDirectory(temporary.path());
+    EXPECT_TRUE(platform::UserDefaults::shared().boolForKey(GameControl::kAdsRemovedKey));
+    EXPECT_TRUE(platform::LocalStoreService(temporary.path()).unfinishedTransactions().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnfinishedPaymentE2ETest,
+                         testing::Values(
+                             // The sheet's "Buy" is released in frame 101, and the observer's turn comes in a later pass.
+                             PaymentEnd{"InThePaymentsFrame", false},
+                             // Killed as soon as the payment is on disk: before or after the finish, nothing is lost.
+                             PaymentEnd{"KilledOnceOnDisk", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, PurchaseE2ETest, testing::Values("phone", "tablet"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -21,6 +21,7 @@
 // Glintor
 #include "game/services/GameSaveFile.h"
 #include "tests/e2e/ScenePlay.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -54,44 +55,58 @@ std::string textOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(SavesE2ETest, ASavedBoardWithNoMoveLeftEndsWithoutATap) {
-    for (const int mode : {0, 1}) {
-        SCOPED_TRACE(mode == 0 ? "Classic" : "Endless");
-        const TemporaryDirectory temporary;
-        GlintorSession session(temporary.path());
-        session.saveGame(mode, 5, boardWithoutAMove());
-        enterMode(session, mode);
-        ASSERT_EQ(session.run(1500), 0);
-        const auto image = screenOf(session);
-        ASSERT_TRUE(image);
-        const CGPoint c = session.center();
-        EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 40, c.y - 20}), kSmallButton)) << "the game-over panel's Okay";
-        const Ref<GameStatus> saved = session.readSave(mode);
-        ASSERT_NE(saved, nullptr);
-        EXPECT_FALSE(saved->isResume());
-    }
+using case_name::PrintTo;
+
+/// A game mode, by its name and its number.
+struct Mode {
+    const char* name;
+    int number;
+};
+
+class SavesByModeE2ETest : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(SavesByModeE2ETest, ASavedBoardWithNoMoveLeftEndsWithoutATap) {
+    const int mode = GetParam().number;
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    session.saveGame(mode, 5, boardWithoutAMove());
+    enterMode(session, mode);
+    ASSERT_EQ(session.run(1500), 0);
+    const auto image = screenOf(session);
+    ASSERT_TRUE(image);
+    const CGPoint c = session.center();
+    EXPECT_TRUE(isButton(session.pixelAt(*image, {c.x - 40, c.y - 20}), kSmallButton)) << "the game-over panel's Okay";
+    const Ref<GameStatus> saved = session.readSave(mode);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->isResume());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SavesByModeE2ETest, ::testing::Values(Mode{"Classic", 0}, Mode{"Endless", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class HostileSaveE2ETest : public ::testing::TestWithParam<plisttest::NamedList> {};
 
 // A list made to crash or exhaust its reader in place of the Classic save: entering Classic
 // deals a new game, the one line says why the save was not read, and the list is kept whole
 // beside the new game's save.
-TEST(SavesE2ETest, AHostileSaveStartsANewGameWithOneLine) {
-    for (const plisttest::NamedList& hostile : plisttest::outlandishLists()) {
-        SCOPED_TRACE(hostile.name);
-        const TemporaryDirectory temporary;
-        GlintorSession session(temporary.path());
-        const std::vector<uint8_t> list = hostile.make();
-        ASSERT_TRUE(writeBytes(session.savePath(0), list));
-        enterMode(session, 0);
-        ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
-        const std::string reason = plisttest::refusalOf(hostile, list, GameSaveFile::kMaxFileSize);
-        const std::string kept = temporary.file("SavedGame-0-10-5.refused.plist");
-        EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"), "GameSaveFile: cannot read '" + session.savePath(0) + "' (" +
-                                                                reason + "); kept as '" + kept + "', a new game starts\n");
-        EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";
-        EXPECT_EQ(bytesOf(kept), list) << "the refused save, whole";
-    }
+TEST_P(HostileSaveE2ETest, AHostileSaveStartsANewGameWithOneLine) {
+    const plisttest::NamedList& hostile = GetParam();
+    const TemporaryDirectory temporary;
+    GlintorSession session(temporary.path());
+    const std::vector<uint8_t> list = hostile.make();
+    ASSERT_TRUE(writeBytes(session.savePath(0), list));
+    enterMode(session, 0);
+    ASSERT_EQ(session.run(kModeTap + 150), 0);  // past the deal, which saves
+    const std::string reason = plisttest::refusalOf(hostile, list, GameSaveFile::kMaxFileSize);
+    const std::string kept = temporary.file("SavedGame-0-10-5.refused.plist");
+    EXPECT_EQ(textOf(temporary.path() + "/stderr.txt"), "GameSaveFile: cannot read '" + session.savePath(0) + "' (" +
+                                                            reason + "); kept as '" + kept + "', a new game starts\n");
+    EXPECT_NE(session.readSave(0), nullptr) << "the new game is saved in its place";
+    EXPECT_EQ(bytesOf(kept), list) << "the refused save, whole";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileSaveE2ETest, ::testing::ValuesIn(plisttest::outlandishLists()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavesE2ETest, CountsNearTheIntegerLimitAreBoundedAndPlayedOn) {
     const TemporaryDirectory temporary;
