@@ -151,8 +151,10 @@ private:
 
 Fault readXmlList(const char* text, size_t length, ListBuilder& builder) {
     if (isWideText(std::string_view(text, length))) return Fault::WideText;
-    // expat takes the length as an int; a text past the held limit is refused as expat copies it.
+    // expat takes the length as an int, and copies the whole text before it parses any of it: a
+    // text past the held limit is refused unparsed.
     if (length > size_t(INT32_MAX)) return Fault::TooManyBytes;
+    if (const Fault fault = builder.holdForAMoment(heapBytes(length)); fault != Fault::None) return fault;
     std::optional<ValueCounts> counts;
     if (length >= kCountedFrom) counts.emplace(text, length, builder);
     return XmlRead(builder, counts ? &*counts : nullptr).run(text, length);
