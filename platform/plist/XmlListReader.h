@@ -1,7 +1,10 @@
 #pragma once
 // XML property lists read into a tree through expat, built for hostile input: every element
 // is handed to the builder (ListBuilder.h) as the parser reports it, which stops the parse at
-// the first value past a limit, and text counts as it arrives.
+// the first value past a limit; text counts as it arrives, and expat's own blocks as expat takes
+// them (ExpatParse.h). A text of 64 KB or more is parsed twice: first to count each container's
+// values, so that the read builds each at its size; both parses stop where the markup stops being
+// a list (XmlListMarkup.h).
 
 // STD
 #include <cstddef>

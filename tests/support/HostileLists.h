@@ -1,9 +1,9 @@
 #pragma once
 // Lists a hostile disk can put in place of a data file, each under the data files' cap (1 MB),
 // aimed at what costs a reader and a writer of lists time or memory: hash tables and key
-// lookups, repeated keys, entities, nesting, attributes and comments the XML parser must read,
-// many small containers, sharing that a read expands, text near the held limit that the
-// settings' rewrite writes back, and the sorts that index keys and share equal values. The
+// lookups, repeated keys, entities, nesting, attributes, comments and open tags the XML parser
+// must read, many small containers, sharing that a read expands, text near the held limit that
+// the settings' rewrite writes back, and the sorts that index keys and share equal values. The
 // game reads each in about the time and memory of a normal launch: those within the limits
 // whole, the others refused in one line (scripts/profile-data-files measures them, the e2e
 // tests launch on them). Header-only and free of GoogleTest: tools/hostile-lists builds on it.
@@ -122,6 +122,11 @@ inline std::vector<HostileList> hostileDataLists() {
              return std::vector<uint8_t>(text.begin(), text.end());
          },
          "nesting deeper than 256"},
+        // Elements of no list kind left open inside a string: expat keeps a record of each open
+        // tag, and the read stops at the first, before the rest cost anything.
+        {"ElementsLeftOpenInAString",
+         [=] { return xmlDictionary("<key>k</key><string>" + repeated("<a>", 330000)); },
+         "not a property list"},
         // The most values a list holds, each a container of its own: nodes and their slots.
         {"EmptyDictionaries",
          [=] { return xmlDictionary("<key>k</key><array>" + repeated("<dict/>", 65533) + "</array>"); }},

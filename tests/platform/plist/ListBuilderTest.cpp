@@ -13,7 +13,9 @@
 
 // Glintor
 #include "platform/PropertyList.h"
+#include "tests/platform/plist/HeapPeak.h"
 #include "tests/support/HandWrittenBinaryList.h"
+#include "tests/support/HostileLists.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
@@ -322,3 +324,22 @@ TEST(ListBuilderTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
         EXPECT_NE(read.log.find("Wide.plist' (XML text in UTF-16 or UTF-32, not UTF-8)"), std::string::npos) << read.log;
     }
 }
+
+#if GLINTOR_HEAP_PEAK
+// What a read holds at its peak, of every kind, stays within the held limit, whatever in the
+// list is aimed at the reader: each hostile data list, read whole or refused, and each
+// outlandish list, refused.
+TEST(ListBuilderTest, NoListHoldsMoreThanTheHeldLimitWhileItIsRead) {
+    std::vector<plisttest::HostileList> lists = plisttest::hostileDataLists();
+    for (const plisttest::NamedList& list : plisttest::outlandishLists()) lists.push_back({list.name, list.make, list.refusal});
+    for (const plisttest::HostileList& list : lists) {
+        SCOPED_TRACE(list.name);
+        const std::vector<uint8_t> bytes = list.make();
+        std::string refusal;
+        const uint64_t peak = plisttest::heapPeakOf(
+            [&] { PropertyList::fromMemory(bytes.data(), bytes.size(), list.name, refusal); });
+        EXPECT_EQ(refusal, list.refusal);
+        EXPECT_LE(peak, PropertyList::kMaxHeldBytes);
+    }
+}
+#endif

@@ -14,6 +14,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "tests/platform/plist/EveryReader.h"
+#include "tests/platform/plist/HeapPeak.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
 
@@ -353,3 +354,40 @@ TEST(XmlListReaderTest, HostileListsAreRefusedForTheirReason) {
         EXPECT_EQ(read(c.text).refusal, c.refusal);
     }
 }
+
+#if GLINTOR_HEAP_PEAK
+// A text of 64 KB or more is counted before it is read, and the count stops where the read
+// stops: what lies past that costs nothing, however much expat would keep of it (a record for
+// each element left open). Each text, refused where its read stops, holds no more at its peak
+// than the same text with a comment in place of what follows.
+TEST(XmlListReaderTest, ACountedTextCostsNothingPastWhereItsReadStops) {
+    const std::string tail = repeated("<a>", 330000);
+    const struct {
+        const char* name;
+        std::string head;  // where the read stops, at its end or at the tail's first element
+        const char* refusal;
+    } cases[] = {
+        {"an element of no list kind", "<plist><array>", "not a property list"},
+        {"elements inside a string", "<plist><array><string>", "not a property list"},
+        {"elements inside true", "<plist><array><true>", "not a property list"},
+        {"a value without a key", "<plist><dict><true/>", "not a property list"},
+        {"a value after the top value", "<plist><true/>", "not a property list"},
+        {"text between values", "<plist><array>x", "not a property list"},
+        {"a wrapper inside a value", "<plist><array><plist>", "not a property list"},
+        {"past the depth", "<plist>" + repeated("<array>", 257) + "<true/>", "nesting deeper than 256"},
+        {"past the values", "<plist><array>" + repeated("<true/>", 65536), "more than 65536 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hostile = c.head + tail;
+        const std::string quiet = c.head + "<a><!--" + std::string(tail.size() - 10, '-').replace(0, 1, " ") + "-->";
+        ASSERT_EQ(quiet.size(), hostile.size());
+        Read hostileRead, quietRead;
+        const uint64_t hostilePeak = plisttest::heapPeakOf([&] { hostileRead = read(hostile); });
+        const uint64_t quietPeak = plisttest::heapPeakOf([&] { quietRead = read(quiet); });
+        EXPECT_EQ(hostileRead.refusal, c.refusal);
+        EXPECT_EQ(quietRead.refusal, c.refusal);
+        EXPECT_LE(hostilePeak, quietPeak + 64 * 1024);
+    }
+}
+#endif

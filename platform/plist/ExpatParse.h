@@ -1,0 +1,67 @@
+#pragma once
+// One parse of a text by expat, bounded by what it holds: expat allocates through us, every block
+// counted as it is taken, and a block the parse may not hold is refused, which ends the parse
+// (expat answers it as running out of memory). So hostile markup costs at most what the owner
+// allows, whatever expat keeps for it (its copy of the text, its open tags and their names,
+// attributes), measured rather than guessed from outside.
+//
+// What else keeps expat linear on hostile text:
+// - The text is handed to expat in one call: fed in pieces, expat 2.5 scans a token cut by a
+//   piece's end again from its start with every piece, quadratic in a long comment or tag.
+// - No DTD is read: an internal subset, which would declare entities or attribute defaults that
+//   every element repeats, ends the parse, as does an entity expat cannot find because the DTD it
+//   would be declared in is not read. So no text expands, and nothing is loaded from elsewhere.
+// - The parse stops at the owner's first fault, from inside the event that finds it.
+
+// STD
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// expat
+#include <expat.h>
+
+// Platform
+#include "platform/plist/ReadFault.h"
+
+namespace platform::plist {
+
+class ExpatParse {
+public:
+    virtual ~ExpatParse() = default;
+
+    /// Parses text, its events going to the subclass until it stops the parse with a fault.
+    /// The fault that ended it; TooManyBytes when expat would have held more than mayHold allows;
+    /// NotAList for text expat refuses; None for a whole parse.
+    Fault parse(const char* text, size_t length);
+
+protected:
+    virtual void start(std::string_view name) = 0;
+    virtual void end(std::string_view name) = 0;
+    virtual void text(std::string_view piece) = 0;
+    /// Whether the parse may hold bytes in expat's blocks, as expat is about to take one more (or
+    /// a larger one, the old one held beside it for a moment); false refuses the block.
+    virtual bool mayHold(uint64_t bytes) = 0;
+
+    /// Ends the parse at its first fault; expat may still report the end of an empty element, or
+    /// more of the text it is converting, which are then ignored.
+    void stop(Fault fault);
+    bool stopped() const { return _fault != Fault::None; }
+    /// What expat holds now, in bytes, each block as malloc takes it.
+    uint64_t expatBytes() const { return _expatBytes; }
+
+private:
+    struct Blocks;
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL onEnd(void* self, const XML_Char* name);
+    static void XMLCALL onText(void* self, const XML_Char* text, int length);
+    static void XMLCALL onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset);
+    static void XMLCALL onSkippedEntity(void* self, const XML_Char*, int);
+
+    XML_Parser _parser = nullptr;
+    Fault _fault = Fault::None;
+    uint64_t _expatBytes = 0;
+    bool _refusedABlock = false;
+};
+
+}  // namespace platform::plist
