@@ -52,16 +52,26 @@ struct ExpatParse::Blocks {
         if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
         const uint64_t before = old ? heldBy(old->size) : 0, after = heldBy(size);
         // A block that grows may move: the old one is held beside the new for a moment.
-        if (after > before && !parse.mayHold(parse._expatBytes + after)) {
-            parse._refusedABlock = true;
-            return nullptr;
+        if (after > before && parse._expatBytes + after > parse._granted) {
+            const uint64_t granted = parse._expatBytes + after + kGrantedStep;
+            if (!parse.mayHold(granted)) {
+                parse._refusedABlock = true;
+                return nullptr;
+            }
+            parse._granted = granted;
         }
-        auto* header = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + size));
-        if (!header) return nullptr;
+        void* const block = old ? std::realloc(old, sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
+        if (!block) return nullptr;
         parse._expatBytes = parse._expatBytes - before + after;
+        auto* header = static_cast<BlockHeader*>(block);
         *header = {&parse, size};
         return header + 1;
     }
+
+    /// What a parse asks to hold ahead of expat's blocks: expat takes one for each name it keeps
+    /// (an attribute's, say), and asked in steps, each costs a comparison. A text is refused at
+    /// most this much before its blocks would pass the parse's bound.
+    static constexpr uint64_t kGrantedStep = 64 * 1024;
 
     static uint64_t heldBy(size_t size) { return heapBytes(sizeof(BlockHeader) + size); }
 };
@@ -89,8 +99,7 @@ Fault ExpatParse::parse(const char* text, size_t length) {
     return status == XML_STATUS_OK ? Fault::None : Fault::NotAList;
 }
 
-void ExpatParse::stop(Fault fault) {
-    if (_fault != Fault::None || fault == Fault::None) return;
+void ExpatParse::stopParser(Fault fault) {
     _fault = fault;
     XML_StopParser(_parser, XML_FALSE);
 }
@@ -100,9 +109,9 @@ void XMLCALL ExpatParse::onStart(void* self, const XML_Char* name, const XML_Cha
     if (!parse.stopped()) parse.start(name);
 }
 
-void XMLCALL ExpatParse::onEnd(void* self, const XML_Char* name) {
+void XMLCALL ExpatParse::onEnd(void* self, const XML_Char*) {
     auto& parse = *static_cast<ExpatParse*>(self);
-    if (!parse.stopped()) parse.end(name);
+    if (!parse.stopped()) parse.end();
 }
 
 void XMLCALL ExpatParse::onText(void* self, const XML_Char* text, int length) {

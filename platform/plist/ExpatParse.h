@@ -36,24 +36,30 @@ public:
     Fault parse(const char* text, size_t length);
 
 protected:
-    virtual void start(std::string_view name) = 0;
-    virtual void end(std::string_view name) = 0;
+    /// An element starts; its name as expat gives it, NUL-terminated.
+    virtual void start(const char* name) = 0;
+    /// The innermost open element ends: expat ends elements in the order they opened.
+    virtual void end() = 0;
     virtual void text(std::string_view piece) = 0;
     /// Whether the parse may hold bytes in expat's blocks, as expat is about to take one more (or
-    /// a larger one, the old one held beside it for a moment); false refuses the block.
+    /// a larger one, the old one held beside it for a moment), with a step of room ahead so that
+    /// its next small blocks need not ask; false refuses the block.
     virtual bool mayHold(uint64_t bytes) = 0;
 
     /// Ends the parse at its first fault; expat may still report the end of an empty element, or
     /// more of the text it is converting, which are then ignored.
-    void stop(Fault fault);
+    void stop(Fault fault) {
+        if (fault != Fault::None && _fault == Fault::None) stopParser(fault);
+    }
     bool stopped() const { return _fault != Fault::None; }
     /// What expat holds now, in bytes, each block as malloc takes it.
     uint64_t expatBytes() const { return _expatBytes; }
 
 private:
     struct Blocks;
+    void stopParser(Fault fault);
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes);
-    static void XMLCALL onEnd(void* self, const XML_Char* name);
+    static void XMLCALL onEnd(void* self, const XML_Char*);
     static void XMLCALL onText(void* self, const XML_Char* text, int length);
     static void XMLCALL onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset);
     static void XMLCALL onSkippedEntity(void* self, const XML_Char*, int);
@@ -61,6 +67,7 @@ private:
     XML_Parser _parser = nullptr;
     Fault _fault = Fault::None;
     uint64_t _expatBytes = 0;
+    uint64_t _granted = 0;  // what mayHold allowed last, from which expat takes without asking
     bool _refusedABlock = false;
 };
 

@@ -99,7 +99,7 @@ Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
     return Fault::None;
 }
 
-Fault ListBuilder::addValue(PropertyList value) {
+Fault ListBuilder::addValue(PropertyList&& value) {
     if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value)); text && holdsNul(*text))
         return Fault::NulInString;
     if (const Fault fault = countValue(ownBytes(value)); fault != Fault::None) return fault;
@@ -127,7 +127,7 @@ bool ListBuilder::inDictionary() const { return !_open.empty() && _open.back().c
 
 PropertyList ListBuilder::take() { return _complete ? std::move(_top) : PropertyList(); }
 
-void ListBuilder::place(PropertyList value) {
+void ListBuilder::place(PropertyList&& value) {
     if (_open.empty()) {
         _top = std::move(value);
         _complete = true;

@@ -35,7 +35,7 @@ public:
     /// key was not UTF-8 and was read so.
     Fault addKey(std::string key, bool readAsLatin1 = false);
     /// A value that is no array or dictionary, as the next value.
-    Fault addValue(PropertyList value);
+    Fault addValue(PropertyList&& value);
     /// Closes the innermost open array or dictionary. NotAList for a key left without a value.
     Fault close();
     /// Counts bytes held besides the tree for a moment (text being read, a parser's buffer).
@@ -68,7 +68,7 @@ private:
     Fault open(PropertyList container, std::optional<size_t> count);
     Fault checkHeld();
     /// Places a complete value in the open container, or makes it the top.
-    void place(PropertyList value);
+    void place(PropertyList&& value);
     /// Indexes a dictionary's keys, keeping one entry of those that read the same.
     void index(Open& open);
 

@@ -2,7 +2,7 @@
 
 // STD
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <utility>
 
 // Platform
@@ -12,39 +12,46 @@ namespace platform::plist {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, XmlElement>, 11> kElements = {{
-    {"plist", XmlElement::Wrapper}, {"dict", XmlElement::Dictionary}, {"array", XmlElement::Array},
-    {"key", XmlElement::Key}, {"string", XmlElement::String}, {"integer", XmlElement::Integer},
-    {"real", XmlElement::Real}, {"true", XmlElement::True}, {"false", XmlElement::False},
-    {"date", XmlElement::Date}, {"data", XmlElement::Data},
-}};
-
-std::optional<XmlElement> elementNamed(std::string_view name) {
-    for (const auto& [elementName, element] : kElements)
-        if (name == elementName) return element;
-    return std::nullopt;
+/// The element a list's tag names; none for a name no list holds. By the first letter, so that
+/// each element costs one comparison of its name.
+std::optional<XmlElement> elementNamed(const char* name) {
+    const auto named = [&](const char* expected, XmlElement element) {
+        return std::strcmp(name, expected) == 0 ? std::optional<XmlElement>(element) : std::nullopt;
+    };
+    switch (name[0]) {
+    case 'p': return named("plist", XmlElement::Wrapper);
+    case 'a': return named("array", XmlElement::Array);
+    case 'k': return named("key", XmlElement::Key);
+    case 's': return named("string", XmlElement::String);
+    case 'i': return named("integer", XmlElement::Integer);
+    case 'r': return named("real", XmlElement::Real);
+    case 't': return named("true", XmlElement::True);
+    case 'f': return named("false", XmlElement::False);
+    case 'd':
+        if (std::strcmp(name, "dict") == 0) return XmlElement::Dictionary;
+        return std::strcmp(name, "date") == 0 ? std::optional<XmlElement>(XmlElement::Date) : named("data", XmlElement::Data);
+    default: return std::nullopt;
+    }
 }
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-void XmlListMarkup::start(std::string_view name) {
-    const std::optional<XmlElement> element = elementNamed(name);
+Fault XmlListMarkup::start(const char* name, XmlElement& element) {
+    const std::optional<XmlElement> named = elementNamed(name);
     const bool first = !std::exchange(_started, true);
-    if (!element || _scalar) return stop(Fault::NotAList);
-    if (*element == XmlElement::Wrapper) {
-        if (!first) stop(Fault::NotAList);
-        return;
+    if (!named || _scalar) return Fault::NotAList;
+    element = *named;
+    if (element == XmlElement::Wrapper) return first ? Fault::None : Fault::NotAList;
+    if (const Fault fault = faultOfStarting(element); fault != Fault::None) return fault;
+    if (element == XmlElement::Dictionary || element == XmlElement::Array) {
+        _open.push_back({element == XmlElement::Dictionary, false});
+        return Fault::None;
     }
-    if (const Fault fault = faultOfStarting(*element); fault != Fault::None) return stop(fault);
-    opened(*element);
-    if (*element == XmlElement::Dictionary || *element == XmlElement::Array) {
-        _open.push_back({*element == XmlElement::Dictionary, false});
-        return;
-    }
-    if (*element == XmlElement::Key) _open.back().keyPending = true;
+    if (element == XmlElement::Key) _open.back().keyPending = true;
     _scalar = element;
+    return Fault::None;
 }
 
 // In the order the builder checks a value: what a key may follow, a value after the top one,
@@ -58,29 +65,28 @@ Fault XmlListMarkup::faultOfStarting(XmlElement element) {
     return Fault::None;
 }
 
-void XmlListMarkup::end(std::string_view) {
+Fault XmlListMarkup::end(XmlElement& element) {
     if (_scalar) {
-        const XmlElement element = *std::exchange(_scalar, std::nullopt);
-        closed(element);
+        element = *std::exchange(_scalar, std::nullopt);
         if (element != XmlElement::Key) valueEnded();
-        return;
+        return Fault::None;
     }
     // With no container open, only the wrapper is left to end: expat ends elements in order.
     if (_open.empty()) {
-        if (!_complete) stop(Fault::NotAList);
-        return;
+        element = XmlElement::Wrapper;
+        return _complete ? Fault::None : Fault::NotAList;
     }
     const Open innermost = _open.back();
-    if (innermost.dictionary && innermost.keyPending) return stop(Fault::NotAList);
+    if (innermost.dictionary && innermost.keyPending) return Fault::NotAList;
     _open.pop_back();
-    closed(innermost.dictionary ? XmlElement::Dictionary : XmlElement::Array);
+    element = innermost.dictionary ? XmlElement::Dictionary : XmlElement::Array;
     valueEnded();
+    return Fault::None;
 }
 
-void XmlListMarkup::text(std::string_view piece) {
-    if (_scalar && *_scalar != XmlElement::True && *_scalar != XmlElement::False) return valueText(piece);
+Fault XmlListMarkup::text(std::string_view piece) const {
     // Between values, and in the elements that hold none, only spaces.
-    if (!std::all_of(piece.begin(), piece.end(), isXmlSpace)) stop(Fault::NotAList);
+    return takesText() || std::all_of(piece.begin(), piece.end(), isXmlSpace) ? Fault::None : Fault::NotAList;
 }
 
 void XmlListMarkup::valueEnded() {

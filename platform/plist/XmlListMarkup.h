@@ -1,8 +1,9 @@
 #pragma once
 // The markup of an XML list as both parses of a long text read it (XmlListReader.cpp: the count of
-// its containers' values, then the read): which element is which, and where the markup stops
-// being a list. It is the one place that decides where an XML read ends on markup, so the count
-// stops where the read would, and no list costs more in the count than in the read.
+// its containers' values, then the read): which element each tag is, and where the markup stops
+// being a list. Each parse asks one at every event, so this is the one place that decides where
+// an XML read ends on markup: the count stops where the read would, and no list costs more in
+// the count than in the read.
 //
 // A list is an optional <plist> wrapper, first, around one value; a value is an array, a
 // dictionary of keys each followed by its value, or an element of text. Between values only
@@ -17,23 +18,26 @@
 #include <vector>
 
 // Platform
-#include "platform/plist/ExpatParse.h"
+#include "platform/plist/ReadFault.h"
 
 namespace platform::plist {
 
 enum class XmlElement { Wrapper, Dictionary, Array, Key, String, Integer, Real, True, False, Date, Data };
 
-class XmlListMarkup : public ExpatParse {
-protected:
-    /// An element starts where the list may hold it (never the wrapper), before it is open:
-    /// inDictionary() still answers for the container it joins.
-    virtual void opened(XmlElement element) = 0;
-    /// The innermost open element ends (never the wrapper): a container, or a key or a value whose
-    /// text has all arrived.
-    virtual void closed(XmlElement element) = 0;
-    /// The next piece of the text of the key or value open (not of true or false, which hold none).
-    virtual void valueText(std::string_view piece) = 0;
+class XmlListMarkup {
+public:
+    /// A tag starts the element named name (as expat gives it); the fault that ends the read
+    /// there (NotAList, TooDeep, TooManyValues), else None and the element.
+    Fault start(const char* name, XmlElement& element);
+    /// The innermost open element ends; the fault that ends the read there (a key left without
+    /// its value, the wrapper ending before a value), else None and the element.
+    Fault end(XmlElement& element);
+    /// Text between tags: None where it may stand (any in a key or a value of text, only spaces
+    /// elsewhere), NotAList elsewhere.
+    Fault text(std::string_view piece) const;
 
+    /// Whether a key or a value whose text is read is open (no true or false, which hold none).
+    bool takesText() const { return _scalar && *_scalar != XmlElement::True && *_scalar != XmlElement::False; }
     /// Whether the innermost open container is a dictionary.
     bool inDictionary() const { return !_open.empty() && _open.back().dictionary; }
 
@@ -42,11 +46,6 @@ private:
         bool dictionary;
         bool keyPending;  // a key has come, its value not yet
     };
-
-    // Implements ExpatParse.
-    void start(std::string_view name) final;
-    void end(std::string_view name) final;
-    void text(std::string_view piece) final;
 
     /// The fault of element starting here; None when the list may hold it.
     Fault faultOfStarting(XmlElement element);

@@ -8,6 +8,7 @@
 #include <vector>
 
 // Platform
+#include "platform/plist/ExpatParse.h"
 #include "platform/plist/HeldBytes.h"
 #include "platform/plist/TreeAccess.h"
 #include "platform/plist/XmlListMarkup.h"
@@ -24,12 +25,14 @@ bool isWideText(std::string_view text) {
            (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
 }
 
+bool isContainer(XmlElement element) { return element == XmlElement::Array || element == XmlElement::Dictionary; }
+
 /// How many values each array holds and how many entries each dictionary, in the order they
 /// open: a first parse of a long text, so that the read reserves each at its size, as it does for
 /// a binary list, instead of growing it (a vector grown by doubling past what malloc keeps touches
 /// twice its size in fresh memory, which the system maps in page by page at every read). It stops
 /// where the read would (XmlListMarkup.h), and holds what the read may hold.
-class ValueCounts : public XmlListMarkup {
+class ValueCounts : public ExpatParse {
 public:
     ValueCounts(const char* text, size_t length, ListBuilder& builder) : _builder(builder) { parse(text, length); }
 
@@ -39,21 +42,28 @@ public:
     uint64_t heldBytes() const { return heapBytes(_counts.capacity() * sizeof(uint32_t)); }
 
 private:
-    // Implements XmlListMarkup.
-    void opened(XmlElement element) override {
+    // Implements ExpatParse.
+    void start(const char* name) override {
+        const bool joinsADictionary = _markup.inDictionary();
+        XmlElement element;
+        if (const Fault fault = _markup.start(name, element); fault != Fault::None) return stop(fault);
+        if (element == XmlElement::Wrapper) return;
         // A dictionary counts its keys: each key and its value is one entry.
-        if (!_path.empty() && (element == XmlElement::Key || !inDictionary())) ++_counts[_path.back()];
-        if (element != XmlElement::Array && element != XmlElement::Dictionary) return;
+        if (!_path.empty() && (element == XmlElement::Key || !joinsADictionary)) ++_counts[_path.back()];
+        if (!isContainer(element)) return;
         _path.push_back(uint32_t(_counts.size()));
         _counts.push_back(0);
     }
-    void closed(XmlElement element) override {
-        if (element == XmlElement::Array || element == XmlElement::Dictionary) _path.pop_back();
+    void end() override {
+        XmlElement element;
+        if (const Fault fault = _markup.end(element); fault != Fault::None) return stop(fault);
+        if (isContainer(element)) _path.pop_back();
     }
-    void valueText(std::string_view) override {}
+    void text(std::string_view piece) override { stop(_markup.text(piece)); }
     bool mayHold(uint64_t bytes) override { return _builder.holdForAMoment(bytes + heldBytes()) == Fault::None; }
 
     ListBuilder& _builder;  // the read's, which counts what this parse holds
+    XmlListMarkup _markup;
     std::vector<uint32_t> _counts;
     size_t _next = 0;
     std::vector<uint32_t> _path;  // the open containers' places in _counts
@@ -63,7 +73,7 @@ private:
 /// that grows past what malloc keeps, and read in half the time in one parse.
 constexpr size_t kCountedFrom = 64 * 1024;
 
-class XmlRead : public XmlListMarkup {
+class XmlRead : public ExpatParse {
 public:
     XmlRead(ListBuilder& builder, ValueCounts* counts) : _builder(builder), _counts(counts) {}
 
@@ -74,20 +84,26 @@ public:
     }
 
 private:
-    // Implements XmlListMarkup.
-    void opened(XmlElement element) override {
+    // Implements ExpatParse.
+    void start(const char* name) override {
+        XmlElement element;
+        if (const Fault fault = _markup.start(name, element); fault != Fault::None) return stop(fault);
         if (element == XmlElement::Dictionary) return stop(_builder.openDictionary(_counts ? _counts->next() : std::nullopt));
         if (element == XmlElement::Array) return stop(_builder.openArray(_counts ? _counts->next() : std::nullopt));
     }
 
-    void closed(XmlElement element) override {
-        if (element == XmlElement::Array || element == XmlElement::Dictionary) return stop(_builder.close());
+    void end() override {
+        XmlElement element;
+        if (const Fault fault = _markup.end(element); fault != Fault::None) return stop(fault);
+        if (isContainer(element)) return stop(_builder.close());
+        if (element == XmlElement::Wrapper) return;
         stop(addScalar(element));
         // The text's storage stays for the next: a string or key takes a copy of just its size.
         _text.clear();
     }
 
-    void valueText(std::string_view piece) override {
+    void text(std::string_view piece) override {
+        if (!_markup.takesText()) return stop(_markup.text(piece));
         // Counted before it grows; while it moves, the old block is held beside the new one.
         const size_t needed = _text.size() + piece.size();
         if (needed > _text.capacity()) {
@@ -144,7 +160,8 @@ private:
 
     ListBuilder& _builder;
     ValueCounts* _counts;  // of a long text
-    std::string _text;     // of the key or value open, so far
+    XmlListMarkup _markup;
+    std::string _text;  // of the key or value open, so far
 };
 
 }  // namespace
