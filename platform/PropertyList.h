@@ -66,9 +66,10 @@ public:
     // in its own one line; the other says it in one line of its own,
     // "PropertyList: cannot read '<origin>' (<why>)".
     /// Parses an XML or binary list; none when the bytes are not a property list or hold
-    /// more than the limits above. Two keys of a dictionary that read the same (the same key
-    /// twice, or a key that is not UTF-8 beside its UTF-8 form) keep the first one's value, or
-    /// the UTF-8 one's: a value dropped is no refusal, and one log line names the key and origin.
+    /// more than the limits above. Keys of a dictionary that read the same (the same key twice,
+    /// or a key that is not UTF-8 beside its UTF-8 form) keep one entry, in the first one's
+    /// place, holding the last one's value, as plistlib and libplist read them: no refusal, but
+    /// one log line names the key and origin.
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
     /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read,

@@ -37,10 +37,10 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
                                                     : readXmlList(static_cast<const char*>(bytes), length, builder);
     if (fault != Fault::None) return refused(refusal, describe(fault));
     if (!builder.complete()) return refused(refusal, describe(Fault::NotAList));
-    if (const size_t dropped = builder.droppedKeys(); dropped > 0)
-        logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
-                origin.c_str(), printable(builder.firstDroppedKey()).c_str(),
-                dropped > 1 ? (", and " + std::to_string(dropped - 1) + " more like it").c_str() : "");
+    if (const size_t repeated = builder.repeatedKeys(); repeated > 0)
+        logLine("PropertyList: in '%s', the key '%s' is repeated in its dictionary; the last value is kept%s",
+                origin.c_str(), printable(builder.firstRepeatedKey()).c_str(),
+                repeated > 1 ? (", and " + std::to_string(repeated - 1) + " more like it").c_str() : "");
     return builder.take();
 }
 

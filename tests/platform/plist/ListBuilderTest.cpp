@@ -180,7 +180,7 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
         {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4017},
         // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,000.
         {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3741},
-        // "é" in UTF-8, then in Latin-1, which reads the same: the second value is dropped, but
+        // "é" in UTF-8, then in Latin-1, which reads the same: the first value is dropped, but
         // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) a
         // holder; the moment 2,000.
         {"a dictionary of one key in UTF-8 and in Latin-1",
