@@ -267,8 +267,8 @@ void onFree(const volatile void*) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
     if (!hooked) __builtin_trap();
-    std::string refusal;
-    PropertyList list = PropertyList::fromMemory(data, size, "fuzz", refusal);
+    PropertyList::ReadReport report;
+    PropertyList list = PropertyList::fromMemory(data, size, "fuzz", report);
     if (list.isNone()) list = ListMaker(data, size).make();
     Written written;
     const PropertyList readBack = readBackOf(list, written);
@@ -277,8 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes;
     if (!kept.write(list, bytes)) fail("refused to write a list");
     if (const std::string fault = layoutFault(bytes, written.utf8); !fault.empty()) fail("laid out with", fault);
-    const PropertyList ours = PropertyList::fromMemory(bytes.data(), bytes.size(), "written", refusal);
-    if (!(ours == readBack)) fail("we read back another list", refusal);
+    const PropertyList ours = PropertyList::fromMemory(bytes.data(), bytes.size(), "written", report);
+    if (!(ours == readBack)) fail("we read back another list", report.refusal);
     const plisttest::LibplistTree theirs = plisttest::libplistRead(bytes);
     if (!theirs) fail("libplist refuses what we wrote");
     if (plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary) !=

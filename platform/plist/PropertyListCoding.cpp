@@ -22,25 +22,32 @@ using namespace plist;
 
 namespace {
 
-PropertyList refused(std::string& refusal, std::string why) {
-    refusal = std::move(why);
+PropertyList refused(PropertyList::ReadReport& report, std::string why) {
+    report.refusal = std::move(why);
     return {};
 }
 
 }  // namespace
 
-PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
-    if (!bytes || length == 0) return refused(refusal, "empty");
-    if (length > kMaxBytes) return refused(refusal, largerThan(kMaxBytes));
+void PropertyList::ReadReport::sayRepeatedKey() {
+    if (!repeatedKeyLine.empty()) logLine("%s", repeatedKeyLine.c_str());
+    repeatedKeyLine.clear();
+}
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report) {
+    report = {};
+    if (!bytes || length == 0) return refused(report, "empty");
+    if (length > kMaxBytes) return refused(report, largerThan(kMaxBytes));
     ListBuilder builder;
     const Fault fault = isBinaryList(bytes, length) ? readBinaryList(static_cast<const uint8_t*>(bytes), length, builder)
                                                     : readXmlList(static_cast<const char*>(bytes), length, builder);
-    if (fault != Fault::None) return refused(refusal, describe(fault));
-    if (!builder.complete()) return refused(refusal, describe(Fault::NotAList));
-    if (const size_t repeated = builder.repeatedKeys(); repeated > 0)
-        logLine("PropertyList: in '%s', the key '%s' is repeated in its dictionary; the last value is kept%s",
-                origin.c_str(), printable(builder.firstRepeatedKey()).c_str(),
-                repeated > 1 ? (", and " + std::to_string(repeated - 1) + " more like it").c_str() : "");
+    if (fault != Fault::None) return refused(report, describe(fault));
+    if (!builder.complete()) return refused(report, describe(Fault::NotAList));
+    if (const size_t repeated = builder.repeatedKeys(); repeated > 0) {
+        report.repeatedKeyLine = "PropertyList: in '" + origin + "', the key '" + printable(builder.firstRepeatedKey()) +
+                                 "' is repeated in its dictionary; the last value is kept";
+        if (repeated > 1) report.repeatedKeyLine += ", and " + std::to_string(repeated - 1) + " more like it";
+    }
     return builder.take();
 }
 

@@ -201,9 +201,9 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
             std::vector<std::vector<uint8_t>> objects = {arrayObject(std::vector<uint64_t>(holders, 1), 2)};
             objects.insert(objects.end(), c.objects.begin(), c.objects.end());
             const std::vector<uint8_t> bytes = binaryList(objects, 2, 4);
-            std::string refusal;
-            const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "Text.plist", refusal);
-            EXPECT_EQ(refusal, holders == c.holders ? "" : "more than 16 MB once read");
+            PropertyList::ReadReport report;
+            const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "Text.plist", report);
+            EXPECT_EQ(report.refusal, holders == c.holders ? "" : "more than 16 MB once read");
             if (holders > c.holders) continue;
             EXPECT_EQ(list.size(), holders);
             EXPECT_FALSE(list[holders - 1].isNone());
