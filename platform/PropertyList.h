@@ -1,8 +1,8 @@
 #pragma once
 // A property-list value: dictionary (in file order), array, string, integer, real,
-// boolean, data or date, or none. Reads XML and binary lists and writes both (our own
-// readers and writers, platform/plist/). Every reader of a list in the program goes
-// through this type.
+// boolean, data or date, or none. Reads XML and binary lists and writes binary ones (our own
+// readers and writer, platform/plist/): every list the program writes is binary. Every reader
+// of a list in the program goes through this type.
 //
 // Accessors are forgiving, as the readers of sprite sheets, particle files and lookup
 // lists expect: a number stored as a string reads as a number ("12.5" → 12.5), a
@@ -95,11 +95,6 @@ public:
     std::vector<uint8_t> toBinary() const;
     /// The binary form into out, reusing its storage; false (out empty, one log line) for a none value.
     bool toBinary(std::vector<uint8_t>& out) const;
-    /// The XML form, laid out as Python's plistlib writes it (keys in this list's order); empty
-    /// (and one log line) for a none value or one XML cannot hold (a date of no calendar year
-    /// from 1 to 9999, a string with a control character other than tab, line feed or return,
-    /// or with U+FFFE or U+FFFF).
-    std::string toXml() const;
 
     Kind kind() const;
     bool isNone() const { return kind() == Kind::None; }

@@ -1,5 +1,5 @@
 // PropertyList's reading and writing: the readers build the tree through one bounded builder
-// (ListBuilder.h), the writers walk it.
+// (ListBuilder.h), the binary writer walks it.
 
 // STD
 #include <cstring>
@@ -14,7 +14,6 @@
 #include "platform/plist/ListBuilder.h"
 #include "platform/plist/Utf8Text.h"
 #include "platform/plist/XmlListReader.h"
-#include "platform/plist/XmlListWriter.h"
 
 namespace platform {
 
@@ -56,15 +55,6 @@ bool PropertyList::toBinary(std::vector<uint8_t>& out) const {
     // nothing; what a large list grew is let go after it (BinaryListWriter::write).
     thread_local BinaryListWriter writer;
     return writer.write(*this, out);
-}
-
-std::string PropertyList::toXml() const {
-    std::string out, why;
-    if (!writeXmlList(*this, out, why)) {
-        logLine("PropertyList: cannot write XML (%s)", why.c_str());
-        out.clear();
-    }
-    return out;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Property lists read and written: every kind of value through XML and binary, kept as it
+// Property lists read, XML and binary, and written, binary: every kind of value, kept as it
 // reads when written back, and malformed or outlandish input refused in one line.
 
 // STD
