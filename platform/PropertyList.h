@@ -91,9 +91,11 @@ public:
     /// holds more than maxBytes or is no list.
     static PropertyList fromFile(const std::string& path, ReadReport& report, uint64_t maxBytes = kMaxBytes);
     static PropertyList fromFile(const std::string& path);
-    /// The binary form ("bplist00"); empty (and one log line) for a none value.
+    /// The binary form ("bplist00"); empty (and one log line) for a none value, or one holding a
+    /// dictionary of two keys that would read the same once written (a key that is not UTF-8
+    /// beside its Latin-1 reading; platform/plist/BinaryListWriter.h).
     std::vector<uint8_t> toBinary() const;
-    /// The binary form into out, reusing its storage; false (out empty, one log line) for a none value.
+    /// The binary form into out, reusing its storage; false (out empty, one log line) where the above is empty.
     bool toBinary(std::vector<uint8_t>& out) const;
 
     Kind kind() const;
