@@ -1,7 +1,9 @@
 // Our binary-list writer on any list: the input read by our reader when it is a list it reads,
-// else a list made from the input's bytes (every kind, text that is no UTF-8, none values in
-// containers, values repeated, containers wide enough for two-byte references and data long
-// enough for four-byte offsets). The list is written, and
+// else a list made from the input's bytes (every kind, text and keys that are no UTF-8, none
+// values in containers, values repeated, containers wide enough for two-byte references and
+// data long enough for four-byte offsets). The writer refuses the list exactly when a
+// dictionary holds two keys (of values) that would read the same once written, text that is no
+// UTF-8 by its Latin-1 reading; else it writes it, and
 // - our reader and libplist read back the list as written: none values left out, text that is
 //   no UTF-8 read as Latin-1 (tests/support/LibplistCanonicalForm.h reconciles libplist's ways);
 // - the bytes are laid out as the writer promises: objects numbered depth first as met from the
@@ -66,10 +68,11 @@ private:
         const uint8_t choice = byte();
         return choice < 224 ? choice % 8 : size_t(choice - 223) * 16;
     }
-    /// Text of ASCII, two-, three- and four-byte characters, and now and then a byte of its
-    /// own, which may leave it no UTF-8 (never a NUL, which our reader refuses).
+    /// Text of ASCII, two-, three- and four-byte characters, a Latin-1 "é" (no UTF-8, read as the
+    /// two-byte one), and now and then a byte of its own, which may leave it no UTF-8 (never a
+    /// NUL, which our reader refuses).
     std::string text() {
-        static const char* const kPieces[] = {"a", "b", "key", "\u00e9", "\u6e38", "\U0001F600", "\t", " ", "\x7f", "\u00ff"};
+        static const char* const kPieces[] = {"a", "b", "key", "\u00e9", "\u6e38", "\U0001F600", "\t", " ", "\x7f", "\u00ff", "\xe9"};
         std::string out;
         for (size_t pieces = byte() % 6; pieces > 0; --pieces) {
             const uint8_t choice = byte();
@@ -88,7 +91,8 @@ private:
         case 0: {
             PropertyList dictionary = PropertyList::newDictionary();
             for (size_t i = count(); i > 0; --i) {
-                const std::string key = platform::plist::asUtf8(text());
+                // Now and then a key is left as it is, which may leave it no UTF-8.
+                const std::string key = byte() < 64 ? text() : platform::plist::asUtf8(text());
                 dictionary.set(key, value(depth + 1));
             }
             return dictionary;
@@ -129,10 +133,12 @@ private:
     std::vector<PropertyList> _made;
 };
 
-/// What the writer writes of a list: its items, keys included, and whether all its text is UTF-8.
+/// What the writer writes of a list: its items, keys included, whether all its text is UTF-8, and
+/// whether a dictionary holds two keys that read the same once written.
 struct Written {
     size_t items = 0;
     bool utf8 = true;
+    bool keyReadTwice = false;
 };
 
 /// What reading back what the writer wrote of list gives: none values left out, text read as it
@@ -144,7 +150,10 @@ PropertyList readBackOf(const PropertyList& list, Written& written) {
         for (const std::string& key : list.keys())
             if (!list[key].isNone()) {
                 ++written.items;
-                dictionary.set(key, readBackOf(list[key], written));
+                written.utf8 &= platform::plist::isUtf8(key);
+                const std::string reading = platform::plist::asUtf8(key);
+                written.keyReadTwice |= dictionary.contains(reading);
+                dictionary.set(reading, readBackOf(list[key], written));
             }
         return dictionary;
     }
@@ -267,18 +276,23 @@ void onFree(const volatile void*) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
     if (!hooked) __builtin_trap();
-    std::string refusal;
-    PropertyList list = PropertyList::fromMemory(data, size, "fuzz", refusal);
+    PropertyList::ReadReport report;
+    PropertyList list = PropertyList::fromMemory(data, size, "fuzz", report);
     if (list.isNone()) list = ListMaker(data, size).make();
     Written written;
     const PropertyList readBack = readBackOf(list, written);
 
     static BinaryListWriter kept;
     std::vector<uint8_t> bytes;
-    if (!kept.write(list, bytes)) fail("refused to write a list");
+    const bool wrote = kept.write(list, bytes);
+    if (wrote == written.keyReadTwice) fail(wrote ? "wrote two keys that read the same" : "refused to write a list");
+    if (!wrote) {
+        if (!bytes.empty()) fail("refused a list but left bytes");
+        return 0;
+    }
     if (const std::string fault = layoutFault(bytes, written.utf8); !fault.empty()) fail("laid out with", fault);
-    const PropertyList ours = PropertyList::fromMemory(bytes.data(), bytes.size(), "written", refusal);
-    if (!(ours == readBack)) fail("we read back another list", refusal);
+    const PropertyList ours = PropertyList::fromMemory(bytes.data(), bytes.size(), "written", report);
+    if (!(ours == readBack)) fail("we read back another list", report.refusal);
     const plisttest::LibplistTree theirs = plisttest::libplistRead(bytes);
     if (!theirs) fail("libplist refuses what we wrote");
     if (plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary) !=

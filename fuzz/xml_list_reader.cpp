@@ -257,9 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!limit && !plain.refusedForm && !plain.valueNotWritten) __builtin_trap();
         return 0;
     }
-    // libplist keeps the last of keys that read the same, we the first; it keeps a declared
-    // encoding's bytes as they are.
-    if (builder.droppedKeys() > 0 || plain.declaresAnotherEncoding) return 0;
+    // libplist keeps a declared encoding's bytes as they are.
+    if (plain.declaresAnotherEncoding) return 0;
     // A raw return in a key stays a return in libplist, where XML reads it as a line feed.
     if (plain.keyHoldsALineBreak && text.find('\r') != std::string_view::npos) return 0;
     const std::string ours = plisttest::canonicalForm(builder.take(), plisttest::Grain::Libplist);

@@ -87,13 +87,14 @@ bool KeyedArchiver::encodedData(std::vector<uint8_t>& out) {
 // Unarchiver.
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<const uint8_t> data,
-                                                                   const std::string& origin, std::string& refusal) {
-    auto root = std::make_shared<const PropertyList>(PropertyList::fromMemory(data.data(), data.size(), origin, refusal));
+                                                                   const std::string& origin,
+                                                                   PropertyList::ReadReport& report) {
+    auto root = std::make_shared<const PropertyList>(PropertyList::fromMemory(data.data(), data.size(), origin, report));
     if (root->isNone()) return std::nullopt;
     const PropertyList& top = (*root)[kTopKey];
     if ((*root)[kArchiverKey].kind() != PropertyList::Kind::String ||
         (*root)[kArchiverKey].asString() != kArchiverName || !top.isDictionary()) {
-        refusal = "not a keyed archive";
+        report.refusal = "not a keyed archive";
         return std::nullopt;
     }
     return KeyedUnarchiver(root, &top, "");
@@ -101,9 +102,12 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<con
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<const uint8_t> data,
                                                                    const std::string& origin) {
-    std::string refusal;
-    std::optional<KeyedUnarchiver> top = forReadingWithData(data, origin, refusal);
-    if (!top) logLine("KeyedUnarchiver: cannot read '%s' (%s)", origin.c_str(), refusal.c_str());
+    PropertyList::ReadReport report;
+    std::optional<KeyedUnarchiver> top = forReadingWithData(data, origin, report);
+    if (top)
+        report.sayRepeatedKey();
+    else
+        logLine("KeyedUnarchiver: cannot read '%s' (%s)", origin.c_str(), report.refusal.c_str());
     return top;
 }
 

@@ -35,9 +35,12 @@ bool parseLeadingReal(const std::string& text, double& out) {
 
 bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-/// list as it is; a none one said in one line naming origin and why.
-PropertyList saidIfNone(PropertyList list, const std::string& origin, const std::string& refusal) {
-    if (list.isNone()) logLine("PropertyList: cannot read '%s' (%s)", origin.c_str(), refusal.c_str());
+/// list as it is, said in its one line: why it is none, or a key repeated.
+PropertyList said(PropertyList list, const std::string& origin, PropertyList::ReadReport& report) {
+    if (list.isNone())
+        logLine("PropertyList: cannot read '%s' (%s)", origin.c_str(), report.refusal.c_str());
+    else
+        report.sayRepeatedKey();
     return list;
 }
 
@@ -63,19 +66,27 @@ PropertyList PropertyList::ofDate(double secondsSince1970) {
     return PropertyList(std::in_place_type<Date>, Date{secondsSince1970 - kReferenceDateSince1970});
 }
 
-PropertyList PropertyList::fromFile(const std::string& path, std::string& refusal, uint64_t maxBytes) {
-    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, maxBytes, refusal);
-    return bytes ? fromMemory(bytes->data(), bytes->size(), path, refusal) : PropertyList();
+PropertyList PropertyList::fromFile(const std::string& path, ReadReport& report, uint64_t maxBytes) {
+    report = {};
+    const std::optional<std::vector<uint8_t>> bytes = contentsOfFile(path, maxBytes, report.refusal);
+    return bytes ? fromMemory(bytes->data(), bytes->size(), path, report) : PropertyList();
 }
 
 PropertyList PropertyList::fromFile(const std::string& path) {
-    std::string refusal;
-    return saidIfNone(fromFile(path, refusal), path, refusal);
+    ReadReport report;
+    return said(fromFile(path, report), path, report);
 }
 
 PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin) {
-    std::string refusal;
-    return saidIfNone(fromMemory(bytes, length, origin, refusal), origin, refusal);
+    ReadReport report;
+    return said(fromMemory(bytes, length, origin, report), origin, report);
+}
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
+    ReadReport report;
+    PropertyList list = fromMemory(bytes, length, origin, report);
+    refusal = std::move(report.refusal);
+    return list;
 }
 
 std::vector<uint8_t> PropertyList::toBinary() const {

@@ -1,8 +1,8 @@
 #pragma once
 // A property-list value: dictionary (in file order), array, string, integer, real,
-// boolean, data or date, or none. Reads XML and binary lists and writes both (our own
-// readers and writers, platform/plist/). Every reader of a list in the program goes
-// through this type.
+// boolean, data or date, or none. Reads XML and binary lists and writes binary ones (our own
+// readers and writer, platform/plist/): every list the program writes is binary. Every reader
+// of a list in the program goes through this type.
 //
 // Accessors are forgiving, as the readers of sprite sheets, particle files and lookup
 // lists expect: a number stored as a string reads as a number ("12.5" → 12.5), a
@@ -61,29 +61,42 @@ public:
     /// back holds (the settings are rewritten at launch), and the value being read.
     static constexpr uint32_t kMaxHeldBytes = 16u * 1024 * 1024;
 
-    // Each read comes in two forms: one answers why it answers none (refusal: the words a
-    // log line gives in parentheses, "nesting deeper than 256"), for a caller that says so
-    // in its own one line; the other says it in one line of its own,
-    // "PropertyList: cannot read '<origin>' (<why>)".
+    /// What a read that says nothing hands its caller, so that a file costs one line: the
+    /// caller's refusal when it refuses the list (for the list's fault or its own reasons), else
+    /// the line of a key repeated.
+    struct ReadReport {
+        /// Why the read answered none: the words a log line gives in parentheses ("nesting deeper than 256").
+        std::string refusal;
+        /// The line naming a key repeated in a dictionary of the list read; empty when none is.
+        std::string repeatedKeyLine;
+        /// Says repeatedKeyLine, once: for the caller that takes the list read.
+        void sayRepeatedKey();
+    };
+
+    // Each read comes in two forms: one says nothing and fills a ReadReport, for a caller that
+    // says the file's one line itself; the other says it: "PropertyList: cannot read
+    // '<origin>' (<why>)", or the line of a key repeated.
     /// Parses an XML or binary list; none when the bytes are not a property list or hold
-    /// more than the limits above. Two keys of a dictionary that read the same (the same key
-    /// twice, or a key that is not UTF-8 beside its UTF-8 form) keep the first one's value, or
-    /// the UTF-8 one's: a value dropped is no refusal, and one log line names the key and origin.
-    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
+    /// more than the limits above. Keys of a dictionary that read the same (the same key twice,
+    /// or a key that is not UTF-8 beside its UTF-8 form) keep one entry, in the first one's
+    /// place, holding the last one's value, as plistlib and libplist read them: no refusal, but
+    /// a line naming the key and origin ("PropertyList: in '<origin>', the key '<key>' is
+    /// repeated in its dictionary; the last value is kept").
+    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
+    /// The form that says nothing, for a test of a reader that needs only why it answers none:
+    /// a key repeated goes unsaid.
+    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
     /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read,
     /// holds more than maxBytes or is no list.
-    static PropertyList fromFile(const std::string& path, std::string& refusal, uint64_t maxBytes = kMaxBytes);
+    static PropertyList fromFile(const std::string& path, ReadReport& report, uint64_t maxBytes = kMaxBytes);
     static PropertyList fromFile(const std::string& path);
-    /// The binary form ("bplist00"); empty (and one log line) for a none value.
+    /// The binary form ("bplist00"); empty (and one log line) for a none value, or one holding a
+    /// dictionary of two keys that would read the same once written (a key that is not UTF-8
+    /// beside its Latin-1 reading; platform/plist/BinaryListWriter.h).
     std::vector<uint8_t> toBinary() const;
-    /// The binary form into out, reusing its storage; false (out empty, one log line) for a none value.
+    /// The binary form into out, reusing its storage; false (out empty, one log line) where the above is empty.
     bool toBinary(std::vector<uint8_t>& out) const;
-    /// The XML form, laid out as Python's plistlib writes it (keys in this list's order); empty
-    /// (and one log line) for a none value or one XML cannot hold (a date of no calendar year
-    /// from 1 to 9999, a string with a control character other than tab, line feed or return,
-    /// or with U+FFFE or U+FFFF).
-    std::string toXml() const;
 
     Kind kind() const;
     bool isNone() const { return kind() == Kind::None; }

@@ -36,12 +36,15 @@ bool nothingToReadAt(const std::string& path) {
 
 PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal) {
     if (nothingToReadAt(path)) return {};
-    std::string refusal;
-    PropertyList list = PropertyList::fromFile(path, refusal, kMaxStoredDictionaryBytes);
-    if (list.isDictionary()) return list;
+    PropertyList::ReadReport report;
+    PropertyList list = PropertyList::fromFile(path, report, kMaxStoredDictionaryBytes);
+    if (list.isDictionary()) {
+        report.sayRepeatedKey();
+        return list;
+    }
     const std::string kept = onRefusal == OnRefusal::KeepAside ? keepRefusedFile(path) : std::string();
     if (list.isNone())
-        logLine("%s: cannot read '%s' (%s); %sstarting afresh", reader, path.c_str(), refusal.c_str(), kept.c_str());
+        logLine("%s: cannot read '%s' (%s); %sstarting afresh", reader, path.c_str(), report.refusal.c_str(), kept.c_str());
     else
         logLine("%s: '%s' holds no dictionary; %sstarting afresh", reader, path.c_str(), kept.c_str());
     return {};

@@ -31,7 +31,8 @@ enum class OnRefusal { KeepAside, LeaveInPlace };
 /// than kMaxStoredDictionaryBytes (PropertyList::fromFile), "<reader>: '<path>' holds no
 /// dictionary; <kept>starting afresh" when it is a list of another kind. <kept> says where
 /// keepRefusedFile put it ("kept as '…/UserDefaults.refused.plist', "); it is empty, the
-/// file left in place, for OnRefusal::LeaveInPlace.
+/// file left in place, for OnRefusal::LeaveInPlace. A dictionary that repeats a key is read,
+/// with the one line naming the key (PropertyList::fromMemory).
 PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal);
 
 /// Whether reading path is to say nothing: nothing is stored there yet, or it cannot be

@@ -92,13 +92,13 @@ bool GameSaveFile::saveFile(const GameStatus& status, const std::string& baseNam
 Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSlot& slot) {
     const std::string path = dataFilePath(baseName, slot) + ".plist";
     if (platform::nothingToReadAt(path)) return nullptr;
-    std::string refusal;
+    platform::PropertyList::ReadReport report;
     std::optional<platform::KeyedUnarchiver> top;
-    if (const auto data = platform::contentsOfFile(path, kMaxFileSize, refusal))
-        top = platform::KeyedUnarchiver::forReadingWithData(*data, path, refusal);
+    if (const auto data = platform::contentsOfFile(path, kMaxFileSize, report.refusal))
+        top = platform::KeyedUnarchiver::forReadingWithData(*data, path, report);
     // The new game's first save would replace a refused file: it is kept aside first.
     if (!top) {
-        logLine("GameSaveFile: cannot read '%s' (%s); %sa new game starts", path.c_str(), refusal.c_str(),
+        logLine("GameSaveFile: cannot read '%s' (%s); %sa new game starts", path.c_str(), report.refusal.c_str(),
                 platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
@@ -115,6 +115,8 @@ Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSl
                 platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
+    // Said only now: a save refused above costs its refusal alone.
+    report.sayRepeatedKey();
     // A count out of range spoils nothing else: it is bounded and the game resumes.
     const std::string bounded = boundCounts(*fields, *status);
     if (!bounded.empty()) logLine("GameSaveFile: '%s' holds %s out of range; bounded", path.c_str(), bounded.c_str());

@@ -75,13 +75,6 @@ struct Layout {
     bool fits(uint64_t start, uint64_t size) const { return start <= table && size <= table - start; }
 };
 
-/// An ASCII string's bytes as text: as they are when they are UTF-8, else read as Latin-1.
-std::string asciiText(const uint8_t* bytes, uint64_t count, bool& readAsLatin1) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes), count);
-    readAsLatin1 = !isUtf8(text);
-    return readAsLatin1 ? asUtf8(text) : std::string(text);
-}
-
 /// A UTF-16 string's units as UTF-8; nullopt for a surrogate that is not half of a pair.
 std::optional<std::string> utf16Text(const uint8_t* bytes, uint64_t count) {
     std::string text;
@@ -153,13 +146,12 @@ private:
         const uint8_t kind = _layout.bytes[*at] >> 4;
         if (kind != 0x5 && kind != 0x6) return Fault::MalformedBinary;
         std::string text;
-        bool readAsLatin1 = false;
-        if (const Fault fault = readText(*at, text, readAsLatin1); fault != Fault::None) return fault;
-        return _builder.addKey(std::move(text), readAsLatin1);
+        if (const Fault fault = readText(*at, text); fault != Fault::None) return fault;
+        return _builder.addKey(std::move(text));
     }
 
     /// The text of the ASCII or UTF-16 string object at `at`, held for a moment as it is made.
-    Fault readText(uint64_t at, std::string& text, bool& readAsLatin1) {
+    Fault readText(uint64_t at, std::string& text) {
         uint64_t count = 0, start = 0;
         const uint64_t unit = _layout.bytes[at] >> 4 == 0x6 ? 2 : 1;
         if (!_layout.countAt(at, count, start) || count > (_layout.table - start) / unit) return Fault::MalformedBinary;
@@ -167,7 +159,8 @@ private:
         if (const Fault fault = _builder.holdForAMoment((unit + 1) * count); fault != Fault::None) return fault;
         const uint8_t* const units = _layout.bytes + start;
         if (unit == 1) {
-            text = asciiText(units, count, readAsLatin1);
+            // Bytes that are not UTF-8 read as Latin-1 (Utf8Text.h).
+            text = asUtf8(std::string_view(reinterpret_cast<const char*>(units), count));
             return Fault::None;
         }
         std::optional<std::string> utf8 = utf16Text(units, count);
@@ -215,8 +208,7 @@ private:
         case 0x5:  // an ASCII or a UTF-16 string
         case 0x6: {
             std::string text;
-            bool readAsLatin1 = false;
-            if (const Fault fault = readText(at, text, readAsLatin1); fault != Fault::None) return fault;
+            if (const Fault fault = readText(at, text); fault != Fault::None) return fault;
             return _builder.addValue(PropertyList::ofString(std::move(text)));
         }
         case 0xA:  // an array, a set (read as an array), a dictionary

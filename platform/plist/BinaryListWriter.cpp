@@ -24,6 +24,16 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
+/// The order of two texts by what they read as (asUtf8), code point by code point, without
+/// making the readings.
+int compareReadings(std::string_view a, std::string_view b) {
+    while (!a.empty() && !b.empty()) {
+        const uint32_t x = takeCodePoint(a), y = takeCodePoint(b);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.empty() == b.empty() ? 0 : a.empty() ? -1 : 1;
+}
+
 /// The fewest of 1, 2, 4 or 8 bytes that hold value.
 size_t widthOf(uint64_t value) {
     return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFF ? 4 : 8;
@@ -125,25 +135,34 @@ bool BinaryListWriter::write(const PropertyList& list, std::vector<uint8_t>& out
         logLine("PropertyList: cannot write a none value");
         return false;
     }
-    walk(list);
+    if (const std::string* key = walk(list)) {
+        logLine("PropertyList: cannot write two keys of one dictionary that would both read as '%s'",
+                printable(asUtf8(*key)).c_str());
+        letGoOfLargeScratch();
+        return false;
+    }
     shareEqualValues();
     uint32_t objects = 0;
     for (Item& item : _items) item.object = item.shared ? _items[item.object].object : objects++;
     writeObjects(objects, out);
-    if (_items.capacity() > kKeptValues) {
-        // Assigned new vectors: assigning {} would keep their storage.
-        _items = std::vector<Item>();
-        _childItems = std::vector<uint32_t>();
-        _pending = std::vector<Pending>();
-        _byValue = std::vector<uint32_t>();
-        _offsets = std::vector<uint64_t>();
-    }
+    letGoOfLargeScratch();
     return true;
+}
+
+void BinaryListWriter::letGoOfLargeScratch() {
+    if (_items.capacity() <= kKeptValues) return;
+    // Assigned new vectors: assigning {} would keep their storage.
+    _items = std::vector<Item>();
+    _childItems = std::vector<uint32_t>();
+    _pending = std::vector<Pending>();
+    _byValue = std::vector<uint32_t>();
+    _offsets = std::vector<uint64_t>();
+    _keysByReading = std::vector<const std::string*>();
 }
 
 // Depth first, each container's children in order (a dictionary's keys, then its values), none
 // left out; a child's item number goes to its slot in _childItems once it is met.
-void BinaryListWriter::walk(const PropertyList& list) {
+const std::string* BinaryListWriter::walk(const PropertyList& list) {
     _items.clear();
     _childItems.clear();
     _pending.clear();
@@ -164,13 +183,32 @@ void BinaryListWriter::walk(const PropertyList& list) {
         _items.back().children = start;
         _items.back().count = count;
         _childItems.resize(start + (dictionary ? 2 * count : count));
+        bool latin1Key = false;  // a key written as its Latin-1 reading
         for (size_t i = values.size(), entry = count; i-- > 0;) {
             if (values[i].isNone()) continue;
             --entry;
             _pending.push_back({&TreeAccess::value(values[i]), uint32_t(start + (dictionary ? count : 0) + entry), false});
-            if (dictionary) _pending.push_back({&dictionary->keys[i], uint32_t(start + entry), true});
+            if (!dictionary) continue;
+            _pending.push_back({&dictionary->keys[i], uint32_t(start + entry), true});
+            latin1Key = latin1Key || (!isAscii(dictionary->keys[i]) && !isUtf8(dictionary->keys[i]));
         }
+        if (latin1Key)
+            if (const std::string* key = keyReadTwice(*dictionary)) return key;
     }
+    return nullptr;
+}
+
+// Only a key that is not ASCII can read as another (an ASCII key reads as itself, and no other
+// key reads as ASCII); two of them only when one is not UTF-8, as a tree holds each key once.
+const std::string* BinaryListWriter::keyReadTwice(const Dictionary& dictionary) {
+    _keysByReading.clear();
+    for (size_t i = 0; i < dictionary.keys.size(); ++i)
+        if (!dictionary.values[i].isNone() && !isAscii(dictionary.keys[i])) _keysByReading.push_back(&dictionary.keys[i]);
+    std::sort(_keysByReading.begin(), _keysByReading.end(),
+              [](const std::string* a, const std::string* b) { return compareReadings(*a, *b) < 0; });
+    const auto twice = std::adjacent_find(_keysByReading.begin(), _keysByReading.end(),
+                                          [](const std::string* a, const std::string* b) { return compareReadings(*a, *b) == 0; });
+    return twice == _keysByReading.end() ? nullptr : *twice;
 }
 
 // Values that are no containers share one object with the first equal one the walk met:

@@ -4,7 +4,9 @@
 // one), found by sorting the values, so that no list can make the writer slower than
 // n log n. Objects are numbered in the order a depth-first walk first meets them, the top
 // object 0; offsets and references take the fewest of 1, 2, 4 or 8 bytes that hold them.
-// Strings that are all ASCII are written as ASCII, any other as UTF-16.
+// Strings that are all ASCII are written as ASCII, any other as UTF-16; text that is not UTF-8
+// (a string set in memory) is written as its Latin-1 reading (Utf8Text.h). Two keys of one
+// dictionary that would so read the same would read back as one entry: such a list is refused.
 //
 // A kept writer writes a list of up to kKeptValues values again without allocating once its
 // scratch has grown to it; a larger list's scratch is let go after its write.
@@ -18,6 +20,7 @@
 
 // Platform
 #include "platform/PropertyList.h"
+#include "platform/plist/TreeAccess.h"
 
 namespace platform::plist {
 
@@ -31,13 +34,19 @@ public:
     BinaryListWriter& operator=(const BinaryListWriter&) = delete;
 
     /// The binary form of list into out, reusing its storage; false (out empty, one log line)
-    /// for a none value.
+    /// for a none value, or a dictionary holding two keys that would read the same.
     bool write(const PropertyList& list, std::vector<uint8_t>& out);
 
 private:
     struct Item;
     struct Pending;
-    void walk(const PropertyList& list);
+    /// Lists the items of list; stops at a dictionary two of whose written keys would read the
+    /// same, answering one of them (null when none does).
+    const std::string* walk(const PropertyList& list);
+    /// A key of dictionary another of its written keys would read the same as; null when none.
+    const std::string* keyReadTwice(const TreeAccess::Dictionary& dictionary);
+    /// Lets go of scratch grown past kKeptValues items.
+    void letGoOfLargeScratch();
     void shareEqualValues();
     size_t objectSize(const Item& item, size_t referenceSize) const;
     static size_t textObjectSize(std::string_view text);
@@ -50,6 +59,7 @@ private:
     std::vector<Pending> _pending;       // what the walk meets next
     std::vector<uint32_t> _byValue;      // the items that are no containers, sorted by value
     std::vector<uint64_t> _offsets;      // of each object, in the output
+    std::vector<const std::string*> _keysByReading;  // a dictionary's keys that are not ASCII, by reading
 };
 
 }  // namespace platform::plist

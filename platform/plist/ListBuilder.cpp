@@ -64,14 +64,13 @@ Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
-    Open open{std::move(container), {}, false};
+    Open open{std::move(container), false};
     if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
         array->values.reserve(slots);
     } else {
         auto& entries = std::get<Dictionary>(TreeAccess::value(open.container));
         entries.keys.reserve(slots);
         entries.values.reserve(slots);
-        open.readAsLatin1.reserve(slots);
     }
     _open.push_back(std::move(open));
     return Fault::None;
@@ -81,7 +80,7 @@ Fault ListBuilder::openArray(std::optional<size_t> count) { return open(TreeAcce
 
 Fault ListBuilder::openDictionary(std::optional<size_t> count) { return open(TreeAccess::make<Dictionary>(), count); }
 
-Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
+Fault ListBuilder::addKey(std::string key) {
     if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
     if (holdsNul(key)) return Fault::NulInString;
     if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
@@ -94,7 +93,6 @@ Fault ListBuilder::addKey(std::string key, bool readAsLatin1) {
     _held.add({sizeof(uint32_t), 0});
     if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
     keys.push_back(std::move(key));
-    open.readAsLatin1.push_back(readAsLatin1);
     open.keyPending = true;
     return Fault::None;
 }
@@ -111,7 +109,7 @@ Fault ListBuilder::close() {
     if (_open.empty() || _open.back().keyPending) return Fault::NotAList;
     Open open = std::move(_open.back());
     _open.pop_back();
-    if (open.container.isDictionary()) index(open);
+    if (open.container.isDictionary()) index(open.container);
     place(std::move(open.container));
     return Fault::None;
 }
@@ -120,8 +118,6 @@ Fault ListBuilder::holdForAMoment(uint64_t bytes) {
     _held.add({0, bytes});
     return checkHeld();
 }
-
-bool ListBuilder::expectsValue() const { return inDictionary() && _open.back().keyPending; }
 
 bool ListBuilder::inDictionary() const { return !_open.empty() && _open.back().container.isDictionary(); }
 
@@ -141,13 +137,14 @@ void ListBuilder::place(PropertyList&& value) {
         std::get<Dictionary>(TreeAccess::value(open.container)).values.push_back(std::move(value));
 }
 
-void ListBuilder::index(Open& open) {
-    auto& dictionary = std::get<Dictionary>(TreeAccess::value(open.container));
+void ListBuilder::index(PropertyList& container) {
+    auto& dictionary = std::get<Dictionary>(TreeAccess::value(container));
     auto& order = dictionary.byKey;
     const auto& keys = dictionary.keys;
     order.resize(keys.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    // Ties in file order: each run of keys that read the same starts with the first of them.
+    // Ties in file order: each run of keys that read the same starts with the first of them and
+    // ends with the last.
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         const int compared = keys[a].compare(keys[b]);
         return compared != 0 ? compared < 0 : a < b;
@@ -157,17 +154,12 @@ void ListBuilder::index(Open& open) {
         for (next = run + 1; next < order.size() && keys[order[next]] == keys[order[run]];) ++next;
         if (next - run == 1) continue;
         if (dropped.empty()) dropped.resize(keys.size());
+        // As a Python dict and libplist keep a key set again: the last value, in the first place.
         const uint32_t first = order[run];
-        uint32_t holder = first;  // of the value that stays
-        if (open.readAsLatin1[first]) {
-            const auto utf8 = std::find_if(order.begin() + long(run), order.begin() + long(next),
-                                           [&](uint32_t entry) { return !open.readAsLatin1[entry]; });
-            if (utf8 != order.begin() + long(next)) holder = *utf8;
-        }
+        dictionary.values[first] = std::move(dictionary.values[order[next - 1]]);
         for (size_t i = run + 1; i < next; ++i) dropped[order[i]] = 1;
-        if (holder != first) std::swap(dictionary.values[first], dictionary.values[holder]);
-        if (_droppedKeys == 0) _firstDroppedKey = keys[first];
-        _droppedKeys += next - run - 1;
+        if (_repeatedKeys == 0) _firstRepeatedKey = keys[first];
+        _repeatedKeys += next - run - 1;
     }
     if (dropped.empty()) return;
     // Drop the entries after the first of each run, keeping the rest in file order, and renumber.

@@ -6,9 +6,9 @@
 // before that value is built.
 //
 // A dictionary's entries are kept in file order and indexed by key once it closes, by one
-// sort: two keys that read the same (the same key twice, or a key that is not UTF-8, read as
-// Latin-1, beside its UTF-8 form) keep one entry in the first one's place, holding the first
-// one's value, or the first UTF-8 one's when the first was read as Latin-1.
+// sort: keys that read the same (the same key twice, or a key that is not UTF-8, read as
+// Latin-1, beside its UTF-8 form) keep one entry in the first one's place, holding the last
+// one's value, as Python's plistlib and libplist read them.
 
 // STD
 #include <cstddef>
@@ -31,9 +31,8 @@ public:
     /// slots; else they grow as values join.
     Fault openArray(std::optional<size_t> count = std::nullopt);
     Fault openDictionary(std::optional<size_t> count = std::nullopt);
-    /// The key of the open dictionary's next entry, whose value comes next. readAsLatin1: the
-    /// key was not UTF-8 and was read so.
-    Fault addKey(std::string key, bool readAsLatin1 = false);
+    /// The key of the open dictionary's next entry, whose value comes next.
+    Fault addKey(std::string key);
     /// A value that is no array or dictionary, as the next value.
     Fault addValue(PropertyList&& value);
     /// Closes the innermost open array or dictionary. NotAList for a key left without a value.
@@ -41,8 +40,6 @@ public:
     /// Counts bytes held besides the tree for a moment (text being read, a parser's buffer).
     Fault holdForAMoment(uint64_t bytes);
 
-    /// Whether a key waits for its value; the open container is a dictionary.
-    bool expectsValue() const;
     /// Whether the open container (if any) is a dictionary.
     bool inDictionary() const;
     /// Whether the top value is complete.
@@ -50,14 +47,14 @@ public:
     /// The top value, once complete; none before.
     PropertyList take();
 
-    /// Entries dropped because their key read the same as another's, and the first one's key.
-    size_t droppedKeys() const { return _droppedKeys; }
-    const std::string& firstDroppedKey() const { return _firstDroppedKey; }
+    /// Keys that read the same as an earlier one of their dictionary, whose entries merge into
+    /// it, and the first such key.
+    size_t repeatedKeys() const { return _repeatedKeys; }
+    const std::string& firstRepeatedKey() const { return _firstRepeatedKey; }
 
 private:
     struct Open {
         PropertyList container;
-        std::vector<uint8_t> readAsLatin1;  // per entry of a dictionary
         bool keyPending = false;
     };
 
@@ -70,15 +67,15 @@ private:
     /// Places a complete value in the open container, or makes it the top.
     void place(PropertyList&& value);
     /// Indexes a dictionary's keys, keeping one entry of those that read the same.
-    void index(Open& open);
+    void index(PropertyList& container);
 
     std::vector<Open> _open;
     PropertyList _top;
     bool _complete = false;
     uint32_t _values = 0;
     HeldTotal _held;
-    size_t _droppedKeys = 0;
-    std::string _firstDroppedKey;
+    size_t _repeatedKeys = 0;
+    std::string _firstRepeatedKey;
 };
 
 }  // namespace platform::plist

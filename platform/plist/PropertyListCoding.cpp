@@ -1,5 +1,5 @@
 // PropertyList's reading and writing: the readers build the tree through one bounded builder
-// (ListBuilder.h), the writers walk it.
+// (ListBuilder.h), the binary writer walks it.
 
 // STD
 #include <cstring>
@@ -14,7 +14,6 @@
 #include "platform/plist/ListBuilder.h"
 #include "platform/plist/Utf8Text.h"
 #include "platform/plist/XmlListReader.h"
-#include "platform/plist/XmlListWriter.h"
 
 namespace platform {
 
@@ -22,25 +21,32 @@ using namespace plist;
 
 namespace {
 
-PropertyList refused(std::string& refusal, std::string why) {
-    refusal = std::move(why);
+PropertyList refused(PropertyList::ReadReport& report, std::string why) {
+    report.refusal = std::move(why);
     return {};
 }
 
 }  // namespace
 
-PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
-    if (!bytes || length == 0) return refused(refusal, "empty");
-    if (length > kMaxBytes) return refused(refusal, largerThan(kMaxBytes));
+void PropertyList::ReadReport::sayRepeatedKey() {
+    if (!repeatedKeyLine.empty()) logLine("%s", repeatedKeyLine.c_str());
+    repeatedKeyLine.clear();
+}
+
+PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report) {
+    report = {};
+    if (!bytes || length == 0) return refused(report, "empty");
+    if (length > kMaxBytes) return refused(report, largerThan(kMaxBytes));
     ListBuilder builder;
     const Fault fault = isBinaryList(bytes, length) ? readBinaryList(static_cast<const uint8_t*>(bytes), length, builder)
                                                     : readXmlList(static_cast<const char*>(bytes), length, builder);
-    if (fault != Fault::None) return refused(refusal, describe(fault));
-    if (!builder.complete()) return refused(refusal, describe(Fault::NotAList));
-    if (const size_t dropped = builder.droppedKeys(); dropped > 0)
-        logLine("PropertyList: in '%s', the key '%s' reads the same as another of its dictionary; its value is dropped%s",
-                origin.c_str(), printable(builder.firstDroppedKey()).c_str(),
-                dropped > 1 ? (", and " + std::to_string(dropped - 1) + " more like it").c_str() : "");
+    if (fault != Fault::None) return refused(report, describe(fault));
+    if (!builder.complete()) return refused(report, describe(Fault::NotAList));
+    if (const size_t repeated = builder.repeatedKeys(); repeated > 0) {
+        report.repeatedKeyLine = "PropertyList: in '" + origin + "', the key '" + printable(builder.firstRepeatedKey()) +
+                                 "' is repeated in its dictionary; the last value is kept";
+        if (repeated > 1) report.repeatedKeyLine += ", and " + std::to_string(repeated - 1) + " more like it";
+    }
     return builder.take();
 }
 
@@ -49,15 +55,6 @@ bool PropertyList::toBinary(std::vector<uint8_t>& out) const {
     // nothing; what a large list grew is let go after it (BinaryListWriter::write).
     thread_local BinaryListWriter writer;
     return writer.write(*this, out);
-}
-
-std::string PropertyList::toXml() const {
-    std::string out, why;
-    if (!writeXmlList(*this, out, why)) {
-        logLine("PropertyList: cannot write XML (%s)", why.c_str());
-        out.clear();
-    }
-    return out;
 }
 
 }  // namespace platform

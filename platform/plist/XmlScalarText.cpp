@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 // Platform
@@ -73,23 +72,6 @@ int64_t daysSince1970(int64_t year, unsigned month, unsigned day) {
     return era * 146097 + int64_t(dayOfEra) - 719468;
 }
 
-struct CivilDate {
-    int64_t year;
-    unsigned month, day;
-};
-
-CivilDate civilOf(int64_t daysSince1970) {
-    const int64_t shifted = daysSince1970 + 719468;
-    const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const auto dayOfEra = unsigned(shifted - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const unsigned month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    return {int64_t(yearOfEra) + era * 400 + (month <= 2), month, day};
-}
-
 bool isLeap(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 unsigned daysIn(int64_t year, unsigned month) {
@@ -101,8 +83,6 @@ unsigned daysIn(int64_t year, unsigned month) {
 constexpr int64_t kReferenceDay = 11323;
 constexpr int64_t kSecondsPerDay = 86400;
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -111,8 +91,6 @@ int base64Value(char c) {
     if (c == '/') return 63;
     return -1;
 }
-
-void appendTwoDigits(std::string& out, unsigned value) { out += {char('0' + value / 10), char('0' + value % 10)}; }
 
 }  // namespace
 
@@ -228,90 +206,6 @@ bool readBase64Text(std::string_view text, std::vector<uint8_t>& bytes) {
     bytes.push_back(uint8_t(group >> 16));
     if (inGroup == 3) bytes.push_back(uint8_t(group >> 8));
     return true;
-}
-
-void appendRealText(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out += "nan";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-inf" : "inf";
-        return;
-    }
-    // The shortest digits that read back the same, as d.ddde±x.
-    char scientific[32];
-    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
-    const std::string_view written(scientific, size_t(end - scientific));
-    const size_t e = written.find('e');
-    std::string_view mantissa = written.substr(0, e);
-    if (mantissa.starts_with('-')) {
-        out += '-';
-        mantissa.remove_prefix(1);
-    }
-    std::string digits(mantissa.substr(0, 1));
-    if (mantissa.size() > 2) digits += mantissa.substr(2);
-    int exponent = 0;
-    std::from_chars(written.data() + e + (written[e + 1] == '+' ? 2 : 1), written.data() + written.size(), exponent);
-    // Python's repr counts where the point falls after the first digit, and writes the exponent
-    // form from 1e16 on and below 1e-4.
-    const int point = exponent + 1;
-    const auto count = int(digits.size());
-    if (point > 16 || point < -3) {
-        out += digits[0];
-        if (count > 1) out.append(".").append(digits, 1);
-        out += exponent < 0 ? "e-" : "e+";
-        const int shown = std::abs(exponent);
-        if (shown < 10) out += '0';
-        out += std::to_string(shown);
-    } else if (point <= 0) {
-        out.append("0.").append(size_t(-point), '0').append(digits);
-    } else if (point >= count) {
-        out.append(digits).append(size_t(point - count), '0').append(".0");
-    } else {
-        out.append(digits, 0, size_t(point)).append(".").append(digits, size_t(point));
-    }
-}
-
-bool appendDateText(std::string& out, double sinceReference) {
-    // 0001-01-01T00:00:00 and 10000-01-01T00:00:00, in seconds since the reference date.
-    constexpr double kFirst = double((-719162 - kReferenceDay) * kSecondsPerDay);
-    constexpr double kPastLast = double((2932897 - kReferenceDay) * kSecondsPerDay);
-    if (!(sinceReference >= kFirst && sinceReference < kPastLast)) return false;
-    const auto seconds = int64_t(std::floor(sinceReference));
-    const int64_t days = (seconds - (seconds < 0 ? kSecondsPerDay - 1 : 0)) / kSecondsPerDay;
-    const auto ofDay = unsigned(seconds - days * kSecondsPerDay);
-    const CivilDate date = civilOf(days + kReferenceDay);
-    const std::string year = std::to_string(date.year);
-    out.append(4 - year.size(), '0').append(year).append("-");
-    appendTwoDigits(out, date.month);
-    out += '-';
-    appendTwoDigits(out, date.day);
-    out += 'T';
-    appendTwoDigits(out, ofDay / 3600);
-    out += ':';
-    appendTwoDigits(out, ofDay / 60 % 60);
-    out += ':';
-    appendTwoDigits(out, ofDay % 60);
-    out += 'Z';
-    return true;
-}
-
-void appendBase64Lines(std::string& out, const std::vector<uint8_t>& bytes, size_t levels) {
-    const size_t lineLength = std::max<size_t>(16, 76 - std::min<size_t>(76, 8 * levels));
-    const size_t perLine = lineLength / 4 * 3;
-    for (size_t start = 0; start < bytes.size(); start += perLine) {
-        out.append(levels, '\t');
-        const size_t end = std::min(bytes.size(), start + perLine);
-        for (size_t i = start; i < end; i += 3) {
-            const size_t left = end - i;
-            const uint32_t group = uint32_t(bytes[i]) << 16 | (left > 1 ? uint32_t(bytes[i + 1]) << 8 : 0) |
-                                   (left > 2 ? bytes[i + 2] : 0);
-            out += {kBase64[group >> 18], kBase64[group >> 12 & 63], left > 1 ? kBase64[group >> 6 & 63] : '=',
-                    left > 2 ? kBase64[group & 63] : '='};
-        }
-        out += '\n';
-    }
 }
 
 }  // namespace platform::plist

@@ -68,11 +68,13 @@ void ServiceSettings::setResourceDirectory(const std::string& directory) {
 }
 
 ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, const std::string& overrideFile) {
-    std::string refusal;
-    PropertyList values = PropertyList::fromFile(resourceFile, refusal);
-    if (!values.isDictionary()) {
+    PropertyList::ReadReport report;
+    PropertyList values = PropertyList::fromFile(resourceFile, report);
+    if (values.isDictionary()) {
+        report.sayRepeatedKey();
+    } else {
         if (values.isNone())
-            logLine("ServiceSettings: cannot read '%s' (%s)", resourceFile.c_str(), refusal.c_str());
+            logLine("ServiceSettings: cannot read '%s' (%s)", resourceFile.c_str(), report.refusal.c_str());
         else
             logLine("ServiceSettings: '%s' holds no dictionary", resourceFile.c_str());
         values = PropertyList::newDictionary();

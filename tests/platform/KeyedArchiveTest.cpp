@@ -13,6 +13,7 @@
 
 // Glintor
 #include "platform/KeyedArchive.h"
+#include "tests/support/HandWrittenBinaryList.h"
 
 using platform::KeyedArchiver;
 using platform::KeyedCoding;
@@ -182,6 +183,39 @@ TEST(KeyedArchiveTest, DataThatIsNotOurArchiveIsRefusedWithALogLine) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(KeyedUnarchiver::forReadingWithData(c.data, c.name));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.name), std::string::npos);
+    }
+}
+
+// An archive costs one line: the refusal, or, for one taken, the line of a key repeated. The
+// form that answers why says nothing and hands that line to its caller.
+TEST(KeyedArchiveTest, ARepeatedKeyIsSaidOnlyOfAnArchiveTaken) {
+    using plisttest::asciiObject;
+    const std::vector<uint8_t> top = asciiObject("$top");
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        std::string refusal;  ///< empty: taken
+        std::string line;
+    };
+    const Case cases[] = {
+        {"an archive of its top twice",
+         plisttest::binaryList({{0xD3, 0x01, 0x02, 0x02, 0x03, 0x04, 0x04}, asciiObject("$archiver"), top,
+                                asciiObject("GlintorKeyedArchive"), {0xD0}}),
+         "", "PropertyList: in 'Repeated.plist', the key '$top' is repeated in its dictionary; the last value is kept"},
+        {"no archive, of a key twice", plisttest::binaryList({{0xD2, 0x01, 0x01, 0x02, 0x02}, top, {0xD0}}),
+         "not a keyed archive", "KeyedUnarchiver: cannot read 'Repeated.plist' (not a keyed archive)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyList::ReadReport report;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(KeyedUnarchiver::forReadingWithData(c.data, "Repeated.plist", report).has_value(), c.refusal.empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(report.refusal, c.refusal);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(KeyedUnarchiver::forReadingWithData(c.data, "Repeated.plist").has_value(), c.refusal.empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + "\n");
     }
 }
 

@@ -12,6 +12,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/KeptRefusedFile.h"
 #include "tests/support/ReplacementWitness.h"
@@ -150,6 +151,39 @@ TEST_F(UserDefaultsTest, AStringThatIsNotUtf8KeepsEverySettingOverTwoLaunches) {
         EXPECT_EQ(defaults.integerForKey("Level"), 7);
         EXPECT_EQ(defaults.integerForKey("Launches"), launch - 1);
         defaults.setInteger(launch, "Launches");
+    }
+}
+
+// A hand edit that sets a key again means its last value, as plistlib and libplist read it;
+// the rewrite at launch keeps that value, and the file gives one line naming the key.
+TEST_F(UserDefaultsTest, AKeySetTwiceReadsItsLastValueAndTheRewriteKeepsIt) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                            "\t<key>Music</key>\n\t<false/>\n\t<key>Level</key>\n\t<integer>7</integer>\n"
+                            "\t<key>Music</key>\n\t<true/>\n</dict>\n</plist>\n";
+    const struct {
+        const char* form;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"XML", {xml.begin(), xml.end()}},
+        // { "Music": false, "Level": 7, "Music": true }
+        {"binary",
+         plisttest::binaryList({{0xD3, 0x01, 0x02, 0x01, 0x03, 0x04, 0x05}, {0x55, 'M', 'u', 's', 'i', 'c'},
+                                {0x55, 'L', 'e', 'v', 'e', 'l'}, {0x08}, {0x10, 0x07}, {0x09}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_TRUE(writeBytes(settingsFile(), c.file));
+        testing::internal::CaptureStderr();
+        relaunch();
+        UserDefaults& defaults = UserDefaults::shared();
+        EXPECT_TRUE(defaults.boolForKey("Music"));
+        defaults.setInteger(1, "Launches");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "PropertyList: in '" + settingsFile() + "', the key 'Music' is repeated in its dictionary; the last "
+                  "value is kept\n");
+        const PropertyList written = PropertyList::fromFile(settingsFile());
+        EXPECT_EQ(written.keys(), (std::vector<std::string>{"Music", "Level", "Launches"}));
+        EXPECT_TRUE(written["Music"].asBool());
     }
 }
 

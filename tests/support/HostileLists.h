@@ -26,7 +26,7 @@ struct HostileList {
     std::function<std::vector<uint8_t>()> make;
     /// Why the reader refuses it; empty when it is read (within every limit).
     std::string refusal = "";
-    /// Whether its read drops values of keys that read the same as another (one line, not a refusal).
+    /// Whether it repeats a key in a dictionary, whose last value its read keeps (one line, not a refusal).
     bool dropsKeys = false;
 };
 

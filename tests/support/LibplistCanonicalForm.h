@@ -4,17 +4,16 @@
 // - a binary list's ASCII string keeps its bytes in libplist; ours reads bytes that are not
 //   UTF-8 as Latin-1, so libplist's text there, keys too, is written through that reading;
 // - a binary list's dictionary keeps every entry in libplist, a key twice included; ours keeps
-//   one entry per key, in the first one's place, holding the value ListBuilder.h keeps (the first
-//   one's, or the first UTF-8 one's when the first was read as Latin-1);
+//   one entry per key, in the first one's place, holding the last one's value (ListBuilder.h), as
+//   libplist's XML reader and plistlib keep it;
 // - a UID is a UID in libplist and the integer it numbers in ours; sets are arrays in both;
 // - an integer is its 64 bits in libplist (no sign, the low half of a 16-byte one), which is the
 //   grain's;
 // - libplist's date accessor answers whole seconds and microseconds in 32 bits each, which
 //   loses the fraction's sign and every date past 2038; its writer keeps the date's double, so
 //   the date is written as the eight bytes libplist writes for it.
-// What libplist reads otherwise in XML alone (returns kept as they are, the last of two equal
-// keys, values' text in forms no writer makes) is left to fuzz/xml_list_reader.cpp; its XML text
-// is written as it holds it.
+// What libplist reads otherwise in XML alone (returns kept as they are, values' text in forms no
+// writer makes) is left to fuzz/xml_list_reader.cpp; its XML text is written as it holds it.
 // Used by the list tests and fuzz targets (which link libplist; the program does not).
 
 // STD
@@ -78,7 +77,6 @@ inline void appendLibplistForm(plist_t node, LibplistReader reader, std::string&
         struct Entry {
             std::string key;  // as ours reads it
             plist_t value;
-            bool utf8;  // the key as libplist holds it
         };
         std::vector<Entry> kept;
         std::map<std::string, size_t> byKey;
@@ -91,14 +89,11 @@ inline void appendLibplistForm(plist_t node, LibplistReader reader, std::string&
             const std::string held = key ? key : "";
             std::free(key);
             if (!value) break;
-            const bool utf8 = platform::plist::isUtf8(held);
             const auto [at, first] = byKey.try_emplace(asOursReads(held), kept.size());
-            if (first) {
-                kept.push_back({at->first, value, utf8});
-            } else if (utf8 && !kept[at->second].utf8) {
+            if (first)
+                kept.push_back({at->first, value});
+            else
                 kept[at->second].value = value;
-                kept[at->second].utf8 = true;
-            }
         }
         std::free(iterator);
         out += "dict " + std::to_string(kept.size()) + "\n";

@@ -1,8 +1,8 @@
 #pragma once
 // Python's plistlib (Debian's /usr/bin/python3, running tests/support/plistlib_oracle.py) as a
 // second reader and writer of lists, XML and binary. The tools that make the game's data read
-// and write lists with it, so our readers and writers are held to what it does: what it reads
-// of a list, in the lines of ListCanonicalForm.h, and the XML it writes.
+// and write lists with it, so our readers and writer are held to what it reads of a list, in
+// the lines of ListCanonicalForm.h, and read the XML it writes as it reads it.
 
 // STD
 #include <cstdint>

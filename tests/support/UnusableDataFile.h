@@ -83,7 +83,8 @@ struct HostileList {
 
 inline std::vector<uint8_t> bytesOfText(const std::string& text) { return {text.begin(), text.end()}; }
 
-/// Each kind of list the property-list reader refuses, and one it reads that holds no dictionary.
+/// Each kind of list the property-list reader refuses, and two it reads that hold no dictionary:
+/// one of them repeats a key, which the refusal of the list for its kind leaves unsaid.
 inline std::vector<HostileList> hostileLists() {
     using namespace plisttest;
     std::string deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
@@ -105,6 +106,8 @@ inline std::vector<HostileList> hostileLists() {
         {"half a list", bytesOfText("half a plist <dict><key>FixedColor"), "not a property list"},
         {"an empty file", {}, "empty"},
         {"an array", binaryList({arrayObject({1}, 1), {0x10, 0x07}}), nullptr},
+        {"an array of a dictionary that repeats a key",
+         binaryList({arrayObject({1}, 1), {0xD2, 0x02, 0x02, 0x03, 0x03}, {0x51, 'k'}, {0x10, 0x07}}), nullptr},
     };
 }
 

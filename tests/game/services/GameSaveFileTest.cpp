@@ -159,6 +159,22 @@ std::vector<uint8_t> archiveWith(const std::function<void(PropertyList&)>& edit)
     return archiver.encodedData();
 }
 
+/// The archive of archiveWith(edit), whose fields hold the key "Unknown" twice, "x" then "y":
+/// the writer keeps apart two keys of one dictionary, so the second is written as "Unknowo" and
+/// made "Unknown" in the bytes.
+std::vector<uint8_t> archiveRepeatingAKey(const std::function<void(PropertyList&)>& edit) {
+    std::vector<uint8_t> archive = archiveWith([&](PropertyList& fields) {
+        edit(fields);
+        fields.set("Unknown", PropertyList::ofString("x"));
+        fields.set("Unknowo", PropertyList::ofString("y"));
+    });
+    const std::string standIn = "Unknowo";
+    const auto at = std::search(archive.begin(), archive.end(), standIn.begin(), standIn.end());
+    EXPECT_NE(at, archive.end());
+    if (at != archive.end()) at[6] = 'n';
+    return archive;
+}
+
 /// An edit that sets key to value.
 std::function<void(PropertyList&)> setting(const char* key, PropertyList value) {
     return [key, value](PropertyList& fields) { fields.set(key, value); };
@@ -177,6 +193,18 @@ TEST_F(GameSaveFileTest, AWellFormedArchiveOfAnotherWriterLoads) {
     ASSERT_NE(loaded, nullptr) << "unknown keys are left unread";
     EXPECT_EQ(loaded->score(), 1500);
     EXPECT_EQ(loaded->color(4), 5);
+}
+
+// A key repeated is no fault of a save: it loads, and its one line names the key.
+TEST_F(GameSaveFileTest, ASaveThatRepeatsAKeyLoadsWithTheLineNamingIt) {
+    ASSERT_TRUE(writeBytes(savePath(kClassic), archiveRepeatingAKey([](PropertyList&) {})));
+    testing::internal::CaptureStderr();
+    const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "PropertyList: in '" + savePath(kClassic) +
+                                                          "', the key 'Unknown' is repeated in its dictionary; the last "
+                                                          "value is kept\n");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->score(), 1500);
 }
 
 TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLineAndAreKeptAside) {
@@ -208,6 +236,8 @@ TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLineAndAreKeptAside) 
         {"resume as an integer", archiveWith(setting(GameStatus::kResumeKey, PropertyList::ofInteger(1)))},
         {"resume missing", archiveWith([](PropertyList& f) { f.remove(GameStatus::kResumeKey); })},
         {"a plain property list", PropertyList::ofString("SavedGame").toBinary()},
+        // Refused for another fault, a save is said in its refusal alone.
+        {"map missing, a key repeated", archiveRepeatingAKey([](PropertyList& f) { f.remove(GameStatus::kSavedMapKey); })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -186,10 +186,10 @@ TEST(BinaryListReaderTest, AUidReadsAsTheNumberItIsWithNoSign) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number ? c.number : "refused");
         const std::vector<uint8_t> bytes = plisttest::binaryList({{0xA1, 0x01}, c.uid});
-        std::string refusal;
-        const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "uid", refusal);
+        PropertyList::ReadReport report;
+        const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "uid", report);
         if (!c.number) {
-            EXPECT_EQ(refusal, "a malformed binary list");
+            EXPECT_EQ(report.refusal, "a malformed binary list");
             continue;
         }
         EXPECT_EQ(list[0].kind(), PropertyList::Kind::Integer);

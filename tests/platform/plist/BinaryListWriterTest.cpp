@@ -104,6 +104,45 @@ TEST(BinaryListWriterTest, WhatItWritesEveryReaderReadsAsWritten) {
                                                   {"top_integer", PropertyList::ofInteger(-7)}});
 }
 
+// Text that is not UTF-8 is written as its Latin-1 reading: a dictionary holding two keys that
+// would so read the same would read back with an entry fewer, and is refused in one line naming
+// the key; a key alone of its reading is written, and reads back by it.
+TEST(BinaryListWriterTest, KeysThatWouldReadTheSameAreRefusedAndALoneKeyThatIsNotUtf8IsWritten) {
+    const PropertyList one = PropertyList::ofInteger(1), two = PropertyList::ofInteger(2);
+    const PropertyList keyAndItsReading = dictionaryOf({{"\xE9", one}, {"\xC3\xA9", two}});
+    struct Case {
+        const char* name;
+        PropertyList list;
+        std::string refusedKey;  ///< the key the line names; empty: written
+        PropertyList readBack;
+    };
+    const Case cases[] = {
+        {"a key and its Latin-1 reading", keyAndItsReading, "\u00E9", {}},
+        {"two keys that are not UTF-8", dictionaryOf({{"\xE9\xC3\xA9", one}, {"\xC3\xA9\xE9", two}}), "\u00E9\u00E9", {}},
+        {"in a dictionary in an array", arrayOf({one, keyAndItsReading}), "\u00E9", {}},
+        {"a lone key that is not UTF-8", dictionaryOf({{"\xE9t\xE9", one}, {"k", two}}), "",
+         dictionaryOf({{"\u00E9t\u00E9", one}, {"k", two}})},
+        {"beside its reading, a key of no value", dictionaryOf({{"\xE9", PropertyList()}, {"\xC3\xA9", two}}), "",
+         dictionaryOf({{"\u00E9", two}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BinaryListWriter writer;
+        std::vector<uint8_t> out = {1, 2, 3};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(writer.write(c.list, out), c.refusedKey.empty());
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (!c.refusedKey.empty()) {
+            EXPECT_TRUE(out.empty());
+            EXPECT_EQ(log, "PropertyList: cannot write two keys of one dictionary that would both read as '" + c.refusedKey +
+                               "'\n");
+            continue;
+        }
+        EXPECT_EQ(log, "");
+        EXPECT_EQ(PropertyList::fromMemory(out.data(), out.size(), "written"), c.readBack);
+    }
+}
+
 TEST(BinaryListWriterTest, SmallListsAreWrittenByteForByte) {
     PropertyList withNones = arrayOf({PropertyList::ofInteger(1), PropertyList(),
                                       dictionaryOf({{"gone", PropertyList()}, {"kept", PropertyList::ofInteger(2)}})});
@@ -194,6 +233,8 @@ TEST(BinaryListWriterTest, WritingTheSameListAgainAllocatesNothing) {
     const NamedTree lists[] = {
         {"every kind", everyKind()},
         {"as many values as a writer keeps scratch for", integers(BinaryListWriter::kKeptValues - 1)},
+        {"keys that are not UTF-8, checked for keys that read the same",
+         dictionaryOf({{"\xE9", PropertyList::ofInteger(1)}, {"\xC3\xA9\xE9", PropertyList::ofInteger(2)}})},
     };
     for (const NamedTree& tree : lists) {
         SCOPED_TRACE(tree.name);

@@ -29,9 +29,9 @@ struct NamedBytes {
 
 /// Our reading of bytes, expected to read.
 inline platform::PropertyList readByUs(const std::vector<uint8_t>& bytes, const std::string& origin) {
-    std::string refusal;
-    platform::PropertyList list = platform::PropertyList::fromMemory(bytes.data(), bytes.size(), origin, refusal);
-    EXPECT_FALSE(list.isNone()) << origin << " (" << refusal << ")";
+    platform::PropertyList::ReadReport report;
+    platform::PropertyList list = platform::PropertyList::fromMemory(bytes.data(), bytes.size(), origin, report);
+    EXPECT_FALSE(list.isNone()) << origin << " (" << report.refusal << ")";
     return list;
 }
 

@@ -182,7 +182,7 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
         {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4017},
         // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,000.
         {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3741},
-        // "é" in UTF-8, then in Latin-1, which reads the same: the second value is dropped, but
+        // "é" in UTF-8, then in Latin-1, which reads the same: the first value is dropped, but
         // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) a
         // holder; the moment 2,000.
         {"a dictionary of one key in UTF-8 and in Latin-1",
@@ -203,9 +203,9 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
             std::vector<std::vector<uint8_t>> objects = {arrayObject(std::vector<uint64_t>(holders, 1), 2)};
             objects.insert(objects.end(), c.objects.begin(), c.objects.end());
             const std::vector<uint8_t> bytes = binaryList(objects, 2, 4);
-            std::string refusal;
-            const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "Text.plist", refusal);
-            EXPECT_EQ(refusal, holders == c.holders ? "" : "more than 16 MB once read");
+            PropertyList::ReadReport report;
+            const PropertyList list = PropertyList::fromMemory(bytes.data(), bytes.size(), "Text.plist", report);
+            EXPECT_EQ(report.refusal, holders == c.holders ? "" : "more than 16 MB once read");
             if (holders > c.holders) continue;
             EXPECT_EQ(list.size(), holders);
             EXPECT_FALSE(list[holders - 1].isNone());

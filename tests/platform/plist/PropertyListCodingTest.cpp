@@ -1,4 +1,4 @@
-// Property lists read and written: every kind of value through XML and binary, kept as it
+// Property lists read, XML and binary, and written, binary: every kind of value, kept as it
 // reads when written back, and malformed or outlandish input refused in one line.
 
 // STD
@@ -13,6 +13,8 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "tests/support/HandWrittenBinaryList.h"
+#include "tests/support/ListCanonicalForm.h"
+#include "tests/support/PlistlibOracle.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using platform::PropertyList;
@@ -337,45 +339,70 @@ TEST(PropertyListCodingTest, AnObjectThatRefersToItselfIsRefusedForThatReason) {
     EXPECT_EQ(list[1][0].asInteger(), 7);
 }
 
-TEST(PropertyListCodingTest, KeysThatReadTheSameKeepOneValueAndNameTheDroppedKey) {
-    // { first: 1, second: 2 } with ASCII-kind keys of the given bytes: read as Latin-1, the lone
-    // 0xE9 is the same key as its UTF-8 form. The line names the key as it reads.
+TEST(PropertyListCodingTest, KeysThatReadTheSameKeepTheLastValueInTheFirstPlaceAndNameTheKey) {
+    // { first: 1, "m": 3, second: 2 } with ASCII-kind keys of the given bytes: read as Latin-1,
+    // the lone 0xE9 is the same key as its UTF-8 form. The line names the key as it reads.
     auto dictionary = [](std::vector<uint8_t> first, std::vector<uint8_t> second) {
         first.insert(first.begin(), uint8_t(0x50 | first.size()));
         second.insert(second.begin(), uint8_t(0x50 | second.size()));
-        return plisttest::binaryList({{0xD2, 0x01, 0x02, 0x03, 0x04}, first, second, {0x10, 0x01}, {0x10, 0x02}});
+        return plisttest::binaryList(
+            {{0xD3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, first, {0x51, 'm'}, second, {0x10, 0x01}, {0x10, 0x03}, {0x10, 0x02}});
     };
+    const std::string xml = "<plist version=\"1.0\"><dict><key>k</key><integer>1</integer><key>m</key><integer>3</integer>"
+                            "<key>k</key><integer>2</integer></dict></plist>";
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         std::string key;
-        int64_t kept;
-        const char* dropped;
     };
     const Case cases[] = {
-        {"Latin-1 first", dictionary({0xE9}, {0xC3, 0xA9}), "\u00E9", 2, "'\u00E9'"},
-        {"UTF-8 first", dictionary({0xC3, 0xA9}, {0xE9}), "\u00E9", 1, "'\u00E9'"},
-        {"the same key twice", dictionary({'k'}, {'k'}), "k", 1, "'k'"},
+        {"Latin-1 first", dictionary({0xE9}, {0xC3, 0xA9}), "\u00E9"},
+        {"UTF-8 first", dictionary({0xC3, 0xA9}, {0xE9}), "\u00E9"},
+        {"Latin-1 twice", dictionary({0xE9}, {0xE9}), "\u00E9"},
+        {"the same key twice", dictionary({'k'}, {'k'}), "k"},
+        {"the same key twice in XML", {xml.begin(), xml.end()}, "k"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
         const PropertyList read = PropertyList::fromMemory(c.bytes.data(), c.bytes.size(), "Settings.plist");
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(read.keys(), std::vector<std::string>{c.key});
-        EXPECT_EQ(read[c.key].asInteger(), c.kept);
-        EXPECT_EQ(log, "PropertyList: in 'Settings.plist', the key " + std::string(c.dropped) +
-                           " reads the same as another of its dictionary; its value is dropped\n");
+        EXPECT_EQ(read.keys(), (std::vector<std::string>{c.key, "m"}));
+        EXPECT_EQ(read[c.key].asInteger(), 2);
+        EXPECT_EQ(read["m"].asInteger(), 3);
+        EXPECT_EQ(log, "PropertyList: in 'Settings.plist', the key '" + c.key +
+                           "' is repeated in its dictionary; the last value is kept\n");
         const std::vector<uint8_t> written = read.toBinary();
         EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), read);
     }
-    // However many are dropped, in however many dictionaries: one line.
+    // However many repeat, in however many dictionaries: one line.
     const std::vector<uint8_t> nested = plisttest::binaryList({{0xA2, 0x01, 0x01}, {0xD2, 0x02, 0x03, 0x04, 0x04}, {0x51, 0xE9},
                                                               {0x52, 0xC3, 0xA9}, {0x10, 0x01}});
     testing::internal::CaptureStderr();
     const PropertyList list = PropertyList::fromMemory(nested.data(), nested.size(), "nested");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "PropertyList: in 'nested', the key '\u00E9' reads the same as another of its dictionary; its value is "
-              "dropped, and 1 more like it\n");
+              "PropertyList: in 'nested', the key '\u00E9' is repeated in its dictionary; the last value is kept, and 1 "
+              "more like it\n");
     EXPECT_EQ(list[1].keys(), std::vector<std::string>{"\u00E9"});
+}
+
+// plistlib writes a return in a key as a line feed: its "a\r" and "a\n" are one key twice in
+// the XML it writes, which reads as plistlib reads it, holding the last value.
+TEST(PropertyListCodingTest, KeysPlistlibWritesThatXmlReadsAsOneReadAsPlistlibReadsThem) {
+    PropertyList made = PropertyList::newDictionary();
+    made.set("a\r", PropertyList::ofInteger(1));
+    made.set("a\n", PropertyList::ofInteger(2));
+    const std::vector<std::string> xml = plisttest::plistlibWritesXml({made.toBinary()});
+    ASSERT_EQ(xml.size(), 1u) << "plistlib cannot run";
+    const size_t first = xml[0].find("<key>a\n</key>");
+    ASSERT_NE(first, std::string::npos) << xml[0];
+    ASSERT_NE(xml[0].find("<key>a\n</key>", first + 1), std::string::npos) << xml[0];
+    const std::vector<uint8_t> bytes(xml[0].begin(), xml[0].end());
+
+    testing::internal::CaptureStderr();
+    const PropertyList read = PropertyList::fromMemory(bytes.data(), bytes.size(), "plistlib");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read.keys(), std::vector<std::string>{"a\n"});
+    EXPECT_EQ(read["a\n"].asInteger(), 2);
+    EXPECT_EQ(plisttest::canonicalForm(read), plisttest::plistlibReads({bytes}).at(0));
 }
