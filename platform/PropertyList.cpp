@@ -82,13 +82,6 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
     return said(fromMemory(bytes, length, origin, report), origin, report);
 }
 
-PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal) {
-    ReadReport report;
-    PropertyList list = fromMemory(bytes, length, origin, report);
-    refusal = std::move(report.refusal);
-    return list;
-}
-
 std::vector<uint8_t> PropertyList::toBinary() const {
     std::vector<uint8_t> bytes;
     toBinary(bytes);

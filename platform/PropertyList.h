@@ -84,9 +84,6 @@ public:
     /// repeated in its dictionary; the last value is kept").
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
-    /// The form that says nothing, for a test of a reader that needs only why it answers none:
-    /// a key repeated goes unsaid.
-    static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, std::string& refusal);
     /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read,
     /// holds more than maxBytes or is no list.
     static PropertyList fromFile(const std::string& path, ReadReport& report, uint64_t maxBytes = kMaxBytes);

@@ -335,10 +335,10 @@ TEST(ListBuilderTest, NoListHoldsMoreThanTheHeldLimitWhileItIsRead) {
     for (const plisttest::HostileList& list : lists) {
         SCOPED_TRACE(list.name);
         const std::vector<uint8_t> bytes = list.make();
-        std::string refusal;
+        PropertyList::ReadReport report;
         const uint64_t peak = plisttest::heapPeakOf(
-            [&] { PropertyList::fromMemory(bytes.data(), bytes.size(), list.name, refusal); });
-        EXPECT_EQ(refusal, list.refusal);
+            [&] { PropertyList::fromMemory(bytes.data(), bytes.size(), list.name, report); });
+        EXPECT_EQ(report.refusal, list.refusal);
         EXPECT_LE(peak, PropertyList::kMaxHeldBytes);
     }
 }

@@ -29,9 +29,9 @@ struct Read {
 };
 
 Read read(const std::string& text) {
-    Read result;
-    result.list = PropertyList::fromMemory(text.data(), text.size(), "test", result.refusal);
-    return result;
+    PropertyList::ReadReport report;
+    PropertyList list = PropertyList::fromMemory(text.data(), text.size(), "test", report);
+    return {std::move(list), report.refusal};
 }
 
 std::vector<uint8_t> bytesOfText(const std::string& text) { return {text.begin(), text.end()}; }
