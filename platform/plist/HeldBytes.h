@@ -20,8 +20,6 @@ namespace platform::plist {
 
 /// A value's slot in its container's vector, or the top value.
 constexpr uint64_t kNodeBytes = sizeof(PropertyList);
-/// A key's slot in its dictionary's vector of keys and in its index sorted by key.
-constexpr uint64_t kKeySlotBytes = sizeof(std::string) + sizeof(uint32_t);
 
 /// A heap block asked for size bytes, as malloc takes it: with its 8-byte header, in 16-byte
 /// steps, at least 32.

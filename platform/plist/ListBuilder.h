@@ -40,8 +40,6 @@ public:
     /// Counts bytes held besides the tree for a moment (text being read, a parser's buffer).
     Fault holdForAMoment(uint64_t bytes);
 
-    /// Whether the open container (if any) is a dictionary.
-    bool inDictionary() const;
     /// Whether the top value is complete.
     bool complete() const { return _complete; }
     /// The top value, once complete; none before.
@@ -64,6 +62,8 @@ private:
     /// Opens container, of count values when known.
     Fault open(PropertyList container, std::optional<size_t> count);
     Fault checkHeld();
+    /// Whether the open container (if any) is a dictionary.
+    bool inDictionary() const;
     /// Places a complete value in the open container, or makes it the top.
     void place(PropertyList&& value);
     /// Indexes a dictionary's keys, keeping one entry of those that read the same.
