@@ -88,10 +88,6 @@ std::vector<uint8_t> PropertyList::toBinary() const {
     return bytes;
 }
 
-PropertyList::Kind PropertyList::kind() const {
-    return std::holds_alternative<uint64_t>(_value) ? Kind::Integer : static_cast<Kind>(_value.index());
-}
-
 std::string PropertyList::asString(const std::string& fallback) const {
     if (const auto* text = std::get_if<std::string>(&_value)) return *text;
     if (const auto* integer = std::get_if<int64_t>(&_value)) return std::to_string(*integer);

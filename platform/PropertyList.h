@@ -95,7 +95,9 @@ public:
     /// The binary form into out, reusing its storage; false (out empty, one log line) where the above is empty.
     bool toBinary(std::vector<uint8_t>& out) const;
 
-    Kind kind() const;
+    Kind kind() const {
+        return std::holds_alternative<uint64_t>(_value) ? Kind::Integer : static_cast<Kind>(_value.index());
+    }
     bool isNone() const { return kind() == Kind::None; }
     bool isDictionary() const { return kind() == Kind::Dictionary; }
     bool isArray() const { return kind() == Kind::Array; }

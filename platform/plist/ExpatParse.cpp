@@ -17,11 +17,11 @@ namespace {
 /// a new block is counted against the parse that asks for it.
 thread_local ExpatParse* tParsing = nullptr;
 
-/// What each block carries before expat's bytes: its parse and its size. Sixteen bytes, so
+/// What each block carries before expat's bytes: its parse and what it holds. Sixteen bytes, so
 /// expat's bytes keep malloc's alignment.
 struct alignas(16) BlockHeader {
     ExpatParse* parse;
-    size_t size;
+    uint64_t held;  // the block as malloc takes it, header included
 };
 
 struct ParserFree {
@@ -32,49 +32,56 @@ struct ParserFree {
 
 // expat's allocator: malloc's, with each block counted against its parse.
 struct ExpatParse::Blocks {
-    static void* allocate(size_t size) { return take(*tParsing, nullptr, size); }
+    static void* allocate(size_t size) {
+        ExpatParse& parse = *tParsing;
+        if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+        const uint64_t held = heapBytes(sizeof(BlockHeader) + size);
+        if (!parse.mayTake(held)) return nullptr;
+        auto* const header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+        return header ? counted(parse, header, held) : nullptr;
+    }
 
     static void* reallocate(void* bytes, size_t size) {
         if (!bytes) return allocate(size);
-        BlockHeader* header = static_cast<BlockHeader*>(bytes) - 1;
-        return take(*header->parse, header, size);
+        BlockHeader* const old = static_cast<BlockHeader*>(bytes) - 1;
+        ExpatParse& parse = *old->parse;
+        if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+        const uint64_t before = old->held, held = heapBytes(sizeof(BlockHeader) + size);
+        // A block that grows may move: the old one is held beside the new for a moment.
+        if (held > before && !parse.mayTake(held)) return nullptr;
+        auto* const header = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + size));
+        if (!header) return nullptr;
+        parse._expatBytes -= before;
+        return counted(parse, header, held);
     }
 
     static void release(void* bytes) {
         if (!bytes) return;
-        BlockHeader* header = static_cast<BlockHeader*>(bytes) - 1;
-        header->parse->_expatBytes -= heldBy(header->size);
+        BlockHeader* const header = static_cast<BlockHeader*>(bytes) - 1;
+        header->parse->_expatBytes -= header->held;
         std::free(header);
     }
 
-    /// A block of size bytes for parse, in place of old (when not null).
-    static void* take(ExpatParse& parse, BlockHeader* old, size_t size) {
-        if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-        const uint64_t before = old ? heldBy(old->size) : 0, after = heldBy(size);
-        // A block that grows may move: the old one is held beside the new for a moment.
-        if (after > before && parse._expatBytes + after > parse._granted) {
-            const uint64_t granted = parse._expatBytes + after + kGrantedStep;
-            if (!parse.mayHold(granted)) {
-                parse._refusedABlock = true;
-                return nullptr;
-            }
-            parse._granted = granted;
-        }
-        void* const block = old ? std::realloc(old, sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
-        if (!block) return nullptr;
-        parse._expatBytes = parse._expatBytes - before + after;
-        auto* header = static_cast<BlockHeader*>(block);
-        *header = {&parse, size};
+    static void* counted(ExpatParse& parse, BlockHeader* header, uint64_t held) {
+        parse._expatBytes += held;
+        *header = {&parse, held};
         return header + 1;
     }
-
-    /// What a parse asks to hold ahead of expat's blocks: expat takes one for each name it keeps
-    /// (an attribute's, say), and asked in steps, each costs a comparison. A text is refused at
-    /// most this much before its blocks would pass the parse's bound.
-    static constexpr uint64_t kGrantedStep = 64 * 1024;
-
-    static uint64_t heldBy(size_t size) { return heapBytes(sizeof(BlockHeader) + size); }
 };
+
+bool ExpatParse::mayTake(uint64_t bytes) {
+    if (_expatBytes + bytes <= _granted) return true;
+    // Asked for in steps: expat takes a block for each name it keeps (an attribute's, say), and
+    // each then costs a comparison. A text is refused at most a step before its blocks would
+    // pass the parse's bound.
+    constexpr uint64_t kStep = 64 * 1024;
+    if (!mayHold(_expatBytes + bytes + kStep)) {
+        _refusedABlock = true;
+        return false;
+    }
+    _granted = _expatBytes + bytes + kStep;
+    return true;
+}
 
 Fault ExpatParse::parse(const char* text, size_t length) {
     static const XML_Memory_Handling_Suite kBlocks = {Blocks::allocate, Blocks::reallocate, Blocks::release};
@@ -98,6 +105,8 @@ Fault ExpatParse::parse(const char* text, size_t length) {
     if (_refusedABlock) return Fault::TooManyBytes;
     return status == XML_STATUS_OK ? Fault::None : Fault::NotAList;
 }
+
+void ExpatParse::receiveText(bool receive) { XML_SetCharacterDataHandler(_parser, receive ? onText : nullptr); }
 
 void ExpatParse::stopParser(Fault fault) {
     _fault = fault;

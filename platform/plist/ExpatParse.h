@@ -40,6 +40,7 @@ protected:
     virtual void start(const char* name) = 0;
     /// The innermost open element ends: expat ends elements in the order they opened.
     virtual void end() = 0;
+    /// Text between tags, in the pieces expat hands over.
     virtual void text(std::string_view piece) = 0;
     /// Whether the parse may hold bytes in expat's blocks, as expat is about to take one more (or
     /// a larger one, the old one held beside it for a moment), with a step of room ahead so that
@@ -54,10 +55,14 @@ protected:
     bool stopped() const { return _fault != Fault::None; }
     /// What expat holds now, in bytes, each block as malloc takes it.
     uint64_t expatBytes() const { return _expatBytes; }
+    /// Whether text reaches text(): a parse that has no use for some text spares expat the calls.
+    void receiveText(bool receive);
 
 private:
     struct Blocks;
     void stopParser(Fault fault);
+    /// Whether expat may take a block of bytes more, asking mayHold when it passes what was granted.
+    bool mayTake(uint64_t bytes);
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void XMLCALL onEnd(void* self, const XML_Char*);
     static void XMLCALL onText(void* self, const XML_Char* text, int length);

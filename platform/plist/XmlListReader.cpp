@@ -48,6 +48,8 @@ private:
         XmlElement element;
         if (const Fault fault = _markup.start(name, element); fault != Fault::None) return stop(fault);
         if (element == XmlElement::Wrapper) return;
+        // A value's text counts nothing, and may hold anything: it is left unread until its end.
+        if (_markup.takesText()) receiveText(false);
         // A dictionary counts its keys: each key and its value is one entry.
         if (!_path.empty() && (element == XmlElement::Key || !joinsADictionary)) ++_counts[_path.back()];
         if (!isContainer(element)) return;
@@ -55,8 +57,10 @@ private:
         _counts.push_back(0);
     }
     void end() override {
+        const bool hadText = _markup.takesText();
         XmlElement element;
         if (const Fault fault = _markup.end(element); fault != Fault::None) return stop(fault);
+        if (hadText) receiveText(true);
         if (isContainer(element)) _path.pop_back();
     }
     void text(std::string_view piece) override { stop(_markup.text(piece)); }

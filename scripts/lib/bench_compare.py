@@ -72,7 +72,8 @@ def figures(path):
         results = json.load(text)
     aggregates, runs = {}, {}
     for entry in results["benchmarks"]:
-        if entry.get("error_occurred") or entry.get("skipped"):
+        # A complexity fit (BigO, RMS) holds no times of its own.
+        if entry.get("error_occurred") or entry.get("skipped") or any(time not in entry for time in TIMES):
             continue
         name, unit = entry.get("run_name", entry["name"]), entry["time_unit"]
         for time in TIMES:
