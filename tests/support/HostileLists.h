@@ -122,11 +122,6 @@ inline std::vector<HostileList> hostileDataLists() {
              return std::vector<uint8_t>(text.begin(), text.end());
          },
          "nesting deeper than 256"},
-        // Elements of no list kind left open inside a string: expat keeps a record of each open
-        // tag, and the read stops at the first, before the rest cost anything.
-        {"ElementsLeftOpenInAString",
-         [=] { return xmlDictionary("<key>k</key><string>" + repeated("<a>", 330000)); },
-         "not a property list"},
         // The most values a list holds, each a container of its own: nodes and their slots.
         {"EmptyDictionaries",
          [=] { return xmlDictionary("<key>k</key><array>" + repeated("<dict/>", 65533) + "</array>"); }},
@@ -172,6 +167,11 @@ inline std::vector<HostileList> hostileDataLists() {
              bytes.insert(bytes.end(), list.begin(), list.end());
              return bytes;
          }},
+        // Elements of no list kind left open inside a string: expat keeps a record of each open
+        // tag, and the read stops at the first, before the rest cost anything.
+        {"ElementsLeftOpenInAString",
+         [=] { return xmlDictionary("<key>k</key><string>" + repeated("<a>", 330000)); },
+         "not a property list"},
     };
 }
 
