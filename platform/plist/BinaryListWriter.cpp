@@ -21,7 +21,16 @@ using Date = TreeAccess::Date;
 using Dictionary = TreeAccess::Dictionary;
 
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    // Eight bytes at a time, with no branch a byte: most text is ASCII, and each key is tested
+    // on every write.
+    uint64_t any = 0;
+    size_t i = 0;
+    for (uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080) == 0;
 }
 
 /// The order of two texts by what they read as (asUtf8), code point by code point, without

@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+// glibc: malloc_usable_size
+#include <malloc.h>
+
 // Platform
 #include "platform/plist/HeldBytes.h"
 
@@ -13,16 +16,9 @@ namespace platform::plist {
 
 namespace {
 
-/// The parse whose expat is running on this thread: expat's allocator is given no context, and
-/// a new block is counted against the parse that asks for it.
+/// The parse whose expat is running on this thread, from the parser's making to its freeing:
+/// expat's allocator is given no context.
 thread_local ExpatParse* tParsing = nullptr;
-
-/// What each block carries before expat's bytes: its parse and what it holds. Sixteen bytes, so
-/// expat's bytes keep malloc's alignment.
-struct alignas(16) BlockHeader {
-    ExpatParse* parse;
-    uint64_t held;  // the block as malloc takes it, header included
-};
 
 struct ParserFree {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -30,43 +26,37 @@ struct ParserFree {
 
 }  // namespace
 
-// expat's allocator: malloc's, with each block counted against its parse.
+// expat's allocator: malloc's, with each block counted against its parse as malloc holds it. A
+// block's size is malloc's own record of it: a size carried beside each of expat's many small
+// blocks would make each a size class larger, and its parse slower by a fifth.
 struct ExpatParse::Blocks {
     static void* allocate(size_t size) {
         ExpatParse& parse = *tParsing;
-        if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-        const uint64_t held = heapBytes(sizeof(BlockHeader) + size);
-        if (!parse.mayTake(held)) return nullptr;
-        auto* const header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-        return header ? counted(parse, header, held) : nullptr;
+        if (!parse.mayTake(heapBytes(size))) return nullptr;
+        void* const block = std::malloc(size);
+        if (block) parse._expatBytes += heldBy(block);
+        return block;
     }
 
-    static void* reallocate(void* bytes, size_t size) {
-        if (!bytes) return allocate(size);
-        BlockHeader* const old = static_cast<BlockHeader*>(bytes) - 1;
-        ExpatParse& parse = *old->parse;
-        if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-        const uint64_t before = old->held, held = heapBytes(sizeof(BlockHeader) + size);
+    static void* reallocate(void* block, size_t size) {
+        if (!block) return allocate(size);
+        ExpatParse& parse = *tParsing;
+        const uint64_t before = heldBy(block);
         // A block that grows may move: the old one is held beside the new for a moment.
-        if (held > before && !parse.mayTake(held)) return nullptr;
-        auto* const header = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + size));
-        if (!header) return nullptr;
-        parse._expatBytes -= before;
-        return counted(parse, header, held);
+        if (heapBytes(size) > before && !parse.mayTake(heapBytes(size))) return nullptr;
+        void* const moved = std::realloc(block, size);
+        if (moved) parse._expatBytes = parse._expatBytes - before + heldBy(moved);
+        return moved;
     }
 
-    static void release(void* bytes) {
-        if (!bytes) return;
-        BlockHeader* const header = static_cast<BlockHeader*>(bytes) - 1;
-        header->parse->_expatBytes -= header->held;
-        std::free(header);
+    static void release(void* block) {
+        if (!block) return;
+        tParsing->_expatBytes -= heldBy(block);
+        std::free(block);
     }
 
-    static void* counted(ExpatParse& parse, BlockHeader* header, uint64_t held) {
-        parse._expatBytes += held;
-        *header = {&parse, held};
-        return header + 1;
-    }
+    /// What a block holds of the heap: what it can hold, and malloc's header.
+    static uint64_t heldBy(void* block) { return malloc_usable_size(block) + sizeof(size_t); }
 };
 
 bool ExpatParse::mayTake(uint64_t bytes) {
