@@ -3,13 +3,33 @@
 // and dictionaries, XML arrays alike), the hostile data lists read whole or refused
 // (tests/support/HostileLists.h), the outlandish lists refused at once, and the binary writer.
 //
-// Last figures (Release; 8-core EPYC VM, quiet but noisy, load 1 to 3; the least of six runs
-// taken in turn with the build before our own reader, libplist's, in brackets; CPU):
-//   the shipped lists               24 to 29 us the particle lists (43 to 46), 123 to 134 us the
-//                                   sprite sheets (207 to 213), 29 us the services' (36)
-//   an array of 65,535 elements      1.5 ms  (7.7)
-//   a dictionary of 32,767 entries   5.4 ms  (17.0)
-//   an XML array of 65,535 trues     8.6 ms  (9.9)
+// Last figures (Release; 8-core EPYC VM, quiet, load 1 to 2; CPU, the least of three runs'
+// medians of five, taken in turn with the build before the XML count stopped where its read
+// stops, in brackets; the build before our own reader, libplist's, in braces where measured):
+//   the shipped lists                 24 us the particle lists (24 to 25) {43 to 46}, 121 to 125 us
+//                                     the sprite sheets (123 to 128) {207 to 213}, 28 us the
+//                                     services' (29) {36}
+//   an array of 65,535 elements       1.35 ms (1.50) {7.7}
+//   a dictionary of 32,767 entries    5.0 ms  (5.0)  {17.0}
+//   an XML array of 65,535 trues      8.5 ms  (8.7)  {9.9}
+//   hostile data lists, read whole    32,767 keys of one hash bucket 15.3 ms (15.3), in binary
+//                                     6.0 ms (6.1); one key 16,383 times 8.2 ms (7.9); 4,500
+//                                     keys of one long prefix 4.1 ms (4.0); a megabyte of
+//                                     entities 8.5 ms (8.9), of character references 4.9 ms
+//                                     (5.4), of comment 2.6 ms (2.5), of attributes on <plist>
+//                                     66 ms (68) {1.9}, read twice from 64 KB on, expat keeping
+//                                     each of 100,000 names; 65,533 empty dictionaries 10.4 ms
+//                                     (10.9), one held 65,400 times 3.0 ms (3.3), 21,844 small
+//                                     ones 13.5 ms (14.0); 65,532 distinct strings 3.7 ms (3.9);
+//                                     a CJK string held near 16 MB 16.0 ms (15.7)
+//   hostile data lists, refused       a megabyte nested past the depth limit 134 us (128); 330,000
+//                                     elements left open in a string 68 us (55 ms, refused
+//                                     after counting them all, 35 MB more a launch); a CJK string held past
+//                                     16 MB 16.3 ms (16.0); shared past the value limit 2.6 ms (3.0)
+//   outlandish lists, refused         1.6 to 1.8 us each, 16 MB of XML trues among them (1.6 to 1.7)
+//   writing back the hostile lists    32,767 keys 10.1 ms (10.6); 65,532 distinct strings
+//                                     10.9 ms (10.9); 21,844 small dictionaries 4.0 ms (4.1); the
+//                                     CJK string held near 16 MB 2.7 ms (3.2)
 
 // STD
 #include <algorithm>
