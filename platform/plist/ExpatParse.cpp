@@ -41,9 +41,9 @@ struct ExpatParse::Blocks {
     static void* reallocate(void* block, size_t size) {
         if (!block) return allocate(size);
         ExpatParse& parse = *tParsing;
-        const uint64_t before = heldBy(block);
+        const uint64_t before = heldBy(block), after = heapBytes(size);
         // A block that grows may move: the old one is held beside the new for a moment.
-        if (heapBytes(size) > before && !parse.mayTake(heapBytes(size))) return nullptr;
+        if (after > before && !parse.mayTake(after)) return nullptr;
         void* const moved = std::realloc(block, size);
         if (moved) parse._expatBytes = parse._expatBytes - before + heldBy(moved);
         return moved;

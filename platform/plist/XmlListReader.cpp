@@ -119,15 +119,12 @@ private:
         _text.append(piece);
     }
 
-    bool mayHold(uint64_t bytes) override {
-        return _builder.holdForAMoment(bytes + (_counts ? _counts->heldBytes() : 0) + textBytes(_text.capacity())) ==
-               Fault::None;
-    }
+    bool mayHold(uint64_t bytes) override { return _builder.holdForAMoment(bytes + heldBesideExpat()) == Fault::None; }
 
-    /// What the read holds beside the tree: expat's blocks, the counts and the text being read.
-    uint64_t heldBesideTree() const {
-        return expatBytes() + (_counts ? _counts->heldBytes() : 0) + textBytes(_text.capacity());
-    }
+    /// What the read holds beside the tree and expat's blocks: the counts and the text being read.
+    uint64_t heldBesideExpat() const { return (_counts ? _counts->heldBytes() : 0) + textBytes(_text.capacity()); }
+    /// What the read holds beside the tree.
+    uint64_t heldBesideTree() const { return expatBytes() + heldBesideExpat(); }
 
     /// The value of the key or value of text ending, from its text, handed to the builder.
     Fault addScalar(XmlElement element) {

@@ -72,14 +72,16 @@ inline std::vector<uint8_t> binaryDictionaryOfKeys(const std::vector<std::string
     return binaryList(objects, 2, 4);
 }
 
+/// count copies of text, one after another.
+inline std::string repeated(const std::string& text, size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
 /// Every hostile list, in the order the tools write them.
 inline std::vector<HostileList> hostileDataLists() {
-    const auto repeated = [](const std::string& text, size_t count) {
-        std::string out;
-        out.reserve(text.size() * count);
-        for (size_t i = 0; i < count; ++i) out += text;
-        return out;
-    };
     constexpr size_t kCap = 1 << 20;  // platform::kMaxStoredDictionaryBytes
     return {
         // A hash table of 4,096 buckets walks one bucket on every insert: 32,767 keys in one

@@ -24,6 +24,7 @@ using plisttest::arrayObject;
 using plisttest::asciiObject;
 using plisttest::binaryList;
 using plisttest::containerObject;
+using plisttest::repeated;
 
 struct LimitList {
     std::string name;
@@ -32,12 +33,6 @@ struct LimitList {
 };
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::string repeated(const std::string& text, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) out += text;
-    return out;
-}
 
 /// XML text of body in the wrapper, padded to at most length bytes by as many copies of unit
 /// as fit after head.

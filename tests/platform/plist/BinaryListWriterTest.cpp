@@ -10,15 +10,6 @@
 #include <string>
 #include <vector>
 
-// The allocation hooks of AddressSanitizer, which the test build has (a build without it
-// leaves out the tests that count allocations).
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define GLINTOR_ALLOCATION_HOOKS 1
-#endif
-#endif
-
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -26,6 +17,7 @@
 #include "platform/PropertyList.h"
 #include "platform/plist/BinaryListWriter.h"
 #include "tests/platform/plist/EveryReader.h"
+#include "tests/platform/plist/HeapUse.h"
 #include "tests/platform/plist/ListLiterals.h"
 
 using platform::PropertyList;
@@ -207,27 +199,8 @@ TEST(BinaryListWriterTest, OffsetsAndReferencesTakeTheFewestBytesThatHoldThem) {
     }
 }
 
-#if GLINTOR_ALLOCATION_HOOKS
-namespace {
-
-size_t allocations = 0;
-bool counting = false;
-void onAllocate(const volatile void*, size_t) { allocations += counting; }
-void onFree(const volatile void*) {}
-
-/// The allocations write makes, of any kind, in any code.
-template <class Write>
-size_t allocationsOf(Write write) {
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
-    EXPECT_TRUE(hooked);
-    allocations = 0;
-    counting = true;
-    write();
-    counting = false;
-    return allocations;
-}
-
-}  // namespace
+#if GLINTOR_HEAP_HOOKS
+using plisttest::allocationsOf;
 
 TEST(BinaryListWriterTest, WritingTheSameListAgainAllocatesNothing) {
     const NamedTree lists[] = {

@@ -13,7 +13,7 @@
 
 // Glintor
 #include "platform/PropertyList.h"
-#include "tests/platform/plist/HeapPeak.h"
+#include "tests/platform/plist/HeapUse.h"
 #include "tests/support/HandWrittenBinaryList.h"
 #include "tests/support/HostileLists.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -325,7 +325,7 @@ TEST(ListBuilderTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
     }
 }
 
-#if GLINTOR_HEAP_PEAK
+#if GLINTOR_HEAP_HOOKS
 // What a read holds at its peak, of every kind, stays within the held limit, whatever in the
 // list is aimed at the reader: each hostile data list, read whole or refused, and each
 // outlandish list, refused.

@@ -14,7 +14,7 @@
 // Glintor
 #include "platform/PropertyList.h"
 #include "tests/platform/plist/EveryReader.h"
-#include "tests/platform/plist/HeapPeak.h"
+#include "tests/platform/plist/HeapUse.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
 
@@ -355,7 +355,7 @@ TEST(XmlListReaderTest, HostileListsAreRefusedForTheirReason) {
     }
 }
 
-#if GLINTOR_HEAP_PEAK
+#if GLINTOR_HEAP_HOOKS
 // A text of 64 KB or more is counted before it is read, and the count stops where the read
 // stops: what lies past that costs nothing, however much expat would keep of it (a record for
 // each element left open). Each text, refused where its read stops, holds no more at its peak
