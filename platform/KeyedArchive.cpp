@@ -6,6 +6,7 @@
 
 // Glintor
 #include "platform/Log.h"
+#include "platform/MendedFileLine.h"
 
 namespace platform {
 
@@ -105,7 +106,7 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::span<con
     PropertyList::ReadReport report;
     std::optional<KeyedUnarchiver> top = forReadingWithData(data, origin, report);
     if (top)
-        report.sayRepeatedKey();
+        MendedFileLine("KeyedUnarchiver", origin).add(report.repeatedKeys);
     else
         logLine("KeyedUnarchiver: cannot read '%s' (%s)", origin.c_str(), report.refusal.c_str());
     return top;

@@ -87,12 +87,12 @@ class KeyedUnarchiver {
 public:
     /// The decoder of an archive's top level; nothing, with why in report.refusal (the words a
     /// log line gives in parentheses: "nesting deeper than 256", "not a keyed archive"), when
-    /// the data is not a keyed archive of ours. Says nothing: the caller says the report's line
-    /// of a key repeated once it takes the archive (PropertyList::ReadReport).
+    /// the data is not a keyed archive of ours. Says nothing: the caller says the report's keys
+    /// repeated, in the file's line, once it takes the archive (platform/MendedFileLine.h).
     static std::optional<KeyedUnarchiver> forReadingWithData(std::span<const uint8_t> data, const std::string& origin,
                                                              PropertyList::ReadReport& report);
-    /// The same, saying its one line: "KeyedUnarchiver: cannot read '<origin>' (<why>)", or the
-    /// line of a key repeated.
+    /// The same, saying its one line: "KeyedUnarchiver: cannot read '<origin>' (<why>)", or
+    /// "KeyedUnarchiver: in '<origin>', <keys repeated>".
     static std::optional<KeyedUnarchiver> forReadingWithData(std::span<const uint8_t> data,
                                                              const std::string& origin = "memory");
 

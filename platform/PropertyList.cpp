@@ -11,6 +11,7 @@
 // Glintor
 #include "platform/FileContents.h"
 #include "platform/Log.h"
+#include "platform/MendedFileLine.h"
 
 namespace platform {
 
@@ -35,12 +36,12 @@ bool parseLeadingReal(const std::string& text, double& out) {
 
 bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-/// list as it is, said in its one line: why it is none, or a key repeated.
-PropertyList said(PropertyList list, const std::string& origin, PropertyList::ReadReport& report) {
+/// list as it is, said in its one line: why it is none, or what was mended in it.
+PropertyList said(PropertyList list, const std::string& origin, const PropertyList::ReadReport& report) {
     if (list.isNone())
         logLine("PropertyList: cannot read '%s' (%s)", origin.c_str(), report.refusal.c_str());
     else
-        report.sayRepeatedKey();
+        MendedFileLine("PropertyList", origin).add(report.repeatedKeys);
     return list;
 }
 

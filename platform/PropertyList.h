@@ -61,27 +61,25 @@ public:
     /// back holds (the settings are rewritten at launch), and the value being read.
     static constexpr uint32_t kMaxHeldBytes = 16u * 1024 * 1024;
 
-    /// What a read that says nothing hands its caller, so that a file costs one line: the
-    /// caller's refusal when it refuses the list (for the list's fault or its own reasons), else
-    /// the line of a key repeated.
+    /// What a read that says nothing hands its caller, so that a file costs one line: why it
+    /// refused the list, else what it mended in it, for the caller's line of the file
+    /// (platform/MendedFileLine.h).
     struct ReadReport {
         /// Why the read answered none: the words a log line gives in parentheses ("nesting deeper than 256").
         std::string refusal;
-        /// The line naming a key repeated in a dictionary of the list read; empty when none is.
-        std::string repeatedKeyLine;
-        /// Says repeatedKeyLine, once: for the caller that takes the list read.
-        void sayRepeatedKey();
+        /// Keys repeated in a dictionary of the list read, worded as a mend ("the key 'Music' is
+        /// repeated in its dictionary, the last value kept"); empty when none is.
+        std::string repeatedKeys;
     };
 
     // Each read comes in two forms: one says nothing and fills a ReadReport, for a caller that
     // says the file's one line itself; the other says it: "PropertyList: cannot read
-    // '<origin>' (<why>)", or the line of a key repeated.
+    // '<origin>' (<why>)", or "PropertyList: in '<origin>', <repeatedKeys>".
     /// Parses an XML or binary list; none when the bytes are not a property list or hold
     /// more than the limits above. Keys of a dictionary that read the same (the same key twice,
     /// or a key that is not UTF-8 beside its UTF-8 form) keep one entry, in the first one's
     /// place, holding the last one's value, as plistlib and libplist read them: no refusal, but
-    /// a line naming the key and origin ("PropertyList: in '<origin>', the key '<key>' is
-    /// repeated in its dictionary; the last value is kept").
+    /// a mend naming the key (ReadReport::repeatedKeys).
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report);
     static PropertyList fromMemory(const void* bytes, size_t length, const std::string& origin = "memory");
     /// Reads (platform/FileContents.h) and parses a whole file; none when it cannot be read,

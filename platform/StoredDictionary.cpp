@@ -34,20 +34,25 @@ bool nothingToReadAt(const std::string& path) {
     return stat(path.c_str(), &info) != 0 && (errno == ENOENT || failsWithItsUnusableDirectory(path));
 }
 
-PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal) {
-    if (nothingToReadAt(path)) return {};
+StoredDictionary::StoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal)
+    : _path(path), _line(reader, path) {
+    if (nothingToReadAt(path)) return;
     PropertyList::ReadReport report;
     PropertyList list = PropertyList::fromFile(path, report, kMaxStoredDictionaryBytes);
     if (list.isDictionary()) {
-        report.sayRepeatedKey();
-        return list;
+        _line.add(report.repeatedKeys);
+        _values = std::move(list);
+        return;
     }
     const std::string kept = onRefusal == OnRefusal::KeepAside ? keepRefusedFile(path) : std::string();
     if (list.isNone())
         logLine("%s: cannot read '%s' (%s); %sstarting afresh", reader, path.c_str(), report.refusal.c_str(), kept.c_str());
     else
         logLine("%s: '%s' holds no dictionary; %sstarting afresh", reader, path.c_str(), kept.c_str());
-    return {};
+}
+
+PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal) {
+    return StoredDictionary(path, reader, onRefusal).take();
 }
 
 }  // namespace platform

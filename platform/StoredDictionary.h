@@ -5,13 +5,17 @@
 // long, a directory that cannot be searched, a list made to exhaust its reader. None of these
 // ends the program: each is said in one line naming the reader, the file and why, and the
 // reader starts afresh. A refused file the program writes back is kept aside first
-// (platform/RefusedFile.h), so the fresh start's next write loses none of the player's data.
+// (platform/RefusedFile.h), so the fresh start's next write loses none of the player's data. A
+// file read with something mended in it costs one line too.
 
 // STD
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // Platform
+#include "platform/MendedFileLine.h"
 #include "platform/PropertyList.h"
 
 namespace platform {
@@ -25,14 +29,36 @@ constexpr uint64_t kMaxStoredDictionaryBytes = 1024 * 1024;
 /// place when only the player writes it (the settings' overrides).
 enum class OnRefusal { KeepAside, LeaveInPlace };
 
-/// The dictionary stored at path. None, silently, when nothing is there to read
-/// (nothingToReadAt); none with one line when what is there is no dictionary: "<reader>:
-/// cannot read '<path>' (<why>); <kept>starting afresh" when it is no list or holds more
-/// than kMaxStoredDictionaryBytes (PropertyList::fromFile), "<reader>: '<path>' holds no
-/// dictionary; <kept>starting afresh" when it is a list of another kind. <kept> says where
-/// keepRefusedFile put it ("kept as '…/UserDefaults.refused.plist', "); it is empty, the
-/// file left in place, for OnRefusal::LeaveInPlace. A dictionary that repeats a key is read,
-/// with the one line naming the key (PropertyList::fromMemory).
+/// The dictionary stored at path, as its reader reads it: whatever the reader mends in it (entries
+/// of the wrong kind dropped, a list that is no list left out) is said with a key the file repeats,
+/// in the file's one line (platform/MendedFileLine.h), once the reading is done.
+///
+/// None, silently, when nothing is there to read (nothingToReadAt); none with one line when what
+/// is there is no dictionary: "<reader>: cannot read '<path>' (<why>); <kept>starting afresh"
+/// when it is no list or holds more than kMaxStoredDictionaryBytes (PropertyList::fromFile),
+/// "<reader>: '<path>' holds no dictionary; <kept>starting afresh" when it is a list of another
+/// kind. <kept> says where keepRefusedFile put it ("kept as '…/UserDefaults.refused.plist', ");
+/// it is empty, the file left in place, for OnRefusal::LeaveInPlace.
+class StoredDictionary {
+public:
+    StoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal);
+
+    /// The dictionary read; none when there was none to read.
+    const PropertyList& values() const { return _values; }
+    /// Takes the dictionary read out, leaving none.
+    PropertyList take() { return std::move(_values); }
+    /// Adds to the file's line what the reader mended, worded "<what is wrong>, <what became of
+    /// it>" ("Owned is not a list, none kept").
+    void mended(std::string_view mend) { _line.add(mend); }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+    MendedFileLine _line;  // said as this read ends, when anything was mended
+    PropertyList _values;
+};
+
+/// The dictionary stored at path, for a reader that mends nothing in it: a key it repeats costs one line.
 PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal);
 
 /// Whether reading path is to say nothing: nothing is stored there yet, or it cannot be

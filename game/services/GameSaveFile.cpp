@@ -13,6 +13,7 @@
 #include "platform/FileContents.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/MendedFileLine.h"
 #include "platform/RefusedFile.h"
 #include "platform/StoredDictionary.h"
 
@@ -115,11 +116,12 @@ Ref<GameStatus> GameSaveFile::loadFile(const std::string& baseName, const SaveSl
                 platform::keepRefusedFile(path).c_str());
         return nullptr;
     }
-    // Said only now: a save refused above costs its refusal alone.
-    report.sayRepeatedKey();
+    // Made only now: a save refused above costs its refusal alone.
+    platform::MendedFileLine line("GameSaveFile", path);
+    line.add(report.repeatedKeys);
     // A count out of range spoils nothing else: it is bounded and the game resumes.
     const std::string bounded = boundCounts(*fields, *status);
-    if (!bounded.empty()) logLine("GameSaveFile: '%s' holds %s out of range; bounded", path.c_str(), bounded.c_str());
+    if (!bounded.empty()) line.add(bounded + " out of range, bounded");
     status->setMode(slot.mode);
     status->setBoardSize(slot.boardSize);
     status->setNumberOfColor(slot.numberOfColor);

@@ -7,7 +7,6 @@
 
 // Platform
 #include "platform/FileContents.h"
-#include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/plist/BinaryListReader.h"
 #include "platform/plist/BinaryListWriter.h"
@@ -28,11 +27,6 @@ PropertyList refused(PropertyList::ReadReport& report, std::string why) {
 
 }  // namespace
 
-void PropertyList::ReadReport::sayRepeatedKey() {
-    if (!repeatedKeyLine.empty()) logLine("%s", repeatedKeyLine.c_str());
-    repeatedKeyLine.clear();
-}
-
 PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const std::string& origin, ReadReport& report) {
     report = {};
     if (!bytes || length == 0) return refused(report, "empty");
@@ -42,10 +36,11 @@ PropertyList PropertyList::fromMemory(const void* bytes, size_t length, const st
                                                     : readXmlList(static_cast<const char*>(bytes), length, builder);
     if (fault != Fault::None) return refused(report, describe(fault));
     if (!builder.complete()) return refused(report, describe(Fault::NotAList));
-    if (const size_t repeated = builder.repeatedKeys(); repeated > 0) {
-        report.repeatedKeyLine = "PropertyList: in '" + origin + "', the key '" + printable(builder.firstRepeatedKey()) +
-                                 "' is repeated in its dictionary; the last value is kept";
-        if (repeated > 1) report.repeatedKeyLine += ", and " + std::to_string(repeated - 1) + " more like it";
+    if (const size_t repeated = builder.repeatedKeys(); repeated == 1) {
+        report.repeatedKeys = "the key '" + printable(builder.firstRepeatedKey()) + "' is repeated in its dictionary, the last value kept";
+    } else if (repeated > 1) {
+        report.repeatedKeys = "the key '" + printable(builder.firstRepeatedKey()) + "' and " + std::to_string(repeated - 1) +
+                              " more are repeated in their dictionaries, the last value of each kept";
     }
     return builder.take();
 }

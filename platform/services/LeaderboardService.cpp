@@ -6,7 +6,6 @@
 // Platform
 #include "platform/AtomicFile.h"
 #include "platform/EntryTally.h"
-#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/StoredDictionary.h"
@@ -34,12 +33,12 @@ LeaderboardService::LeaderboardService(std::string directory)
 }
 
 void LeaderboardService::load() {
-    const PropertyList file = readStoredDictionary(_path, "LeaderboardService", OnRefusal::KeepAside);  // says why it reads none
-    if (file[kSignedInKey].kind() == PropertyList::Kind::Boolean && file[kSignedInKey].asBool())
-        _state = SignInState::SignedIn;
-    const PropertyList& scores = file[kScoresKey];
+    StoredDictionary file(_path, "LeaderboardService", OnRefusal::KeepAside);  // says why it reads none
+    const PropertyList& signedIn = file.values()[kSignedInKey];
+    if (signedIn.kind() == PropertyList::Kind::Boolean && signedIn.asBool()) _state = SignInState::SignedIn;
+    const PropertyList& scores = file.values()[kScoresKey];
     if (!scores.isNone() && !scores.isDictionary()) {
-        logLine("LeaderboardService: in '%s', %s is not a dictionary; no score kept", _path.c_str(), kScoresKey);
+        file.mended(std::string(kScoresKey) + " is not a dictionary, no score kept");
         return;
     }
     EntryTally dropped;
@@ -51,9 +50,7 @@ void LeaderboardService::load() {
         else
             dropped.add(i);
     }
-    if (!dropped.empty())
-        logLine("LeaderboardService: in '%s', %s; dropped", _path.c_str(),
-                dropped.said(kScoresKey, "is not a count", "are not counts").c_str());
+    if (!dropped.empty()) file.mended(dropped.said(kScoresKey, "is not a count", "are not counts") + ", dropped");
 }
 
 void LeaderboardService::store() const {

@@ -104,17 +104,17 @@ std::optional<StoreTransaction> decode(const PropertyList& entry) {
     return transaction;
 }
 
-/// What each entry of the list under key in the file at path reads as, in order. Entries that
-/// read as nothing are left out, all of them said in one line (what is wrong worded for one
-/// entry and for several); a key that holds no list leaves out everything, in one line.
+/// What each entry of the list under key in file reads as, in order. Entries that read as
+/// nothing are left out, all of them one mend of the file's line (what is wrong worded for one
+/// entry and for several); a key that holds no list leaves out everything.
 template <class Read>
-auto readEntries(const PropertyList& entries, const char* key, const std::string& path, Read read, const char* one,
-                 const char* several) {
+auto readEntries(StoredDictionary& file, const char* key, Read read, const char* one, const char* several) {
     std::vector<typename std::invoke_result_t<Read, const PropertyList&>::value_type> kept;
+    const PropertyList& entries = file.values()[key];
     // An older file has no unfinished transactions, and a fresh one nothing at all.
     if (entries.isNone()) return kept;
     if (!entries.isArray()) {
-        logLine("LocalStoreService: in '%s', %s is not a list; none kept", path.c_str(), key);
+        file.mended(std::string(key) + " is not a list, none kept");
         return kept;
     }
     EntryTally dropped;
@@ -124,8 +124,7 @@ auto readEntries(const PropertyList& entries, const char* key, const std::string
         else
             dropped.add(i);
     }
-    if (!dropped.empty())
-        logLine("LocalStoreService: in '%s', %s; dropped", path.c_str(), dropped.said(key, one, several).c_str());
+    if (!dropped.empty()) file.mended(dropped.said(key, one, several) + ", dropped");
     return kept;
 }
 
@@ -172,12 +171,11 @@ void LocalStoreService::readCatalogue() {
 }
 
 void LocalStoreService::load() {
-    const PropertyList file = readStoredDictionary(_path, "LocalStoreService", OnRefusal::KeepAside);  // says why it reads none
-    for (std::string& identifier : readEntries(file[kOwnedKey], kOwnedKey, _path, identifierOf, "is not a product identifier",
-                                               "are not product identifiers"))
+    StoredDictionary file(_path, "LocalStoreService", OnRefusal::KeepAside);  // says why it reads none
+    for (std::string& identifier :
+         readEntries(file, kOwnedKey, identifierOf, "is not a product identifier", "are not product identifiers"))
         _owned.insert(std::move(identifier));
-    for (StoreTransaction& transaction :
-         readEntries(file[kUnfinishedKey], kUnfinishedKey, _path, decode, "is not a transaction", "are not transactions")) {
+    for (StoreTransaction& transaction : readEntries(file, kUnfinishedKey, decode, "is not a transaction", "are not transactions")) {
         transaction.identifier = _nextTransaction++;
         _unfinished.push_back(std::move(transaction));
     }

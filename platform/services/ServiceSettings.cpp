@@ -1,12 +1,15 @@
 #include "platform/services/ServiceSettings.h"
 
 // STD
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Platform
 #include "platform/EntryTally.h"
 #include "platform/Log.h"
+#include "platform/MendedFileLine.h"
 #include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
 
@@ -38,11 +41,10 @@ std::string stringIn(const PropertyList& value) {
     return value.kind() == PropertyList::Kind::String ? value.asString() : std::string();
 }
 
-/// A string value; none reads empty, any other kind reads empty with one log line naming the key.
-std::string readString(const PropertyList& values, const std::string& key) {
+/// A string value; none reads empty, any other kind reads empty, mended.
+std::string readString(const PropertyList& values, const std::string& key, std::string& mend) {
     const PropertyList& value = values[key];
-    if (!value.isNone() && value.kind() != PropertyList::Kind::String)
-        logLine("ServiceSettings: '%s' is not a string", key.c_str());
+    if (!value.isNone() && value.kind() != PropertyList::Kind::String) mend = "'" + key + "' is not a string, read as empty";
     return stringIn(value);
 }
 
@@ -68,10 +70,11 @@ void ServiceSettings::setResourceDirectory(const std::string& directory) {
 }
 
 ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, const std::string& overrideFile) {
+    MendedFileLine shippedLine("ServiceSettings", resourceFile);
     PropertyList::ReadReport report;
     PropertyList values = PropertyList::fromFile(resourceFile, report);
     if (values.isDictionary()) {
-        report.sayRepeatedKey();
+        shippedLine.add(report.repeatedKeys);
     } else {
         if (values.isNone())
             logLine("ServiceSettings: cannot read '%s' (%s)", resourceFile.c_str(), report.refusal.c_str());
@@ -80,20 +83,44 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         values = PropertyList::newDictionary();
     }
     // The player writes this file and the game never does: a refused one stays for them to mend.
-    PropertyList merged = readStoredDictionary(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
+    StoredDictionary overrides(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
+    PropertyList merged = overrides.take();
     // The shipped keys join the player's, which are taken as they were read: however many the
-    // player's file holds, none is copied.
+    // player's file holds, none is copied. The player's come first.
+    const size_t overridden = merged.size();
     for (const std::string& key : values.keys())
         if (!merged.contains(key)) merged.set(key, values[key]);
-    return ServiceSettings(std::move(merged));
+    ServiceSettings settings;
+    settings.values_ = std::move(merged);
+    // What is mended under a key is said in the line of the file its value came from.
+    const std::vector<std::string>& keys = settings.values_.keys();
+    const auto shippedKeys = keys.begin() + std::ptrdiff_t(overridden);
+    for (const Mend& mend : settings.readValues()) {
+        if (std::find(keys.begin(), shippedKeys, mend.key) != shippedKeys)
+            overrides.mended(mend.text);
+        else
+            shippedLine.add(mend.text);
+    }
+    return settings;
 }
 
 ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values)) {
-    identifierPrefix_ = readString(values_, "IdentifierPrefix");
-    storePageForm_ = readString(values_, "StorePageAddress");
-    developerPageAddress_ = readString(values_, "DeveloperPageAddress");
-    socialPageAddress_ = readString(values_, "SocialPageAddress");
-    socialAppAddress_ = readString(values_, "SocialAppAddress");
+    MendedFileLine line("ServiceSettings", "");
+    for (const Mend& mend : readValues()) line.add(mend.text);
+}
+
+std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
+    std::vector<Mend> mends;
+    const auto readText = [&](const std::string& key, std::string& into) {
+        std::string mend;
+        into = readString(values_, key, mend);
+        if (!mend.empty()) mends.push_back({key, std::move(mend)});
+    };
+    readText("IdentifierPrefix", identifierPrefix_);
+    readText("StorePageAddress", storePageForm_);
+    readText("DeveloperPageAddress", developerPageAddress_);
+    readText("SocialPageAddress", socialPageAddress_);
+    readText("SocialAppAddress", socialAppAddress_);
     const PropertyList& table = values_["Promotions"];
     EntryTally leftOut;
     for (size_t i = 0; i < table.size(); ++i) {
@@ -104,12 +131,13 @@ ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values
             leftOut.add(i);
     }
     if (!leftOut.empty())
-        logLine("ServiceSettings: %s; left out",
-                leftOut.said("Promotions", std::string("needs ") + kAppNeeds, std::string("need ") + kAppNeeds).c_str());
+        mends.push_back({"Promotions", leftOut.said("Promotions", std::string("needs ") + kAppNeeds,
+                                                    std::string("need ") + kAppNeeds) + ", left out"});
     if (values_.contains("OtherGame")) {
         otherGame_ = readApp(values_["OtherGame"]);
-        if (otherGame_.storeNumber.empty()) logLine("ServiceSettings: OtherGame needs %s; left out", kAppNeeds);
+        if (otherGame_.storeNumber.empty()) mends.push_back({"OtherGame", std::string("OtherGame needs ") + kAppNeeds + ", left out"});
     }
+    return mends;
 }
 
 PromotedApp ServiceSettings::readApp(const PropertyList& entry) {

@@ -10,7 +10,7 @@
 // exists (so a build can carry its own values without touching the shipped file).
 //
 // Store numbers are digits only. A promotion entry whose number is anything else is
-// dropped (one log line for all the entries dropped), and storePageAddress refuses such a number, so no address is
+// dropped (said once for all the entries dropped, in the line of its file), and storePageAddress refuses such a number, so no address is
 // ever formed around text that could change its meaning.
 // Main thread only.
 
@@ -42,8 +42,12 @@ public:
 
     /// Reads resourceFile, then replaces its top-level keys by those of overrideFile when
     /// that exists. A missing or malformed shipped file leaves every value empty (one log line).
+    /// Each file costs at most one line: a key it repeats and what is mended of its values (a
+    /// value of the wrong kind read as empty, entries left out), together
+    /// (platform/MendedFileLine.h).
     static ServiceSettings fromFiles(const std::string& resourceFile, const std::string& overrideFile);
-    /// Settings of a dictionary (a none value leaves every value empty).
+    /// Settings of a dictionary (a none value leaves every value empty); what is mended of them is
+    /// said in one line.
     explicit ServiceSettings(PropertyList values);
 
     /// "com.example.glintor": leaderboard and product identifiers are this, a dot and a word.
@@ -67,6 +71,15 @@ public:
     static bool isStoreNumber(const std::string& text);
 
 private:
+    /// What is mended of the value under key, worded "<what is wrong>, <what became of it>".
+    struct Mend {
+        std::string key;
+        std::string text;
+    };
+
+    ServiceSettings() = default;
+    /// Reads the typed values from values_; answers what was mended of them, in order.
+    std::vector<Mend> readValues();
     /// The entry's image and store number; both empty when either is missing or bad.
     static PromotedApp readApp(const PropertyList& entry);
 

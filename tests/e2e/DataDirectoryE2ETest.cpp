@@ -270,7 +270,7 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithAtMostOneLine) {
         const std::string text = textOf(log);
         EXPECT_EQ(text.find("cannot read"), std::string::npos) << text;
         if (row.dropsKeys)
-            EXPECT_EQ(text.find("PropertyList: in '" + path + "', the key "), 0u) << text;
+            EXPECT_EQ(text.find(row.reader + ": in '" + path + "', the key "), 0u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), row.dropsKeys ? 1 : 0) << text;
         return;
     }
@@ -309,5 +309,47 @@ TEST_P(HostileEverywhereE2ETest, EachLaunchFileCostsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(plisttest::outlandishLists()),
                          [](const auto& info) { return info.param.name; });
+
+// Every file read at launch with a key repeated and something of it mended (a list that is no
+// list, scores that are no dictionary, a setting that is no text): each says it all in one line
+// naming it, at every launch, and the launch says nothing else.
+TEST(DataDirectoryE2ETest, EachLaunchFileMendedCostsOneLineAtEachLaunch) {
+    const std::map<std::string, std::string> bodies = {
+        {"UserDefaults.plist", "<key>Music</key><false/><key>Music</key><true/>"},
+        {platform::LeaderboardService::kFileName,
+         "<key>Scores</key><dict/><key>SignedIn</key><true/><key>Scores</key><integer>70</integer>"},
+        {platform::LocalStoreService::kFileName,
+         "<key>Owned</key><string>x</string><key>Owned</key><string>y</string><key>Unfinished</key><integer>1</integer>"},
+        {platform::ServiceSettings::kFileName,
+         "<key>SocialPageAddress</key><string>https://a.example.com/</string><key>SocialPageAddress</key><integer>3</integer>"},
+    };
+    TemporaryDirectory data;
+    for (const auto& [file, body] : bodies) std::ofstream(data.file(file)) << "<plist><dict>" << body << "</dict></plist>";
+    const std::string log = data.file("stderr.txt");
+    for (const int launched : {1, 2}) {
+        SCOPED_TRACE(launched);
+        ASSERT_EQ(launch(data.path(), log, {}, 5), 0) << textOf(log);
+        std::map<std::string, int> linesOf;
+        std::istringstream text(textOf(log));
+        for (std::string line; std::getline(text, line);) {
+            const auto named = std::find_if(std::begin(kLaunchFiles), std::end(kLaunchFiles), [&](const auto& launchFile) {
+                return line.starts_with(launchFile.second + ": in '" + data.file(launchFile.first) + "', ");
+            });
+            if (named == std::end(kLaunchFiles)) {
+                ADD_FAILURE() << "a line of no launch file: " << line;
+                continue;
+            }
+            ++linesOf[named->first];
+            EXPECT_NE(line.find("is repeated in its dictionary"), std::string::npos) << line;
+        }
+        for (const auto& [file, body] : bodies) EXPECT_LE(linesOf[file], 1) << file << ":\n" << textOf(log);
+        // The settings and the scores may be written back at the first launch, mended; the store
+        // and the overrides are not.
+        if (launched == 1)
+            for (const auto& [file, body] : bodies) EXPECT_EQ(linesOf[file], 1) << file << ":\n" << textOf(log);
+        EXPECT_EQ(linesOf[platform::LocalStoreService::kFileName], 1) << textOf(log);
+        EXPECT_EQ(linesOf[platform::ServiceSettings::kFileName], 1) << textOf(log);
+    }
+}
 
 }  // namespace

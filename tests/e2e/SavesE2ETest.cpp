@@ -124,7 +124,7 @@ TEST(SavesE2ETest, CountsNearTheIntegerLimitAreBoundedAndPlayedOn) {
     session.tap(kFirstMove, cellCentre(cell));
     session.tap(kFirstMove + 10, cellCentre(cell));
     ASSERT_EQ(session.run(kOptionTap), 0) << "no overflow ends the program";
-    EXPECT_NE(textOf(temporary.file("stderr.txt")).find("out of range; bounded"), std::string::npos);
+    EXPECT_NE(textOf(temporary.file("stderr.txt")).find("out of range, bounded"), std::string::npos);
     const Ref<GameStatus> saved = session.readSave(0);
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE(saved->isResume());

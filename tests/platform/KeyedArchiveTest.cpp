@@ -201,7 +201,7 @@ TEST(KeyedArchiveTest, ARepeatedKeyIsSaidOnlyOfAnArchiveTaken) {
         {"an archive of its top twice",
          plisttest::binaryList({{0xD3, 0x01, 0x02, 0x02, 0x03, 0x04, 0x04}, asciiObject("$archiver"), top,
                                 asciiObject("GlintorKeyedArchive"), {0xD0}}),
-         "", "PropertyList: in 'Repeated.plist', the key '$top' is repeated in its dictionary; the last value is kept"},
+         "", "KeyedUnarchiver: in 'Repeated.plist', the key '$top' is repeated in its dictionary, the last value kept"},
         {"no archive, of a key twice", plisttest::binaryList({{0xD2, 0x01, 0x01, 0x02, 0x02}, top, {0xD0}}),
          "not a keyed archive", "KeyedUnarchiver: cannot read 'Repeated.plist' (not a keyed archive)"},
     };

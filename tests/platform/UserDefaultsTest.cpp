@@ -179,8 +179,8 @@ TEST_F(UserDefaultsTest, AKeySetTwiceReadsItsLastValueAndTheRewriteKeepsIt) {
         EXPECT_TRUE(defaults.boolForKey("Music"));
         defaults.setInteger(1, "Launches");
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "PropertyList: in '" + settingsFile() + "', the key 'Music' is repeated in its dictionary; the last "
-                  "value is kept\n");
+                  "UserDefaults: in '" + settingsFile() + "', the key 'Music' is repeated in its dictionary, the last "
+                  "value kept\n");
         const PropertyList written = PropertyList::fromFile(settingsFile());
         EXPECT_EQ(written.keys(), (std::vector<std::string>{"Music", "Level", "Launches"}));
         EXPECT_TRUE(written["Music"].asBool());

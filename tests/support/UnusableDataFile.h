@@ -73,6 +73,22 @@ void expectAFreshStartForEachUnusableDataFile(const DataFile& file, Start start)
     }
 }
 
+/// Writes list (the text of a list) as the file in a data directory and, at each of two launches,
+/// calls start(directory), which makes the service there and checks what it read; expects the
+/// file's one line "<reader>: in '<directory>/<name>', <mends>" each time: a read mends nothing
+/// on disk, so the next launch says the same.
+template <class Start>
+void expectOneMendedLineAtEachLaunch(const DataFile& file, const std::string& list, const std::string& mends, Start start) {
+    TemporaryDirectory directory;
+    ASSERT_TRUE(writeBytes(directory.file(file.name), std::vector<uint8_t>(list.begin(), list.end())));
+    for (const int launch : {1, 2}) {
+        SCOPED_TRACE(launch);
+        testing::internal::CaptureStderr();
+        start(directory.path());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), file.reader + ": in '" + directory.file(file.name) + "', " + mends + "\n");
+    }
+}
+
 /// A file a hostile disk can hold in place of a data file.
 struct HostileList {
     const char* kind;

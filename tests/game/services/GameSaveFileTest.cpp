@@ -159,19 +159,22 @@ std::vector<uint8_t> archiveWith(const std::function<void(PropertyList&)>& edit)
     return archiver.encodedData();
 }
 
-/// The archive of archiveWith(edit), whose fields hold the key "Unknown" twice, "x" then "y":
-/// the writer keeps apart two keys of one dictionary, so the second is written as "Unknowo" and
-/// made "Unknown" in the bytes.
-std::vector<uint8_t> archiveRepeatingAKey(const std::function<void(PropertyList&)>& edit) {
+/// The archive of archiveWith(edit), whose fields hold key twice, first then last: the writer
+/// keeps apart two keys of one dictionary, so the second is written with its last letter the next
+/// one ("Unknowo") and made key in the bytes.
+std::vector<uint8_t> archiveRepeatingAKey(const std::function<void(PropertyList&)>& edit, const std::string& key = "Unknown",
+                                          const PropertyList& first = PropertyList::ofString("x"),
+                                          const PropertyList& last = PropertyList::ofString("y")) {
+    std::string standIn = key;
+    ++standIn.back();
     std::vector<uint8_t> archive = archiveWith([&](PropertyList& fields) {
         edit(fields);
-        fields.set("Unknown", PropertyList::ofString("x"));
-        fields.set("Unknowo", PropertyList::ofString("y"));
+        fields.set(key, first);
+        fields.set(standIn, last);
     });
-    const std::string standIn = "Unknowo";
     const auto at = std::search(archive.begin(), archive.end(), standIn.begin(), standIn.end());
     EXPECT_NE(at, archive.end());
-    if (at != archive.end()) at[6] = 'n';
+    if (at != archive.end()) at[std::ptrdiff_t(standIn.size() - 1)] = uint8_t(key.back());
     return archive;
 }
 
@@ -195,16 +198,33 @@ TEST_F(GameSaveFileTest, AWellFormedArchiveOfAnotherWriterLoads) {
     EXPECT_EQ(loaded->color(4), 5);
 }
 
-// A key repeated is no fault of a save: it loads, and its one line names the key.
-TEST_F(GameSaveFileTest, ASaveThatRepeatsAKeyLoadsWithTheLineNamingIt) {
-    ASSERT_TRUE(writeBytes(savePath(kClassic), archiveRepeatingAKey([](PropertyList&) {})));
-    testing::internal::CaptureStderr();
-    const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "PropertyList: in '" + savePath(kClassic) +
-                                                          "', the key 'Unknown' is repeated in its dictionary; the last "
-                                                          "value is kept\n");
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->score(), 1500);
+// A key repeated is no fault of a save: it loads, and its one line names the key, with a count
+// the last value puts out of range, which is bounded.
+TEST_F(GameSaveFileTest, ASaveThatRepeatsAKeyLoadsWithOneLineNamingItAndWhatWasBounded) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> archive;
+        int32_t level;
+        std::string line;
+    } cases[] = {
+        {"a key unread", archiveRepeatingAKey([](PropertyList&) {}), 1,
+         "the key 'Unknown' is repeated in its dictionary, the last value kept"},
+        {"the level, last out of range",
+         archiveRepeatingAKey([](PropertyList&) {}, GameStatus::kCurrentLevelKey, PropertyList::ofInteger(3),
+                              PropertyList::ofInteger(int64_t(GameSaveFile::kMaxLevel) + 1)),
+         GameSaveFile::kMaxLevel,
+         "the key 'CurrentLevel' is repeated in its dictionary, the last value kept; CurrentLevel out of range, bounded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(savePath(kClassic), c.archive));
+        testing::internal::CaptureStderr();
+        const Ref<GameStatus> loaded = GameSaveFile::loadFile(GameSaveFile::kBaseName, kClassic);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "GameSaveFile: in '" + savePath(kClassic) + "', " + c.line + "\n");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->score(), 1500);
+        EXPECT_EQ(loaded->level(), c.level);
+    }
 }
 
 TEST_F(GameSaveFileTest, DamagedFilesReadAsNoSaveWithOneLogLineAndAreKeptAside) {

@@ -371,7 +371,7 @@ TEST(PropertyListCodingTest, KeysThatReadTheSameKeepTheLastValueInTheFirstPlaceA
         EXPECT_EQ(read[c.key].asInteger(), 2);
         EXPECT_EQ(read["m"].asInteger(), 3);
         EXPECT_EQ(log, "PropertyList: in 'Settings.plist', the key '" + c.key +
-                           "' is repeated in its dictionary; the last value is kept\n");
+                           "' is repeated in its dictionary, the last value kept\n");
         const std::vector<uint8_t> written = read.toBinary();
         EXPECT_EQ(PropertyList::fromMemory(written.data(), written.size(), "written"), read);
     }
@@ -381,8 +381,8 @@ TEST(PropertyListCodingTest, KeysThatReadTheSameKeepTheLastValueInTheFirstPlaceA
     testing::internal::CaptureStderr();
     const PropertyList list = PropertyList::fromMemory(nested.data(), nested.size(), "nested");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "PropertyList: in 'nested', the key '\u00E9' is repeated in its dictionary; the last value is kept, and 1 "
-              "more like it\n");
+              "PropertyList: in 'nested', the key '\u00E9' and 1 more are repeated in their dictionaries, the last "
+              "value of each kept\n");
     EXPECT_EQ(list[1].keys(), std::vector<std::string>{"\u00E9"});
 }
 

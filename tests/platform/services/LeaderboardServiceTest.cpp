@@ -172,7 +172,7 @@ TEST(LeaderboardServiceFileTest, ScoreCallsWhileSignedOutFailAndBadStoredScoresA
     LeaderboardService service(data.path());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "LeaderboardService: in '" + data.file(LeaderboardService::kFileName) +
-                  "', Scores 1 and 1 more are not counts; dropped\n");
+                  "', Scores 1 and 1 more are not counts, dropped\n");
     EXPECT_EQ(service.scores(), (std::map<std::string, int64_t>{{"a.classic", 70}}));
     EXPECT_EQ(service.signInState(), SignInState::NeedsSignIn);
 
@@ -196,8 +196,8 @@ TEST(LeaderboardServiceFileTest, BadStoredScoresAreSaidInOneLineHoweverMany) {
         platform::PropertyList scores;
         std::string line;
     } cases[] = {
-        {"1000 scores that are not counts", scores, "Scores 0 and 999 more are not counts; dropped"},
-        {"scores that are no dictionary", platform::PropertyList::ofInteger(70), "Scores is not a dictionary; no score kept"},
+        {"1000 scores that are not counts", scores, "Scores 0 and 999 more are not counts, dropped"},
+        {"scores that are no dictionary", platform::PropertyList::ofInteger(70), "Scores is not a dictionary, no score kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +211,20 @@ TEST(LeaderboardServiceFileTest, BadStoredScoresAreSaidInOneLineHoweverMany) {
                   "LeaderboardService: in '" + data.file(LeaderboardService::kFileName) + "', " + c.line + "\n");
         EXPECT_EQ(service.scores().size(), c.scores.isDictionary() ? 1u : 0u);
     }
+}
+
+// A file read with a key repeated and its scores left out is not written back, so it says the
+// same at every launch: one line, the key and the scores together.
+TEST(LeaderboardServiceFileTest, AFileMendedInSeveralWaysCostsOneLineAtEachLaunch) {
+    expectOneMendedLineAtEachLaunch(
+        kScoresFile,
+        "<plist><dict><key>Scores</key><dict/><key>SignedIn</key><true/><key>Scores</key><integer>70</integer></dict></plist>",
+        "the key 'Scores' is repeated in its dictionary, the last value kept; Scores is not a dictionary, no score kept",
+        [](const std::string& directory) {
+            const LeaderboardService service(directory);
+            EXPECT_TRUE(service.scores().empty());
+            EXPECT_EQ(service.signInState(), SignInState::SignedIn);
+        });
 }
 
 TEST(LeaderboardServiceFileTest, ARefusedFileIsKeptBesideTheOneTheNextSignInWrites) {

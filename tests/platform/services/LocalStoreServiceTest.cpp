@@ -328,9 +328,9 @@ TEST_F(LocalStoreServiceTest, AnUnreadableEntryIsSkipped) {
     LocalStoreService store(data.path());
     const std::string in = "LocalStoreService: in '" + data.file(LocalStoreService::kFileName) + "', ";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              in + "Owned 1 is not a product identifier; dropped\n" + in + "Unfinished 1 and " +
-                  std::to_string(std::size(unreadable) - 1) + " more are not transactions; dropped\n")
-        << "one line for each kind of entry dropped";
+              in + "Owned 1 is not a product identifier, dropped; Unfinished 1 and " +
+                  std::to_string(std::size(unreadable) - 1) + " more are not transactions, dropped\n")
+        << "one line for the file, one mend for each kind of entry dropped";
 
     const std::vector<StoreTransaction>& loaded = store.unfinishedTransactions();
     ASSERT_EQ(loaded.size(), 2u);
@@ -368,9 +368,9 @@ TEST_F(LocalStoreServiceTest, BadOwnedEntriesAreSaidInOneLineHoweverMany) {
         std::string line;
     } cases[] = {
         {"1000 entries that are no identifiers", "<key>Owned</key><array>" + owned + "<string>" + product + "</string></array>",
-         "Owned 0 and 999 more are not product identifiers; dropped"},
+         "Owned 0 and 999 more are not product identifiers, dropped"},
         {"owned entries that are no list", "<key>Owned</key><dict><key>a</key><string>" + product + "</string></dict>",
-         "Owned is not a list; none kept"},
+         "Owned is not a list, none kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +381,22 @@ TEST_F(LocalStoreServiceTest, BadOwnedEntriesAreSaidInOneLineHoweverMany) {
                   "LocalStoreService: in '" + data.file(LocalStoreService::kFileName) + "', " + c.line + "\n");
         EXPECT_EQ(store.owned().size(), c.body.find("<array>") != std::string::npos ? 1u : 0u);
     }
+}
+
+// A file read with a key repeated and lists left out is not written back, so it says the same at
+// every launch: one line, the key and what was left out together.
+TEST_F(LocalStoreServiceTest, AFileMendedInSeveralWaysCostsOneLineAtEachLaunch) {
+    expectOneMendedLineAtEachLaunch(
+        kStoreFile,
+        "<plist><dict><key>Owned</key><string>x</string><key>Owned</key><string>y</string>"
+        "<key>Unfinished</key><integer>1</integer></dict></plist>",
+        "the key 'Owned' is repeated in its dictionary, the last value kept; Owned is not a list, none kept; Unfinished "
+        "is not a list, none kept",
+        [](const std::string& directory) {
+            const LocalStoreService store(directory);
+            EXPECT_TRUE(store.owned().empty());
+            EXPECT_TRUE(store.unfinishedTransactions().empty());
+        });
 }
 
 TEST_F(LocalStoreServiceTest, ARefusedFileIsKeptBesideTheOneTheNextPurchaseWrites) {

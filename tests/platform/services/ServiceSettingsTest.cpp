@@ -152,8 +152,37 @@ TEST(ServiceSettingsTest, EntriesLeftOutAreSaidOnceHoweverMany) {
     testing::internal::CaptureStderr();
     const ServiceSettings settings(values);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ServiceSettings: Promotions 1 and 19999 more need an image and a store number of digits; left out\n");
+              "ServiceSettings: Promotions 1 and 19999 more need an image and a store number of digits, left out\n");
     EXPECT_EQ(settings.promotions().size(), 1u);
+}
+
+// What is mended of a value is said in the line of the file the value came from, with a key that
+// file repeats: one line a file, however much is mended in it.
+TEST(ServiceSettingsTest, EachFileSaysWhatIsMendedOfItsValuesInOneLine) {
+    TemporaryDirectory resources, data;
+    PropertyList shipped;
+    shipped.set("DeveloperPageAddress", PropertyList::ofInteger(1));
+    shipped.set("SocialPageAddress", PropertyList::ofString("https://shipped.example.com/social"));
+    shipped.set("OtherGame", app("", "1"));
+    writeList(resources.file(ServiceSettings::kFileName), shipped);
+    std::ofstream(data.file(ServiceSettings::kFileName))
+        << "<plist><dict><key>IdentifierPrefix</key><string>org.example</string><key>IdentifierPrefix</key><integer>7</integer>"
+           "<key>Promotions</key><array><string>promo1</string></array>"
+           "<key>OtherGame</key><dict><key>Image</key><string>promo1</string><key>StoreNumber</key><string>12</string></dict>"
+           "</dict></plist>";
+
+    testing::internal::CaptureStderr();
+    const ServiceSettings settings =
+        ServiceSettings::fromFiles(resources.file(ServiceSettings::kFileName), data.file(ServiceSettings::kFileName));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ServiceSettings: in '" + data.file(ServiceSettings::kFileName) +
+                  "', the key 'IdentifierPrefix' is repeated in its dictionary, the last value kept; 'IdentifierPrefix' is "
+                  "not a string, read as empty; Promotions 0 needs an image and a store number of digits, left out\n"
+                  "ServiceSettings: in '" + resources.file(ServiceSettings::kFileName) +
+                  "', 'DeveloperPageAddress' is not a string, read as empty\n");
+    EXPECT_TRUE(settings.identifierPrefix().empty());
+    EXPECT_EQ(settings.socialPageAddress(), "https://shipped.example.com/social");
+    EXPECT_EQ(settings.otherGame().storeNumber, "12");
 }
 
 // Whatever list a hostile disk puts in the data directory's file, the shipped values hold,
