@@ -2,9 +2,12 @@
 // trees are equal once libplist's ways are reconciled (tests/support/LibplistCanonicalForm.h),
 // but for returns libplist keeps (in a key they can make two of ours one of libplist's), values
 // whose text is in a form libplist reads otherwise than plistlib (below), and text declared in
-// another encoding than UTF-8, whose bytes libplist keeps as they are. Where libplist reads and we refuse, the refusal is one of our limits or
-// the encoding, or the text holds a form we refuse on purpose, found by a plain expat pass apart
-// from the reader:
+// another encoding than UTF-8, whose bytes libplist keeps as they are. libplist also leaves
+// references unread in the text of data, integers, reals and dates, and reads one part of a
+// data's text that a comment or CDATA section divides: it is handed such a value's text as XML
+// reads it (PlainPass::noteRewrite), so the value is still compared. Where libplist reads and
+// we refuse, the refusal is one of our limits or the encoding, or the text holds a form we refuse
+// on purpose, found by a plain expat pass apart from the reader:
 // - text that is no well-formed XML (libplist reads much that is not);
 // - a DOCTYPE with an internal subset, an entity reference expat skips;
 // - an element of no plist kind, a wrapper but around the top value, an element inside a
@@ -85,6 +88,13 @@ struct PlainPass {
     bool declaresAnotherEncoding = false;  // than UTF-8
     size_t maxDepth = 0;
     std::vector<std::pair<std::string, std::string>> values;  // element, text
+    /// The raw bytes of a value's text that libplist would read otherwise than XML, and what
+    /// XML reads there (see libplistText).
+    struct Rewrite {
+        size_t begin, end;
+        std::string text;
+    };
+    std::vector<Rewrite> rewrites;
 
     struct Open {
         std::string element;
@@ -93,8 +103,12 @@ struct PlainPass {
     std::vector<Open> open;
     std::optional<std::string> scalar;
     size_t insideScalar = 0;  // elements open inside it
+    bool scalarHeldElement = false;
+    size_t scalarBegin = 0;  // the raw offset of its text
     std::string text;
     bool started = false, topDone = false;
+    std::string_view bytes;
+    XML_Parser parser = nullptr;  // while it parses
 
     void value(const std::string& element) {
         if (open.empty() || open.back().element == "plist") {
@@ -115,6 +129,7 @@ struct PlainPass {
         if (std::find(std::begin(kKnown), std::end(kKnown), element) == std::end(kKnown)) refusedForm = true;
         if (scalar) {
             refusedForm = true;
+            scalarHeldElement = true;
             ++insideScalar;
             return;
         }
@@ -131,6 +146,8 @@ struct PlainPass {
         } else {
             scalar = element;
             text.clear();
+            scalarHeldElement = false;
+            scalarBegin = size_t(XML_GetCurrentByteIndex(parser) + XML_GetCurrentByteCount(parser));
         }
     }
     void end() {
@@ -141,6 +158,7 @@ struct PlainPass {
         if (scalar) {
             if (*scalar == "true" || *scalar == "false") refusedForm |= !allSpace(text);
             if (*scalar != "key") {
+                noteRewrite();
                 valueNotWritten |= !writtenForm(*scalar, text);
                 values.emplace_back(*scalar, text);
             } else {
@@ -161,28 +179,59 @@ struct PlainPass {
         }
     }
 
-    explicit PlainPass(std::string_view bytes) {
-        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
-        XML_SetUserData(parser.get(), this);
+    /// libplist leaves references in the text of data, integers, reals and dates unread (its
+    /// base64 skips the '&', '#' and ';' of "&#13;" and reads the digits), and of a data's text
+    /// that a comment or CDATA section divides it reads one part; so such a value whose raw text
+    /// holds markup is handed to libplist as the text XML reads there, where that can stand raw.
+    void noteRewrite() {
+        static const char* const kRawText[] = {"data", "integer", "real", "date"};
+        if (scalarHeldElement || std::find(std::begin(kRawText), std::end(kRawText), *scalar) == std::end(kRawText)) return;
+        // An empty element's end is reported at its tag, before its text would begin.
+        const size_t end = std::max(size_t(XML_GetCurrentByteIndex(parser)), scalarBegin);
+        const std::string_view raw = bytes.substr(scalarBegin, end - scalarBegin);
+        if (raw.find_first_of("&<") == std::string_view::npos) return;
+        const bool standsRaw = std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '<' && c != '&';
+        });
+        if (standsRaw) rewrites.push_back({scalarBegin, end, text});
+    }
+
+    explicit PlainPass(std::string_view input) : bytes(input) {
+        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> owner(XML_ParserCreate(nullptr), XML_ParserFree);
+        parser = owner.get();
+        XML_SetUserData(parser, this);
         XML_SetElementHandler(
-            parser.get(), [](void* self, const XML_Char* name, const XML_Char**) { static_cast<PlainPass*>(self)->start(name); },
+            parser, [](void* self, const XML_Char* name, const XML_Char**) { static_cast<PlainPass*>(self)->start(name); },
             [](void* self, const XML_Char*) { static_cast<PlainPass*>(self)->end(); });
-        XML_SetCharacterDataHandler(parser.get(), [](void* self, const XML_Char* s, int length) {
+        XML_SetCharacterDataHandler(parser, [](void* self, const XML_Char* s, int length) {
             static_cast<PlainPass*>(self)->characters(std::string_view(s, size_t(length)));
         });
-        XML_SetStartDoctypeDeclHandler(parser.get(), [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int subset) {
+        XML_SetStartDoctypeDeclHandler(parser, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int subset) {
             static_cast<PlainPass*>(self)->refusedForm |= subset != 0;
         });
-        XML_SetSkippedEntityHandler(parser.get(), [](void* self, const XML_Char*, int) {
+        XML_SetSkippedEntityHandler(parser, [](void* self, const XML_Char*, int) {
             static_cast<PlainPass*>(self)->refusedForm = true;
         });
-        XML_SetXmlDeclHandler(parser.get(), [](void* self, const XML_Char*, const XML_Char* encoding, int) {
+        XML_SetXmlDeclHandler(parser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
             static_cast<PlainPass*>(self)->declaresAnotherEncoding |= encoding && strcasecmp(encoding, "UTF-8") != 0;
         });
-        wellFormed = XML_Parse(parser.get(), bytes.data(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+        wellFormed = XML_Parse(parser, bytes.data(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
         if (!topDone) refusedForm = true;
+        parser = nullptr;
     }
 };
+
+/// The text handed to libplist: the input, with the values PlainPass::noteRewrite names written
+/// as XML reads them.
+std::string libplistText(std::string_view bytes, const PlainPass& plain) {
+    std::string out;
+    size_t at = 0;
+    for (const PlainPass::Rewrite& rewrite : plain.rewrites) {
+        out.append(bytes.substr(at, rewrite.begin - at)).append(rewrite.text);
+        at = rewrite.end;
+    }
+    return out.append(bytes.substr(at));
+}
 
 /// The lines of a canonical form.
 std::vector<std::string_view> linesOf(std::string_view form) {
@@ -250,7 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fault == Fault::None && !plain.wellFormed) __builtin_trap();
         return 0;
     }
-    const plisttest::LibplistTree libplist = plisttest::libplistRead(text.data(), text.size());
+    const std::string forLibplist = libplistText(text, plain);
+    const plisttest::LibplistTree libplist = plisttest::libplistRead(forLibplist.data(), forLibplist.size());
     if (!libplist) return 0;
     if (fault != Fault::None) {
         const bool limit = fault == Fault::TooDeep || fault == Fault::TooManyValues || fault == Fault::TooManyBytes;

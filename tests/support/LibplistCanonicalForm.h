@@ -13,7 +13,8 @@
 //   loses the fraction's sign and every date past 2038; its writer keeps the date's double, so
 //   the date is written as the eight bytes libplist writes for it.
 // What libplist reads otherwise in XML alone (returns kept as they are, values' text in forms no
-// writer makes) is left to fuzz/xml_list_reader.cpp; its XML text is written as it holds it.
+// writer makes, references left unread in the text of data, integers, reals and dates) is left to
+// fuzz/xml_list_reader.cpp; its XML text is written as it holds it.
 // Used by the list tests and fuzz targets (which link libplist; the program does not).
 
 // STD
