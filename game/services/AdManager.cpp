@@ -52,7 +52,9 @@ void AdManager::SetupAdNetwork() {
     _admob = AdmobAdapter::adapter();
     _admob->configBannerPosition(AdmobAdapter::kTop);
     _chartboost = ChartboostAdapter::sharedAdapter();
-    _chartboost->ConfigAppID(ads::setting(ads::kAppIDKey), ads::setting(ads::kAppSignatureKey));
+    // A copy: the network's start may read the settings again.
+    const platform::AdIdentifiers identifiers = ads::identifiers();
+    _chartboost->ConfigAppID(identifiers.fullscreenAppID, identifiers.fullscreenAppSignature);
 }
 
 void AdManager::ChangePrivacy() {

@@ -1,9 +1,7 @@
 #include "game/services/AdSupport.h"
 
 // Platform
-#include "platform/Log.h"
 #include "platform/RunLoop.h"
-#include "platform/services/ServiceSettings.h"
 
 // Glintor
 #include "game/ui/ScreenHost.h"
@@ -20,12 +18,7 @@ Ref<ScreenHost>& handedHost() {
 
 }  // namespace
 
-std::string setting(const char* key) {
-    const platform::PropertyList& value = platform::ServiceSettings::shared().value(kSettingsKey)[key];
-    if (value.kind() == platform::PropertyList::Kind::String) return value.asString();
-    logLine("AdManager: the settings hold no '%s.%s' text", kSettingsKey, key);
-    return {};
-}
+const platform::AdIdentifiers& identifiers() { return platform::ServiceSettings::shared().adIdentifiers(); }
 
 void setScreenHost(ScreenHost* host) { handedHost() = host; }
 

@@ -1,11 +1,14 @@
 #pragma once
-// What the ad facade and its two adapters share: their identifiers from the settings,
-// the screen host the ads are shown in (handed by the application at launch), and the
-// move of a network's completion to the main thread.
+// What the ad facade and its two adapters share: their identifiers from the settings (read
+// and checked with them, ServiceSettings::adIdentifiers), the screen host the ads are shown
+// in (handed by the application at launch), and the move of a network's completion to the
+// main thread.
 
 // STD
 #include <functional>
-#include <string>
+
+// Platform
+#include "platform/services/ServiceSettings.h"
 
 // Vexel
 #include "engine/base/VXObject.h"
@@ -15,18 +18,8 @@ class ScreenHost;
 
 namespace ads {
 
-/// The settings' key of the ad identifiers: a dictionary of the keys below.
-constexpr const char* kSettingsKey = "Ads";
-constexpr const char* kBannerUnitKey = "BannerUnitID";
-constexpr const char* kInterstitialUnitKey = "InterstitialUnitID";
-/// Empty as shipped: the game shows no rewarded ad.
-constexpr const char* kRewardedUnitKey = "RewardedUnitID";
-constexpr const char* kAppIDKey = "FullscreenAppID";
-constexpr const char* kAppSignatureKey = "FullscreenAppSignature";
-
-/// The identifier under key of the settings' ad dictionary; empty when absent (one log
-/// line naming the key, never a value).
-std::string setting(const char* key);
+/// The networks' identifiers of the current settings; each empty when the settings give none.
+const platform::AdIdentifiers& identifiers();
 
 /// Hands over the host banners are placed in and full-screen ads presented from; kept
 /// until the next one is handed (null: none, the ads show nothing).

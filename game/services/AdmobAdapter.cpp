@@ -32,7 +32,7 @@ void AdmobAdapter::loadFullScreenAd() {
     if (fullscreen || loading_) return;
     loading_ = true;
     platform::BannerAdNetwork::shared().loadInterstitial(
-        ads::setting(ads::kInterstitialUnitKey), getRequest(),
+        ads::identifiers().interstitialUnit, getRequest(),
         [self = Ref<AdmobAdapter>(this)](std::shared_ptr<platform::InterstitialAd> ad,
                                          std::optional<platform::ServiceError> error) {
             ads::onMainThread<AdmobAdapter>(self.get(), [ad = std::move(ad), error](AdmobAdapter& adapter) {
@@ -56,7 +56,7 @@ void AdmobAdapter::loadRewardAd() {
     if (reward || rewardLoading_) return;
     rewardLoading_ = true;
     platform::BannerAdNetwork::shared().loadRewardedAd(
-        ads::setting(ads::kRewardedUnitKey), getRequest(),
+        ads::identifiers().rewardedUnit, getRequest(),
         [self = Ref<AdmobAdapter>(this)](std::shared_ptr<platform::RewardedAd> ad,
                                          std::optional<platform::ServiceError> error) {
             ads::onMainThread<AdmobAdapter>(self.get(), [ad = std::move(ad), error](AdmobAdapter& adapter) {
@@ -98,7 +98,7 @@ void AdmobAdapter::showBannerAd() {
     if (_banner || !view) return;
     _banner = platform::BannerAdNetwork::shared().bannerView(loadBannerSize(view->viewSize().width));
     _banner->setDelegate(this);
-    _banner->setAdUnitID(ads::setting(ads::kBannerUnitKey));
+    _banner->setAdUnitID(ads::identifiers().bannerUnit);
     _banner->loadRequest(getRequest());
     addBannerViewToView(view, bannerPosition);
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-/// The settings key of the one test device the debug settings name.
-constexpr const char* kTestDeviceSetting = "ConsentTestDeviceIdentifier";
 /// The vendor-consents string of a refusal.
 constexpr const char* kNoVendorConsent = "0";
 
@@ -50,8 +48,8 @@ void ConsentManager::requestAdPrivacy() {
     platform::ConsentRequestParameters parameters{.tagForUnderAgeOfConsent = false};
     if (_isTesting) {
         platform::ConsentDebugSettings debug;
-        const platform::PropertyList& device = platform::ServiceSettings::shared().value(kTestDeviceSetting);
-        if (device.kind() == platform::PropertyList::Kind::String) debug.testDeviceIdentifiers.push_back(device.asString());
+        const std::optional<std::string>& device = platform::ServiceSettings::shared().consentTestDeviceIdentifier();
+        if (device) debug.testDeviceIdentifiers.push_back(*device);
         debug.geography = _isTestingEULocation   ? platform::DebugGeography::EEA
                           : _isTestingUSLocation ? platform::DebugGeography::RegulatedUSState
                                                  : platform::DebugGeography::Other;

@@ -2,7 +2,6 @@
 
 // Platform
 #include "platform/Log.h"
-#include "platform/services/AddressOpener.h"
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
@@ -32,8 +31,10 @@ constexpr std::array<ShareTexts, 3> kTexts = {{
      "Glintor, 推荐你下载来玩!\n"},
 }};
 
-/// The keys of the store pages in the settings, by language.
-constexpr std::array<const char*, 3> kStorePageKeys = {"English", "TraditionalChinese", "SimplifiedChinese"};
+/// The store page of each language.
+constexpr std::array<std::string platform::ShareStorePages::*, 3> kStorePages = {
+    &platform::ShareStorePages::english, &platform::ShareStorePages::traditionalChinese,
+    &platform::ShareStorePages::simplifiedChinese};
 
 size_t languageIndex(int32_t language) { return language >= 0 && language < 3 ? size_t(language) : 0; }
 
@@ -69,11 +70,7 @@ bool SocialShare::isAvailable(int32_t service) const {
 const ShareTexts& SocialShare::texts(int32_t language) { return kTexts[languageIndex(language)]; }
 
 std::string SocialShare::storePage(int32_t language) {
-    const char* key = kStorePageKeys[languageIndex(language)];
-    const std::string address = platform::ServiceSettings::shared().value(kStorePagesKey)[key].asString();
-    if (platform::isWebAddress(address)) return address;
-    logLine("SocialShare: '%s' '%s' is not a web address; the post goes without one", kStorePagesKey, key);
-    return {};
+    return platform::ServiceSettings::shared().shareStorePages().*kStorePages[languageIndex(language)];
 }
 
 void SocialShare::sendMessageUsing(int32_t service) {

@@ -6,10 +6,9 @@
 //
 // Service numbers: 0 Facebook, 1 Twitter, 2 Tencent Weibo, 3 Sina Weibo. Languages follow
 // GameControl: 0 English, 1 traditional Chinese, 2 simplified Chinese; any other reads
-// as English. The store pages are the service settings' "ShareStorePages" dictionary
-// ("English", "TraditionalChinese", "SimplifiedChinese"): web addresses only, never
-// written here and never logged; a missing or malformed one leaves the post without an
-// address (one log line naming the key).
+// as English. The store pages are the service settings' (ServiceSettings::shareStorePages,
+// checked there as web addresses): never written here and never logged; a language the
+// settings give none for posts without an address.
 //
 // The service may answer a compose sheet on any thread: the answer reaches the delegate
 // on the main thread, and only while this object lives (MainThreadLink).
@@ -49,7 +48,6 @@ class SocialShare : public VXObject {
 public:
     static constexpr int32_t kServiceCount = 4;
     static constexpr const char* kPicture = "Glintor.jpg";
-    static constexpr const char* kStorePagesKey = "ShareStorePages";
 
     /// The singleton on the platform's service, created on first use.
     static SocialShare* shared();
@@ -75,7 +73,7 @@ public:
 
     /// The texts of language (English for an unknown one).
     static const ShareTexts& texts(int32_t language);
-    /// The store page of language from the service settings, or "" (one log line).
+    /// The store page of language from the service settings, or "".
     static std::string storePage(int32_t language);
 
 protected:

@@ -2,7 +2,6 @@
 
 // Platform
 #include "platform/MainScreen.h"
-#include "platform/services/AddressOpener.h"
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
@@ -17,9 +16,8 @@ bool BrayleButton::init() {
     const platform::ServiceSettings& settings = platform::ServiceSettings::shared();
     const platform::PromotedApp& game = settings.otherGame();
     if (game.image.empty()) return true;
-    const std::string address = settings.storePageAddress(game.storeNumber);
     _item = addTappableImage(this, [&] { return VXSprite::spriteWithFile(game.image + ".png"); },
-                             [address](VXMenuItem*) { platform::openAddress(address); });
+                             openingAddress(settings.storePageAddress(game.storeNumber)));
     const double y0 = platform::MainScreen::idiom() == platform::DeviceIdiom::Tablet ? 40 : 30;
     _endPoint = {y0, 40};
     setPosition({-25, y0});

@@ -1,7 +1,6 @@
 #include "game/ui/FacebookButton.h"
 
 // Platform
-#include "platform/services/AddressOpener.h"
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
@@ -12,8 +11,7 @@
 
 bool FacebookButton::init() {
     if (!VXLayer::init()) return false;
-    const std::string address = platform::ServiceSettings::shared().socialPageAddress();
     addTappableImage(this, [] { return VXSprite::spriteWithFile("facebook.png"); },
-                     [address](VXMenuItem*) { platform::openAddress(address); });
+                     openingAddress(platform::ServiceSettings::shared().socialPageAddress()));
     return true;
 }

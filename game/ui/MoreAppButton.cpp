@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 // Platform
-#include "platform/Log.h"
-#include "platform/services/AddressOpener.h"
 #include "platform/services/ServiceSettings.h"
 
 // Vexel
@@ -25,13 +23,9 @@ bool MoreAppButton::init() {
     if (!VXLayer::init()) return false;
     const platform::ServiceSettings& settings = platform::ServiceSettings::shared();
     const auto& table = settings.promotions();
-    if (table.empty()) {
-        logLine("MoreAppButton: the promotion table is empty; no button shown");
-        return true;
-    }
+    if (table.empty()) return true;  // the settings said why as they were read
     const platform::PromotedApp& app = table[entryIndex(random(), table.size())];
-    const std::string address = settings.storePageAddress(app.storeNumber);
     addTappableImage(this, [&] { return VXSprite::spriteWithFile(app.image + ".png"); },
-                     [address](VXMenuItem*) { platform::openAddress(address); });
+                     openingAddress(settings.storePageAddress(app.storeNumber)));
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The promotion button: one of the maker's other applications, drawn at random from the
 // promotion table of the service settings each time one is made, shown by its image and
-// opening its store page when tapped. With an empty table the layer stays empty (one log
-// line). No click sound. Main thread only.
+// opening its store page when tapped. With an empty table the layer stays empty (the
+// settings said why as they were read). No click sound. Main thread only.
 
 // STD
 #include <cstddef>

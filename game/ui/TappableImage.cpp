@@ -1,5 +1,8 @@
 #include "game/ui/TappableImage.h"
 
+// Platform
+#include "platform/services/AddressOpener.h"
+
 // Vexel
 #include "engine/graphics/VXSprite.h"
 #include "engine/menus/VXMenu.h"
@@ -15,4 +18,10 @@ VXMenuItemSprite* addTappableImage(VXNode* parent, const SpriteMaker& makeSprite
     menu->setPosition(CGPointZero);
     parent->addChild(menu);
     return item;
+}
+
+VXMenuItemBlock openingAddress(std::string address) {
+    return [address = std::move(address)](VXMenuItem*) {
+        if (!address.empty()) platform::openAddress(address);
+    };
 }

@@ -5,6 +5,7 @@
 
 // STD
 #include <functional>
+#include <string>
 
 // Vexel
 #include "engine/menus/VXMenuItem.h"
@@ -18,3 +19,7 @@ using SpriteMaker = std::function<VXSprite*()>;
 
 /// Adds the menu to parent and answers its item; nullptr (nothing added) when the image is missing.
 VXMenuItemSprite* addTappableImage(VXNode* parent, const SpriteMaker& makeSprite, VXMenuItemBlock block);
+
+/// A tap that opens address in the browser; one that opens nothing when address is empty (a page
+/// the service settings give none for, which they said as they were read).
+VXMenuItemBlock openingAddress(std::string address);

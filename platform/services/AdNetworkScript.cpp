@@ -40,11 +40,11 @@ ModalScreen AdNetworkScript::rewardedScreen(std::function<void()> watched, std::
                         {.label = kCloseLabel, .style = ModalButtonStyle::Cancel, .completion = std::move(closed)}}};
 }
 
-std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, bool started, bool identifierIsValid) {
+std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, bool started, Identifier identifier) {
     ++requests_;
     if (!started) return ServiceError{kNotStartedCode, "The ad network is not started"};
-    if (!identifierIsValid) {
-        logLine("AdNetwork: a %s request names a malformed identifier; refused", kind);
+    if (identifier != Identifier::WellFormed) {
+        if (identifier == Identifier::Malformed) logLine("AdNetwork: a %s request names a malformed identifier; refused", kind);
         return ServiceError{kBadIdentifierCode, "Malformed identifier"};
     }
     switch (outcome_) {

@@ -48,9 +48,17 @@ protected:
     AdNetworkScript() = default;
     ~AdNetworkScript() = default;
 
+    /// What a request names its ad by.
+    enum class Identifier {
+        /// Nothing: the settings give none (read as empty, with their own line if it was bad).
+        None,
+        WellFormed,
+        Malformed,
+    };
     /// Counts a request and answers its error: kind names the request in the log line of a
-    /// malformed identifier (whose value is never logged); none when an ad is to load.
-    std::optional<ServiceError> answerRequest(const char* kind, bool started, bool identifierIsValid);
+    /// malformed identifier (whose value is never logged); one that names nothing is refused
+    /// the same way without a line; none when an ad is to load.
+    std::optional<ServiceError> answerRequest(const char* kind, bool started, Identifier identifier);
 
 private:
     AdLoadOutcome outcome_ = AdLoadOutcome::Loaded;

@@ -7,7 +7,9 @@
 //
 // Requests answer the scripted outcome (AdNetworkScript) through the deliverer, so their
 // completions and listener calls may arrive on any thread; a request made before start()
-// or naming a malformed ad unit fails. Ad units read "pub-", 16 digits, "/", 10 digits.
+// or naming a malformed ad unit fails (one log line), and so does one naming none (an empty
+// unit: the settings give none, and said so if what they held was bad). Ad units read
+// "pub-", 16 digits, "/", 10 digits.
 // A banner or interstitial the caller has dropped hears nothing more.
 // Calls are made on the main thread.
 
@@ -158,7 +160,10 @@ public:
 private:
     friend class BannerView;
     std::optional<ServiceError> answer(const char* kind, const std::string& adUnitID) {
-        return answerRequest(kind, started_, isAdUnitID(adUnitID));
+        return answerRequest(kind, started_,
+                             adUnitID.empty()        ? Identifier::None
+                             : isAdUnitID(adUnitID) ? Identifier::WellFormed
+                                                    : Identifier::Malformed);
     }
     template <class Ad>
     void load(const char* kind, const std::string& adUnitID, const AdRequest&, LoadCompletion<Ad> completion) {

@@ -1,7 +1,6 @@
 #include "platform/services/ConsentService.h"
 
 // Platform
-#include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
@@ -16,10 +15,7 @@ constexpr const char* kRefusedConsents = "0";
 
 ConsentService& ConsentService::shared() {
     static DataDirectoryInstance<ConsentService> service;
-    return service.get([](const std::string&) {
-        const PropertyList& region = ServiceSettings::shared().value(kRegionSetting);
-        return ConsentService(region.kind() == PropertyList::Kind::Boolean && region.asBool());
-    });
+    return service.get([](const std::string&) { return ConsentService(ServiceSettings::shared().inConsentRegion()); });
 }
 
 ConsentService::ConsentService(bool inConsentRegion) : _inConsentRegion(inConsentRegion) {}

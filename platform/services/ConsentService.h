@@ -1,7 +1,7 @@
 #pragma once
 // The consent-form service, in place of the phone's ad-consent SDK. It knows whether the
-// player is in a region where personalised ads need consent (the "InConsentRegion" setting
-// of ServiceSettings, outside by default), answers the form and consent statuses after an
+// player is in a region where personalised ads need consent (ServiceSettings::inConsentRegion,
+// outside by default), answers the form and consent statuses after an
 // update, shows its form as a platform screen and keeps the player's choice.
 //
 // Update: in the region the form is available and consent is required until the player
@@ -49,8 +49,6 @@ class ConsentService {
 public:
     static constexpr const char* kVendorConsentsKey = "IABTCF_VendorConsents";
     static constexpr const char* kStatusKey = "ConsentServiceStatus";
-    /// The settings key of the region (a boolean).
-    static constexpr const char* kRegionSetting = "InConsentRegion";
     static constexpr const char* kConsentLabel = "Consent";
     static constexpr const char* kDoNotConsentLabel = "Do Not Consent";
     static constexpr const char* kCloseLabel = "Close";

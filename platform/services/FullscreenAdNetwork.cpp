@@ -18,7 +18,9 @@ FullscreenInterstitial::FullscreenInterstitial(FullscreenAdNetwork& network, std
     : network_(network), location_(std::move(location)), delegate_(delegate) {}
 
 void FullscreenInterstitial::cache() {
-    const std::optional<ServiceError> error = network_.answerRequest("interstitial", network_.started_, !location_.empty());
+    using Identifier = FullscreenAdNetwork::Identifier;
+    const std::optional<ServiceError> error = network_.answerRequest(
+        "interstitial", network_.started_, location_.empty() ? Identifier::Malformed : Identifier::WellFormed);
     network_.deliverer()([weak = weak_from_this(), error] {
         std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
         if (!ad) return;
@@ -58,8 +60,12 @@ FullscreenAdNetwork& FullscreenAdNetwork::shared() {
     return network.get([](const std::string&) { return FullscreenAdNetwork(); });
 }
 
+bool FullscreenAdNetwork::isAppID(const std::string& text) { return isHexDigits(text, kAppIDDigits); }
+
+bool FullscreenAdNetwork::isAppSignature(const std::string& text) { return isHexDigits(text, kSignatureDigits); }
+
 bool FullscreenAdNetwork::isAppIdentity(const std::string& appID, const std::string& appSignature) {
-    return isHexDigits(appID, kAppIDDigits) && isHexDigits(appSignature, kSignatureDigits);
+    return isAppID(appID) && isAppSignature(appSignature);
 }
 
 void FullscreenAdNetwork::start(const std::string& appID, const std::string& appSignature, StartCompletion completion) {
@@ -67,7 +73,9 @@ void FullscreenAdNetwork::start(const std::string& appID, const std::string& app
     if (isAppIdentity(appID, appSignature)) {
         started_ = true;
     } else {
-        logLine("FullscreenAdNetwork: the application ID or signature is malformed; not started");
+        // An identity the settings give none of was said as they were read.
+        if (!appID.empty() && !appSignature.empty())
+            logLine("FullscreenAdNetwork: the application ID or signature is malformed; not started");
         error = ServiceError{kBadIdentifierCode, "Malformed application identity"};
     }
     if (completion) deliverer()([completion = std::move(completion), error] { completion(error); });

@@ -7,7 +7,8 @@
 // end earns its reward, reported just before its dismissal.
 //
 // A malformed identity leaves the network stopped and is refused with one log line that
-// names neither value; caching on a stopped network fails. Completions and listener calls
+// names neither value, an identity missing a part (the settings give none, and said so if what
+// they held was bad) without one; caching on a stopped network fails. Completions and listener calls
 // go through the deliverer, so they may arrive on any thread; an interstitial the caller
 // has dropped hears nothing more. Calls are made on the main thread.
 
@@ -96,6 +97,8 @@ public:
 
     /// An ID of 24 hexadecimal digits and a signature of 40.
     static bool isAppIdentity(const std::string& appID, const std::string& appSignature);
+    static bool isAppID(const std::string& text);
+    static bool isAppSignature(const std::string& text);
 
 private:
     friend class FullscreenInterstitial;

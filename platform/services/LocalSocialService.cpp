@@ -2,51 +2,23 @@
 
 // STD
 #include <string>
-#include <string_view>
 
 // Platform
-#include "platform/EntryTally.h"
 #include "platform/Log.h"
 #include "platform/services/DataDirectoryInstance.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace platform {
 
-namespace {
-
-/// The settings' names of the services, in the services' order.
-constexpr std::array<std::string_view, LocalSocialService::kServiceCount> kSettingNames = {
-    "Facebook", "Twitter", "TencentWeibo", "SinaWeibo"};
-
-}  // namespace
-
 LocalSocialService& LocalSocialService::shared() {
     static DataDirectoryInstance<LocalSocialService> service;
-    return service.get([](const std::string&) { return LocalSocialService(ServiceSettings::shared().value(kSettingsKey)); });
+    return service.get([](const std::string&) { return LocalSocialService(ServiceSettings::shared().socialDevice()); });
 }
 
-LocalSocialService::LocalSocialService(const PropertyList& settings)
+LocalSocialService::LocalSocialService(const SocialDevice& device)
     : _deliver([](std::function<void()> completion) { completion(); }) {
-    const PropertyList& available = settings["Available"];
-    EntryTally leftOut;
-    for (size_t i = 0; i < available.size(); ++i) {
-        const std::string name = available[i].kind() == PropertyList::Kind::String ? available[i].asString() : "";
-        size_t type = 0;
-        while (type < kServiceCount && kSettingNames[type] != name) ++type;
-        if (type < kServiceCount)
-            _available[type] = true;
-        else
-            leftOut.add(i);
-    }
-    if (!leftOut.empty())
-        logLine("LocalSocialService: %s; left out",
-                leftOut.said(std::string(kSettingsKey) + " Available", "names no service", "name no service").c_str());
-    // Text only: a number such as 7.1 would read back as "7.1" but 7.10 as "7.1" too.
-    const PropertyList& version = settings["SystemVersion"];
-    if (version.kind() == PropertyList::Kind::String)
-        setSystemVersion(version.asString());
-    else if (!version.isNone())
-        logLine("LocalSocialService: '%s' SystemVersion is not text; left unchanged", kSettingsKey);
+    for (SocialServiceType type : device.available) setAvailable(type, true);
+    if (!device.systemVersion.empty()) setSystemVersion(device.systemVersion);
 }
 
 bool LocalSocialService::isAvailableForServiceType(SocialServiceType type) const {
@@ -62,7 +34,7 @@ void LocalSocialService::setSystemVersion(const std::string& version) {
     if (isVersion(version))
         _systemVersion = version;
     else
-        logLine("LocalSocialService: '%s' SystemVersion is not a version; left unchanged", kSettingsKey);
+        logLine("LocalSocialService: a system version must be dot-separated numbers; left unchanged");
 }
 
 const char* LocalSocialService::serviceName(SocialServiceType type) {

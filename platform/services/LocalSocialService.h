@@ -2,12 +2,9 @@
 // The sharing stand-in: the device's social accounts and system version come from the
 // service settings, and a compose sheet posts nothing anywhere.
 //
-// Settings: the "SocialServices" dictionary of services.plist (replaced as a whole by
-// the data directory's file, ServiceSettings) holds "Available", an array of the names
-// "Facebook", "Twitter", "TencentWeibo" and "SinaWeibo" (none when absent, so the game
-// offers no sharing by default), and "SystemVersion", dot-separated numbers (kDefault-
-// SystemVersion when absent). Unknown names are left out with one log line for all of
-// them, naming the first's position; a malformed version with one log line naming the key.
+// Settings: the device the service settings describe (ServiceSettings::socialDevice, read and
+// checked with the settings): the services it has accounts for (none by default, so the game
+// offers no sharing) and its system version (kDefaultSystemVersion when the settings give none).
 //
 // The compose sheet is an alert titled with the service's name: the post's text and
 // address as its message, the picture's name on a row, and "Cancel" and "Send". Either
@@ -21,14 +18,13 @@
 #include <string>
 
 // Platform
-#include "platform/PropertyList.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/SocialService.h"
 
 namespace platform {
 
 class LocalSocialService final : public SocialService {
 public:
-    static constexpr const char* kSettingsKey = "SocialServices";
     static constexpr const char* kDefaultSystemVersion = "17.0";
     static constexpr size_t kServiceCount = 4;
 
@@ -37,8 +33,8 @@ public:
 
     /// The stand-in of the shared service settings, read again for each data directory.
     static LocalSocialService& shared();
-    /// The stand-in of a "SocialServices" dictionary (none: no service, the default version).
-    explicit LocalSocialService(const PropertyList& settings);
+    /// The stand-in of device (the default: no service, the default version).
+    explicit LocalSocialService(const SocialDevice& device = {});
 
     // Implements SocialService.
     std::string systemVersion() const override { return _systemVersion; }

@@ -2,7 +2,6 @@
 
 // STD
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -27,7 +26,6 @@ namespace {
 
 constexpr const char* kOwnedKey = "Owned";
 constexpr const char* kUnfinishedKey = "Unfinished";
-constexpr const char* kCatalogueKey = "StoreProducts";
 
 // The states an unfinished transaction is kept on disk in, by their names in the file.
 constexpr std::pair<TransactionState, const char*> kKeptStates[] = {
@@ -66,12 +64,6 @@ PropertyList encode(const StoreTransaction& transaction) {
         entry.set("OriginalProduct", PropertyList::ofString(transaction.originalProductIdentifier));
     if (transaction.error) entry.set("ErrorCode", PropertyList::ofInteger(transaction.error->code));
     return entry;
-}
-
-/// Printable ASCII without spaces, as store identifiers are: other bytes would not come
-/// back from the file as they went in, and what is owned would change.
-bool isProductIdentifier(const std::string& identifier) {
-    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
 /// The product identifier value holds, or nothing.
@@ -139,35 +131,9 @@ LocalStoreService& LocalStoreService::shared() {
 
 LocalStoreService::LocalStoreService(std::string directory)
     : _path(std::move(directory) + "/" + kFileName),
+      _catalogue(ServiceSettings::shared().storeProducts()),
       _deliver([](std::function<void()> answer) { RunLoop::main().post(std::move(answer)); }) {
-    readCatalogue();
     load();
-}
-
-void LocalStoreService::readCatalogue() {
-    const ServiceSettings& settings = ServiceSettings::shared();
-    const PropertyList& entries = settings.value(kCatalogueKey);
-    const std::vector<std::string>& words = entries.keys();
-    EntryTally leftOut;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const PropertyList& entry = entries[words[i]];
-        const PropertyList& price = entry["Price"];
-        const double value = price.kind() == PropertyList::Kind::Real      ? price.asReal()
-                             : price.kind() == PropertyList::Kind::Integer ? double(price.asInteger())
-                                                                           : -1;
-        const PropertyList& locale = entry["PriceLocale"];
-        const std::string identifier = settings.identifierPrefix() + "." + words[i];
-        if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
-            !isProductIdentifier(identifier)) {
-            leftOut.add(i);
-            continue;
-        }
-        _catalogue.push_back({identifier, value, locale.asString()});
-    }
-    constexpr const char* kProductNeeds = "a plain identifier, a price and a price locale";
-    if (!leftOut.empty())
-        logLine("LocalStoreService: %s; left out",
-                leftOut.said(kCatalogueKey, std::string("needs ") + kProductNeeds, std::string("need ") + kProductNeeds).c_str());
 }
 
 void LocalStoreService::load() {

@@ -13,11 +13,8 @@
 // line for each of the two lists, naming the first's position and counting the rest).
 // Loaded transactions are numbered afresh.
 //
-// The catalogue is the settings' "StoreProducts" dictionary (ServiceSettings): each key
-// is a product word, the product's identifier is the identifier prefix, a dot and the
-// word; each entry holds "Price" (a non-negative number) and "PriceLocale" ("en_US").
-// An entry without a usable price, or whose identifier is not printable ASCII without
-// spaces, is left out (one log line for all of them, naming the first's position only).
+// The catalogue is the settings' store products (ServiceSettings::storeProducts), read and
+// checked with the settings; the store says nothing about them.
 //
 // Payment sheet buttons: "Buy" (purchased), "Ask Later" (deferred, stays unfinished),
 // "Fail" (failed with kPaymentFailedCode), "Cancel" (failed with the cancel code).
@@ -90,7 +87,6 @@ private:
     void answerPayment(const std::string& productIdentifier, PaymentAnswer answer);
     /// Keeps transactions unfinished (on disk first) and hands them to every observer.
     void update(std::vector<StoreTransaction> transactions);
-    void readCatalogue();
     void load();
     void store() const;
 

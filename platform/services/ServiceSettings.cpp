@@ -2,8 +2,12 @@
 
 // STD
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Platform
@@ -12,6 +16,9 @@
 #include "platform/MendedFileLine.h"
 #include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/services/BannerAdNetwork.h"
+#include "platform/services/FullscreenAdNetwork.h"
 
 namespace platform {
 
@@ -19,6 +26,35 @@ namespace {
 
 // Stands for the store number in the store-page address form.
 constexpr const char* kNumberPlaceholder = "{number}";
+
+// What the game does without a value.
+constexpr const char* kReadAsEmpty = "read as empty";
+constexpr const char* kNoStorePage = "no store page formed";
+constexpr const char* kNoPromotion = "no promotion shown";
+constexpr const char* kNothingSold = "nothing sold";
+constexpr const char* kNoShareStorePage = "posts go without a store page";
+constexpr const char* kNoAdIdentifier = "every ad identifier read as empty";
+
+/// The keys every build carries, and what the game does without each: the shipped file holds
+/// them all, so one that neither file holds is the shipped file's fault.
+constexpr std::pair<const char*, const char*> kCarriedKeys[] = {
+    {"IdentifierPrefix", kReadAsEmpty},
+    {"StorePageAddress", kNoStorePage},
+    {"DeveloperPageAddress", kReadAsEmpty},
+    {"SocialPageAddress", kReadAsEmpty},
+    {"Promotions", kNoPromotion},
+    {"StoreProducts", kNothingSold},
+    {ShareStorePages::kSettingsKey, kNoShareStorePage},
+    {AdIdentifiers::kSettingsKey, kNoAdIdentifier},
+};
+
+/// The settings' names of the sharing services.
+constexpr std::pair<std::string_view, SocialServiceType> kSocialServiceNames[] = {
+    {"Facebook", SocialServiceType::Facebook},
+    {"Twitter", SocialServiceType::Twitter},
+    {"TencentWeibo", SocialServiceType::TencentWeibo},
+    {"SinaWeibo", SocialServiceType::SinaWeibo},
+};
 
 struct SharedSettings {
     std::string resourceDirectory;
@@ -41,15 +77,23 @@ std::string stringIn(const PropertyList& value) {
     return value.kind() == PropertyList::Kind::String ? value.asString() : std::string();
 }
 
-/// A string value; none reads empty, any other kind reads empty, mended.
-std::string readString(const PropertyList& values, const std::string& key, std::string& mend) {
-    const PropertyList& value = values[key];
-    if (!value.isNone() && value.kind() != PropertyList::Kind::String) mend = "'" + key + "' is not a string, read as empty";
-    return stringIn(value);
+/// 'Ads.BannerUnitID': the key of a value inside the dictionary under the top-level key.
+std::string quoted(std::string_view key, std::string_view inner = {}) {
+    std::string name = "'";
+    name += key;
+    if (!inner.empty()) (name += '.') += inner;
+    return name + "'";
 }
 
-// What a promotion entry or the other game needs, for the line that leaves it out.
+// What a promotion entry or the other game needs, for the mend that leaves it out.
 constexpr const char* kAppNeeds = "an image and a store number of digits";
+// What a catalogue entry needs, for the mend that leaves it out.
+constexpr const char* kProductNeeds = "a plain identifier, a price and a price locale";
+
+/// The entries a list leaves out for one reason, as one mend naming the first.
+std::string leftOutMend(const EntryTally& leftOut, std::string_view list, std::string_view needs) {
+    return leftOut.said(list, "needs " + std::string(needs), "need " + std::string(needs)) + ", left out";
+}
 
 }  // namespace
 
@@ -73,7 +117,8 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
     MendedFileLine shippedLine("ServiceSettings", resourceFile);
     PropertyList::ReadReport report;
     PropertyList values = PropertyList::fromFile(resourceFile, report);
-    if (values.isDictionary()) {
+    const bool shippedRead = values.isDictionary();
+    if (shippedRead) {
         shippedLine.add(report.repeatedKeys);
     } else {
         if (values.isNone())
@@ -101,6 +146,10 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         else
             shippedLine.add(mend.text);
     }
+    // A shipped file refused whole has said so: its line says nothing more.
+    if (shippedRead)
+        for (const auto& [key, without] : kCarriedKeys)
+            if (!settings.values_.contains(key)) shippedLine.add(quoted(key) + " is missing, " + without);
     return settings;
 }
 
@@ -111,17 +160,61 @@ ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values
 
 std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
     std::vector<Mend> mends;
-    const auto readText = [&](const std::string& key, std::string& into) {
-        std::string mend;
-        into = readString(values_, key, mend);
-        if (!mend.empty()) mends.push_back({key, std::move(mend)});
+    // A string value; none reads empty, any other kind reads empty, mended.
+    const auto readText = [&](const char* key, std::string& into) {
+        const PropertyList& value = values_[key];
+        into = stringIn(value);
+        if (value.isNone() || value.kind() == PropertyList::Kind::String) return true;
+        mends.push_back({key, quoted(key) + " is not a string, " + kReadAsEmpty});
+        return false;
+    };
+    // A page the game opens: a web address, or empty.
+    const auto readPage = [&](const char* key, std::string& into) {
+        if (readText(key, into) && values_.contains(key) && !isWebAddress(into)) {
+            mends.push_back({key, quoted(key) + " is not a web address, " + kReadAsEmpty});
+            into.clear();
+        }
     };
     readText("IdentifierPrefix", identifierPrefix_);
-    readText("StorePageAddress", storePageForm_);
-    readText("DeveloperPageAddress", developerPageAddress_);
-    readText("SocialPageAddress", socialPageAddress_);
+    readPage("DeveloperPageAddress", developerPageAddress_);
+    readPage("SocialPageAddress", socialPageAddress_);
     readText("SocialAppAddress", socialAppAddress_);
-    const PropertyList& table = values_["Promotions"];
+    readPromotions(mends);
+    readStoreProducts(mends);
+    readSocialDevice(mends);
+    readShareStorePages(mends);
+    const PropertyList& region = values_["InConsentRegion"];
+    inConsentRegion_ = region.kind() == PropertyList::Kind::Boolean && region.asBool();
+    if (!region.isNone() && region.kind() != PropertyList::Kind::Boolean)
+        mends.push_back({"InConsentRegion", "'InConsentRegion' is not a boolean, read as outside"});
+    std::string device;
+    if (readText("ConsentTestDeviceIdentifier", device) && values_.contains("ConsentTestDeviceIdentifier"))
+        consentTestDeviceIdentifier_ = std::move(device);
+    readAdIdentifiers(mends);
+    return mends;
+}
+
+void ServiceSettings::readPromotions(std::vector<Mend>& mends) {
+    constexpr const char* kFormKey = "StorePageAddress";
+    const PropertyList& form = values_[kFormKey];
+    if (form.kind() == PropertyList::Kind::String) {
+        storePageForm_ = form.asString();
+        const size_t at = storePageForm_.find(kNumberPlaceholder);
+        const char* wrong = nullptr;
+        if (at == std::string::npos)
+            wrong = "has no {number}";
+        // Any number in the placeholder's place: only digits ever take it.
+        else if (!isWebAddress(std::string(storePageForm_).replace(at, std::string_view(kNumberPlaceholder).size(), "0")))
+            wrong = "is not a web address";
+        if (wrong) {
+            mends.push_back({kFormKey, quoted(kFormKey) + " " + wrong + ", " + kNoStorePage});
+            storePageForm_.clear();
+        }
+    } else if (!form.isNone()) {
+        mends.push_back({kFormKey, quoted(kFormKey) + " is not a string, " + kNoStorePage});
+    }
+    constexpr const char* kTableKey = "Promotions";
+    const PropertyList& table = values_[kTableKey];
     EntryTally leftOut;
     for (size_t i = 0; i < table.size(); ++i) {
         PromotedApp app = readApp(table[i]);
@@ -131,13 +224,127 @@ std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
             leftOut.add(i);
     }
     if (!leftOut.empty())
-        mends.push_back({"Promotions", leftOut.said("Promotions", std::string("needs ") + kAppNeeds,
-                                                    std::string("need ") + kAppNeeds) + ", left out"});
+        mends.push_back({kTableKey, leftOutMend(leftOut, kTableKey, kAppNeeds)});
+    else if (promotions_.empty() && !table.isNone())
+        mends.push_back({kTableKey, quoted(kTableKey) + " holds no entry, " + kNoPromotion});
     if (values_.contains("OtherGame")) {
         otherGame_ = readApp(values_["OtherGame"]);
         if (otherGame_.storeNumber.empty()) mends.push_back({"OtherGame", std::string("OtherGame needs ") + kAppNeeds + ", left out"});
     }
-    return mends;
+}
+
+const PropertyList* ServiceSettings::dictionaryAt(const char* key, const char* without, std::vector<Mend>& mends) const {
+    const PropertyList& value = values_[key];
+    if (value.isDictionary()) return &value;
+    if (!value.isNone()) mends.push_back({key, quoted(key) + " is not a dictionary, " + without});
+    return nullptr;
+}
+
+void ServiceSettings::readStoreProducts(std::vector<Mend>& mends) {
+    constexpr const char* kKey = "StoreProducts";
+    const PropertyList* catalogue = dictionaryAt(kKey, kNothingSold, mends);
+    if (!catalogue) return;
+    const PropertyList& entries = *catalogue;
+    const std::vector<std::string>& words = entries.keys();
+    EntryTally leftOut;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const PropertyList& entry = entries[words[i]];
+        const PropertyList& price = entry["Price"];
+        const double value = price.kind() == PropertyList::Kind::Real      ? price.asReal()
+                             : price.kind() == PropertyList::Kind::Integer ? double(price.asInteger())
+                                                                           : -1;
+        const PropertyList& locale = entry["PriceLocale"];
+        const std::string identifier = identifierPrefix_ + "." + words[i];
+        if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
+            !isProductIdentifier(identifier)) {
+            leftOut.add(i);
+            continue;
+        }
+        storeProducts_.push_back({identifier, value, locale.asString()});
+    }
+    if (!leftOut.empty()) mends.push_back({kKey, leftOutMend(leftOut, kKey, kProductNeeds)});
+}
+
+void ServiceSettings::readSocialDevice(std::vector<Mend>& mends) {
+    const char* key = SocialDevice::kSettingsKey;
+    const PropertyList* device = dictionaryAt(key, "no service offered", mends);
+    if (!device) return;
+    const PropertyList& available = (*device)["Available"];
+    EntryTally leftOut;
+    for (size_t i = 0; i < available.size(); ++i) {
+        const std::string name = stringIn(available[i]);
+        const auto known = std::find_if(std::begin(kSocialServiceNames), std::end(kSocialServiceNames),
+                                        [&](const auto& service) { return service.first == name; });
+        if (known != std::end(kSocialServiceNames))
+            socialDevice_.available.push_back(known->second);
+        else
+            leftOut.add(i);
+    }
+    if (!leftOut.empty())
+        mends.push_back({key, leftOut.said(std::string(key) + ".Available", "names no service", "name no service") + ", left out"});
+    // Text only: a number such as 7.1 would read back as "7.1" but 7.10 as "7.1" too.
+    const PropertyList& version = (*device)["SystemVersion"];
+    if (version.isNone()) return;
+    if (version.kind() != PropertyList::Kind::String || !isVersion(version.asString())) {
+        const char* wrong = version.kind() != PropertyList::Kind::String ? " is not a string" : " is not a version";
+        mends.push_back({key, quoted(key, "SystemVersion") + wrong + ", the default kept"});
+        return;
+    }
+    socialDevice_.systemVersion = version.asString();
+}
+
+void ServiceSettings::readShareStorePages(std::vector<Mend>& mends) {
+    const char* key = ShareStorePages::kSettingsKey;
+    const PropertyList* pages = dictionaryAt(key, kNoShareStorePage, mends);
+    if (!pages) return;
+    const std::pair<const char*, std::string ShareStorePages::*> languages[] = {
+        {ShareStorePages::kEnglishKey, &ShareStorePages::english},
+        {ShareStorePages::kTraditionalChineseKey, &ShareStorePages::traditionalChinese},
+        {ShareStorePages::kSimplifiedChineseKey, &ShareStorePages::simplifiedChinese},
+    };
+    for (const auto& [language, page] : languages) {
+        const PropertyList& address = (*pages)[language];
+        if (address.isNone())
+            mends.push_back({key, quoted(key, language) + " is missing, the post goes without a store page"});
+        else if (!isWebAddress(stringIn(address)))
+            mends.push_back({key, quoted(key, language) + " is not a web address, the post goes without one"});
+        else
+            shareStorePages_.*page = address.asString();
+    }
+}
+
+void ServiceSettings::readAdIdentifiers(std::vector<Mend>& mends) {
+    const char* key = AdIdentifiers::kSettingsKey;
+    const PropertyList* ads = dictionaryAt(key, kNoAdIdentifier, mends);
+    if (!ads) return;
+    // Each with the form its network takes (the networks refuse any other), and what it is not.
+    const struct {
+        const char* name;
+        std::string AdIdentifiers::*identifier;
+        bool (*isWellFormed)(const std::string&);
+        const char* notWellFormed;
+    } identifiers[] = {
+        {AdIdentifiers::kBannerUnitKey, &AdIdentifiers::bannerUnit, BannerAdNetwork::isAdUnitID, "an ad unit"},
+        {AdIdentifiers::kInterstitialUnitKey, &AdIdentifiers::interstitialUnit, BannerAdNetwork::isAdUnitID, "an ad unit"},
+        {AdIdentifiers::kRewardedUnitKey, &AdIdentifiers::rewardedUnit, BannerAdNetwork::isAdUnitID, "an ad unit"},
+        {AdIdentifiers::kAppIDKey, &AdIdentifiers::fullscreenAppID, FullscreenAdNetwork::isAppID, "an application ID"},
+        {AdIdentifiers::kAppSignatureKey, &AdIdentifiers::fullscreenAppSignature, FullscreenAdNetwork::isAppSignature,
+         "an application signature"},
+    };
+    for (const auto& [name, identifier, isWellFormed, notWellFormed] : identifiers) {
+        const PropertyList& value = (*ads)[name];
+        std::string wrong;
+        if (value.isNone())
+            wrong = "is missing";
+        else if (value.kind() != PropertyList::Kind::String)
+            wrong = "is not a string";
+        else if (!value.asString().empty() && !isWellFormed(value.asString()))  // empty names none, as shipped
+            wrong = std::string("is not ") + notWellFormed;
+        if (wrong.empty())
+            adIdentifiers_.*identifier = value.asString();
+        else
+            mends.push_back({key, quoted(key, name) + " " + wrong + ", " + kReadAsEmpty});
+    }
 }
 
 PromotedApp ServiceSettings::readApp(const PropertyList& entry) {
@@ -158,13 +365,11 @@ std::string ServiceSettings::storePageAddress(const std::string& storeNumber) co
         logLine("ServiceSettings: a store number must be digits; no store page formed");
         return {};
     }
+    // An unusable form was said at load, and read as empty.
     std::string address = storePageForm_;
     const size_t at = address.find(kNumberPlaceholder);
-    if (at == std::string::npos) {
-        logLine("ServiceSettings: 'StorePageAddress' has no %s", kNumberPlaceholder);
-        return {};
-    }
-    return address.replace(at, std::string(kNumberPlaceholder).size(), storeNumber);
+    if (at == std::string::npos) return {};
+    return address.replace(at, std::string_view(kNumberPlaceholder).size(), storeNumber);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 // thread: callers move them to the main thread before touching their state.
 
 // STD
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,12 @@ struct StoreProduct {
     std::string priceLocale = {};  ///< "en_US": how the price is written (formatCurrency)
     bool operator==(const StoreProduct&) const = default;
 };
+
+/// Printable ASCII without spaces, as store identifiers are: other bytes would not come back
+/// from a file as they went in, and what is owned would change.
+inline bool isProductIdentifier(const std::string& identifier) {
+    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
 
 /// The answer to a product request: the products the store sells, and the requested
 /// identifiers it does not know.

@@ -311,8 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileEverywhereE2ETest, ::testing::ValuesIn(pli
                          [](const auto& info) { return info.param.name; });
 
 // Every file read at launch with a key repeated and something of it mended (a list that is no
-// list, scores that are no dictionary, a setting that is no text): each says it all in one line
-// naming it, at every launch, and the launch says nothing else.
+// list, scores that are no dictionary, a setting that is no text, a product the store cannot
+// sell, a sharing service that does not exist): each says it all in one line naming it, at every
+// launch, and the launch says nothing else: the store and the sharing service that start with it
+// take the settings' values mended.
 TEST(DataDirectoryE2ETest, EachLaunchFileMendedCostsOneLineAtEachLaunch) {
     const std::map<std::string, std::string> bodies = {
         {"UserDefaults.plist", "<key>Music</key><false/><key>Music</key><true/>"},
@@ -321,8 +323,16 @@ TEST(DataDirectoryE2ETest, EachLaunchFileMendedCostsOneLineAtEachLaunch) {
         {platform::LocalStoreService::kFileName,
          "<key>Owned</key><string>x</string><key>Owned</key><string>y</string><key>Unfinished</key><integer>1</integer>"},
         {platform::ServiceSettings::kFileName,
-         "<key>SocialPageAddress</key><string>https://a.example.com/</string><key>SocialPageAddress</key><integer>3</integer>"},
+         "<key>SocialPageAddress</key><string>https://a.example.com/</string><key>SocialPageAddress</key><integer>3</integer>"
+         "<key>StoreProducts</key><dict>"
+         "<key>ad</key><dict><key>Price</key><real>0.99</real><key>PriceLocale</key><string>en_US</string></dict>"
+         "<key>gems</key><dict><key>Price</key><integer>-1</integer><key>PriceLocale</key><string>en_US</string></dict>"
+         "</dict><key>SocialServices</key><dict><key>Available</key><array><string>Myspace</string></array></dict>"},
     };
+    // What the settings' one line says beside the key repeated.
+    const std::string settingsMends[] = {"'SocialPageAddress' is not a string",
+                                         "StoreProducts 1 needs a plain identifier, a price and a price locale, left out",
+                                         "SocialServices.Available 0 names no service, left out"};
     TemporaryDirectory data;
     for (const auto& [file, body] : bodies) std::ofstream(data.file(file)) << "<plist><dict>" << body << "</dict></plist>";
     const std::string log = data.file("stderr.txt");
@@ -341,6 +351,8 @@ TEST(DataDirectoryE2ETest, EachLaunchFileMendedCostsOneLineAtEachLaunch) {
             }
             ++linesOf[named->first];
             EXPECT_NE(line.find("is repeated in its dictionary"), std::string::npos) << line;
+            if (named->first == platform::ServiceSettings::kFileName)
+                for (const std::string& mend : settingsMends) EXPECT_NE(line.find(mend), std::string::npos) << mend;
         }
         for (const auto& [file, body] : bodies) EXPECT_LE(linesOf[file], 1) << file << ":\n" << textOf(log);
         // The settings and the scores may be written back at the first launch, mended; the store

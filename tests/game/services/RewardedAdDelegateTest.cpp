@@ -40,11 +40,12 @@ class RewardedAdDelegateTest : public AdTest {
 protected:
     /// The shipped settings with a rewarded unit for the banner network, in the data directory.
     void setRewardedUnit(const std::string& unit) const {
+        using platform::AdIdentifiers;
         platform::PropertyList adSettings =
-            platform::PropertyList::fromFile(glintorResourceDir() + "/services.plist")[ads::kSettingsKey];
-        adSettings.set(ads::kRewardedUnitKey, platform::PropertyList::ofString(unit));
+            platform::PropertyList::fromFile(glintorResourceDir() + "/services.plist")[AdIdentifiers::kSettingsKey];
+        adSettings.set(AdIdentifiers::kRewardedUnitKey, platform::PropertyList::ofString(unit));
         platform::PropertyList settings = platform::PropertyList::newDictionary();
-        settings.set(ads::kSettingsKey, adSettings);
+        settings.set(AdIdentifiers::kSettingsKey, adSettings);
         const std::vector<uint8_t> bytes = settings.toBinary();
         std::ofstream(dataDirectory.file(platform::ServiceSettings::kFileName), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

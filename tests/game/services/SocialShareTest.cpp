@@ -70,7 +70,9 @@ protected:
         for (const std::string& name : available) names.append(PropertyList::ofString(name));
         settings.set("Available", names);
         settings.set("SystemVersion", PropertyList::ofString(version));
-        return LocalSocialService(settings);
+        PropertyList values = PropertyList::newDictionary();
+        values.set(platform::SocialDevice::kSettingsKey, settings);
+        return LocalSocialService(platform::ServiceSettings(values).socialDevice());
     }
     static Ref<SocialShare> shareOn(LocalSocialService& service) {
         return vxNew<SocialShare>([&](SocialShare& share) { return share.initWithService(&service); });
@@ -217,22 +219,35 @@ TEST_F(SocialShareTest, TheDelegateHearsTheAnswerOnTheMainThread) {
     EXPECT_EQ(delegate.answers, std::vector<std::string>{"cancel"}) << "an answer outliving the share reaches nobody";
 }
 
+// A page that is no web address is said as the settings are read, in their file's line, and the
+// post goes without it, saying nothing more.
 TEST_F(SocialShareTest, AStorePageThatIsNoWebAddressIsLeftOut) {
     PropertyList pages = PropertyList::newDictionary();
     pages.set("English", PropertyList::ofString("javascript:alert(1)"));
+    pages.set("TraditionalChinese", PropertyList::ofInteger(7));
     PropertyList overrides = PropertyList::newDictionary();
-    overrides.set(SocialShare::kStorePagesKey, pages);
+    overrides.set(platform::ShareStorePages::kSettingsKey, pages);
     const std::vector<uint8_t> bytes = overrides.toBinary();
-    std::ofstream(data.file(platform::ServiceSettings::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string file = data.file(platform::ServiceSettings::kFileName);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(SocialShare::storePage(0), "");
+    EXPECT_EQ(SocialShare::storePage(1), "") << "not text";
     EXPECT_EQ(SocialShare::storePage(2), "") << "absent";
 
     speak("en_US");
     LocalSocialService service = serviceOf({"Facebook"}, "17.0");
-    shareOn(service)->sendMessageUsing(0);
-    ASSERT_TRUE(modal->isShowing());
-    EXPECT_EQ(modal->screen().message, "Glintor. Very addictive!\n");
+    for (int post = 0; post < 2; ++post) {
+        shareOn(service)->sendMessageUsing(0);
+        ASSERT_TRUE(modal->isShowing());
+        EXPECT_EQ(modal->screen().message, "Glintor. Very addictive!\n");
+        modal->dismiss();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ServiceSettings: in '" + file +
+                  "', 'ShareStorePages.English' is not a web address, the post goes without one; "
+                  "'ShareStorePages.TraditionalChinese' is not a web address, the post goes without one; "
+                  "'ShareStorePages.SimplifiedChinese' is missing, the post goes without a store page\n");
 }
 
 }  // namespace

@@ -73,12 +73,16 @@ TEST(BannerAdNetworkTest, AnInterstitialRequestAnswersTheScriptedOutcomeAfterThe
         std::string unit;
         AdLoadOutcome outcome;
         std::optional<int> errorCode;
+        std::string said = {};
     } cases[] = {
         {"loaded", true, kUnit, AdLoadOutcome::Loaded, std::nullopt},
         {"no fill", true, kUnit, AdLoadOutcome::NoFill, AdNetworkScript::kNoFillCode},
         {"error", true, kUnit, AdLoadOutcome::Error, AdNetworkScript::kNetworkErrorCode},
         {"not started", false, kUnit, AdLoadOutcome::Loaded, AdNetworkScript::kNotStartedCode},
-        {"malformed unit", true, "pub-1/2", AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode},
+        {"malformed unit", true, "pub-1/2", AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode,
+         "AdNetwork: a interstitial request names a malformed identifier; refused\n"},
+        // The settings give none: they said why as they were read.
+        {"no unit", true, "", AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +90,9 @@ TEST(BannerAdNetworkTest, AnInterstitialRequestAnswersTheScriptedOutcomeAfterThe
         if (c.started) network.start();
         network.setOutcome(c.outcome);
         std::vector<std::pair<std::shared_ptr<platform::InterstitialAd>, std::optional<ServiceError>>> answers;
+        testing::internal::CaptureStderr();
         network.loadInterstitial(c.unit, {}, [&](auto ad, auto error) { answers.emplace_back(ad, error); });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_TRUE(answers.empty()) << "answers arrive through the main run loop";
         deliver();
         ASSERT_EQ(answers.size(), 1u);

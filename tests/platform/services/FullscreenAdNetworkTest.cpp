@@ -42,18 +42,23 @@ TEST(FullscreenAdNetworkTest, ItStartsOnlyWithAnIdentityOfTwentyFourAndFortyHexD
         const char* name;
         std::string appID, signature;
         bool starts;
+        bool said;  // a malformed part is refused in one line; a missing one the settings said
     } cases[] = {
-        {"well formed", kAppID, kSignature, true},
-        {"short ID", kAppID.substr(1), kSignature, false},
-        {"long signature", kAppID, kSignature + "0", false},
-        {"not hexadecimal", "0123456789abcdef0123456g", kSignature, false},
-        {"empty", "", "", false},
+        {"well formed", kAppID, kSignature, true, false},
+        {"short ID", kAppID.substr(1), kSignature, false, true},
+        {"long signature", kAppID, kSignature + "0", false, true},
+        {"not hexadecimal", "0123456789abcdef0123456g", kSignature, false, true},
+        {"empty", "", "", false, false},
+        {"no signature", kAppID, "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FullscreenAdNetwork network;
         std::vector<std::optional<ServiceError>> answers;
+        testing::internal::CaptureStderr();
         network.start(c.appID, c.signature, [&](auto error) { answers.push_back(error); });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.said ? "FullscreenAdNetwork: the application ID or signature is malformed; not started\n" : "");
         EXPECT_EQ(network.isStarted(), c.starts);
         deliver();
         ASSERT_EQ(answers.size(), 1u);

@@ -1,4 +1,4 @@
-// The sharing stand-in: accounts and system version from its settings (none and a modern
+// The sharing stand-in: accounts and system version from the settings (none and a modern
 // version by default), and a compose sheet that shows the post and answers what the
 // player pressed, once, through its deliverer.
 
@@ -31,13 +31,16 @@ namespace {
 constexpr SocialServiceType kAll[] = {SocialServiceType::Facebook, SocialServiceType::Twitter,
                                       SocialServiceType::TencentWeibo, SocialServiceType::SinaWeibo};
 
-PropertyList settingsOf(const std::vector<std::string>& available, std::optional<PropertyList> version) {
-    PropertyList settings = PropertyList::newDictionary();
+/// Settings whose "SocialServices" name available and give version.
+platform::ServiceSettings settingsOf(const std::vector<std::string>& available, std::optional<PropertyList> version) {
+    PropertyList device = PropertyList::newDictionary();
     PropertyList names = PropertyList::newArray();
     for (const std::string& name : available) names.append(PropertyList::ofString(name));
-    settings.set("Available", names);
-    if (version) settings.set("SystemVersion", *version);
-    return settings;
+    device.set("Available", names);
+    if (version) device.set("SystemVersion", *version);
+    PropertyList values = PropertyList::newDictionary();
+    values.set(platform::SocialDevice::kSettingsKey, device);
+    return platform::ServiceSettings(values);
 }
 
 std::vector<bool> availability(const LocalSocialService& service) {
@@ -76,25 +79,32 @@ TEST(LocalSocialServiceTest, SettingsChooseTheAccountsAndTheVersion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LocalSocialService service(settingsOf(c.available, c.version));
+        const LocalSocialService service(settingsOf(c.available, c.version).socialDevice());
         EXPECT_EQ(availability(service), c.expected);
         EXPECT_EQ(service.systemVersion(), c.systemVersion);
     }
-    EXPECT_FALSE(LocalSocialService(PropertyList()).isAvailableForServiceType(SocialServiceType(9)));
+    EXPECT_FALSE(LocalSocialService().isAvailableForServiceType(SocialServiceType(9)));
 }
 
+// What the settings give is read and mended with them, in their one line: the stand-in made of it
+// says nothing.
 TEST(LocalSocialServiceTest, NamesOfNoServiceAreSaidInOneLineHoweverMany) {
     std::vector<std::string> names(1000, "Myspace");
     names.push_back("Twitter");
     testing::internal::CaptureStderr();
-    const LocalSocialService service(settingsOf(names, {}));
+    const platform::ServiceSettings settings = settingsOf(names, PropertyList::ofString("seven"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "LocalSocialService: SocialServices Available 0 and 999 more name no service; left out\n");
+              "ServiceSettings: SocialServices.Available 0 and 999 more name no service, left out; "
+              "'SocialServices.SystemVersion' is not a version, the default kept\n");
+    testing::internal::CaptureStderr();
+    const LocalSocialService service(settings.socialDevice());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(availability(service), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(service.systemVersion(), LocalSocialService::kDefaultSystemVersion);
 }
 
 TEST(LocalSocialServiceTest, TheComposeSheetShowsThePostAndAnswersThePressedButtonOnce) {
-    LocalSocialService service{PropertyList()};
+    LocalSocialService service;
     const platform::SocialPost post{.text = "Glintor. Very addictive!\n",
                                     .imageName = "Glintor.jpg",
                                     .address = "https://apps.example.com/us/app/id1"};
@@ -127,7 +137,7 @@ TEST(LocalSocialServiceTest, TheComposeSheetShowsThePostAndAnswersThePressedButt
 }
 
 TEST(LocalSocialServiceTest, APostWithoutPictureHasNoPictureRow) {
-    LocalSocialService service{PropertyList()};
+    LocalSocialService service;
     const platform::ModalScreen sheet =
         service.composeViewController(SocialServiceType::Facebook, {.text = "Hi\n"}, nullptr);
     EXPECT_EQ(sheet.title, "Facebook");

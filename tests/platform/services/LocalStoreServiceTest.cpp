@@ -87,12 +87,17 @@ TEST_F(LocalStoreServiceTest, ACatalogueEntryWithoutAUsablePriceOrIdentifierIsLe
         << R"(<key>coins</key><dict><key>Price</key><string>free</string></dict>)"
         << R"(<key>two words</key><dict><key>Price</key><integer>1</integer><key>PriceLocale</key><string>en_US</string></dict>)"
         << R"(</dict></dict></plist>)";
+    // Said with the settings, in their file's line, as they are read for the first store.
     testing::internal::CaptureStderr();
     LocalStoreService store(data.path());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "LocalStoreService: StoreProducts 0 and 2 more need a plain identifier, a price and a price locale; left out\n");
+              "ServiceSettings: in '" + data.file(platform::ServiceSettings::kFileName) +
+                  "', StoreProducts 0 and 2 more need a plain identifier, a price and a price locale, left out\n");
     ASSERT_EQ(store.catalogue().size(), 1u);
     EXPECT_EQ(store.catalogue()[0], (platform::StoreProduct{"com.example.glintor.gems", 3, "ja_JP"}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LocalStoreService(data.path()).catalogue(), store.catalogue());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a later store says nothing of them";
 }
 
 TEST_F(LocalStoreServiceTest, AnswersProductRequestsAsScripted) {
