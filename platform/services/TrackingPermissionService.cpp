@@ -4,7 +4,6 @@
 #include <cstdint>
 
 // Platform
-#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/DataDirectoryInstance.h"
 
@@ -17,10 +16,10 @@ TrackingPermissionService& TrackingPermissionService::shared() {
 
 TrackingAuthorizationStatus TrackingPermissionService::trackingAuthorizationStatus() const {
     const int64_t stored = UserDefaults::shared().integerForKey(kStatusKey);
-    if (stored < 0 || stored > static_cast<int64_t>(TrackingAuthorizationStatus::Authorized)) {
-        logLine("TrackingPermissionService: stored '%s' is not a status; asking again", kStatusKey);
+    // Read as the other stored settings are, without a line of its own (the settings file has
+    // one, at its read): the prompt asks again, and its answer replaces it.
+    if (stored < 0 || stored > static_cast<int64_t>(TrackingAuthorizationStatus::Authorized))
         return TrackingAuthorizationStatus::NotDetermined;
-    }
     return static_cast<TrackingAuthorizationStatus>(stored);
 }
 

@@ -51,15 +51,23 @@ TEST(TrackingPermissionServiceTest, AsksOnceAndKeepsTheAnswer) {
     }
 }
 
-TEST(TrackingPermissionServiceTest, AStoredValueThatIsNoStatusAsksAgain) {
+// Read as the other stored settings are, silently: the prompt asks again and its answer replaces it.
+TEST(TrackingPermissionServiceTest, AStoredValueThatIsNoStatusAsksAgainAndItsAnswerReplacesIt) {
     TemporaryDirectory data;
     platform::UserDefaults::setDirectory(data.path());
     platform::UserDefaults::shared().setInteger(42, TrackingPermissionService::kStatusKey);
     TrackingPermissionService service;
+    service.setDeliverer([](std::function<void()> answer) { answer(); });
+    testing::internal::CaptureStderr();
     EXPECT_EQ(service.trackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
-    bool prompted = false;
-    service.requestTrackingAuthorization([&](platform::ModalScreen) { prompted = true; }, [](auto) {});
-    EXPECT_TRUE(prompted);
+    std::optional<platform::ModalScreen> prompt;
+    service.requestTrackingAuthorization([&](platform::ModalScreen screen) { prompt = std::move(screen); }, [](auto) {});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(prompt);
+    for (const platform::ModalButton& button : prompt->buttons)
+        if (button.label == TrackingPermissionService::kDenyLabel) button.completion();
+    EXPECT_EQ(platform::UserDefaults::shared().integerForKey(TrackingPermissionService::kStatusKey),
+              int64_t(TrackingAuthorizationStatus::Denied));
 }
 
 }  // namespace
