@@ -149,25 +149,25 @@ void ListBuilder::index(PropertyList& container) {
         const int compared = keys[a].compare(keys[b]);
         return compared != 0 ? compared < 0 : a < b;
     });
-    std::vector<uint8_t> dropped;
+    std::vector<uint8_t> merged;  // entries merged into the first of their run
     for (size_t run = 0, next = 0; run < order.size(); run = next) {
         for (next = run + 1; next < order.size() && keys[order[next]] == keys[order[run]];) ++next;
         if (next - run == 1) continue;
-        if (dropped.empty()) dropped.resize(keys.size());
+        if (merged.empty()) merged.resize(keys.size());
         // As a Python dict and libplist keep a key set again: the last value, in the first place.
         const uint32_t first = order[run];
         dictionary.values[first] = std::move(dictionary.values[order[next - 1]]);
-        for (size_t i = run + 1; i < next; ++i) dropped[order[i]] = 1;
+        for (size_t i = run + 1; i < next; ++i) merged[order[i]] = 1;
         if (_repeatedKeys == 0) _firstRepeatedKey = keys[first];
         _repeatedKeys += next - run - 1;
     }
-    if (dropped.empty()) return;
-    // Drop the entries after the first of each run, keeping the rest in file order, and renumber.
+    if (merged.empty()) return;
+    // Remove the merged entries, keeping the rest in file order, and renumber.
     std::vector<uint32_t> renumbered(keys.size());
     size_t kept = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         renumbered[i] = uint32_t(kept);
-        if (dropped[i]) continue;
+        if (merged[i]) continue;
         if (kept != i) {
             dictionary.keys[kept] = std::move(dictionary.keys[i]);
             dictionary.values[kept] = std::move(dictionary.values[i]);
@@ -176,7 +176,7 @@ void ListBuilder::index(PropertyList& container) {
     }
     dictionary.keys.resize(kept);
     dictionary.values.resize(kept);
-    std::erase_if(order, [&](uint32_t entry) { return dropped[entry] != 0; });
+    std::erase_if(order, [&](uint32_t entry) { return merged[entry] != 0; });
     for (uint32_t& entry : order) entry = renumbered[entry];
 }
 
