@@ -42,8 +42,7 @@ Fault ListBuilder::checkHeld() {
 
 Fault ListBuilder::countValue(uint64_t kept) {
     if (_complete) return Fault::NotAList;
-    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
-    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Held held{kept + kNodeBytes + kWrittenValueBytes, 0};
     if (!_open.empty()) {
         const Open& open = _open.back();
@@ -60,7 +59,7 @@ Fault ListBuilder::countValue(uint64_t kept) {
 Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const bool dictionary = container.isDictionary();
     const size_t slots = count.value_or(0);
-    if (slots > (PropertyList::kMaxValues - _values) / (dictionary ? 2 : 1)) return Fault::TooManyValues;
+    if (slots > _bounds.valuesLeft() / (dictionary ? 2 : 1)) return Fault::TooManyValues;
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
@@ -83,8 +82,7 @@ Fault ListBuilder::openDictionary(std::optional<size_t> count) { return open(Tre
 Fault ListBuilder::addKey(std::string key) {
     if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
     if (holdsNul(key)) return Fault::NulInString;
-    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
-    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Open& open = _open.back();
     auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
     const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));

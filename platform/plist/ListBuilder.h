@@ -2,8 +2,8 @@
 // The tree a read builds, from the values a reader hands it in order, bounded as it grows:
 // both readers (XmlListReader, BinaryListReader) build through one, so a list is read or
 // refused alike whichever form it is written in. Each step answers the fault that ends the
-// read at the first value past a limit (PropertyList::kMaxDepth, kMaxValues, kMaxHeldBytes),
-// before that value is built.
+// read at the first value past a limit (PropertyList::kMaxDepth, kMaxValues through
+// ReadBounds.h, kMaxHeldBytes), before that value is built.
 //
 // A dictionary's entries are kept in file order and indexed by key once it closes, by one
 // sort: keys that read the same (the same key twice, or a key that is not UTF-8, read as
@@ -21,6 +21,7 @@
 // Platform
 #include "platform/PropertyList.h"
 #include "platform/plist/HeldBytes.h"
+#include "platform/plist/ReadBounds.h"
 #include "platform/plist/ReadFault.h"
 
 namespace platform::plist {
@@ -72,7 +73,7 @@ private:
     std::vector<Open> _open;
     PropertyList _top;
     bool _complete = false;
-    uint32_t _values = 0;
+    ReadBounds _bounds;
     HeldTotal _held;
     size_t _repeatedKeys = 0;
     std::string _firstRepeatedKey;
