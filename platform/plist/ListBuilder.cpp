@@ -23,12 +23,15 @@ Held growthOf(size_t size, size_t capacity, size_t elementSize) {
     return {heapBytes(grown * elementSize) - before, before};
 }
 
-/// What a value that is no container holds of its own.
+/// What a string or key keeps of its own: its block, and its text as written back.
+uint64_t keptByText(std::string_view text) { return textBytes(text.size()) + writtenTextBytes(text); }
+/// What data keeps of its own: its block, and its bytes as written back.
+uint64_t keptByData(size_t size) { return heapBytes(size) + size; }
+
+/// What a value that is no container keeps of its own.
 uint64_t ownBytes(const PropertyList& value) {
-    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value)))
-        return textBytes(text->size()) + writtenTextBytes(*text);
-    if (const auto* data = std::get_if<std::vector<uint8_t>>(&TreeAccess::value(value)))
-        return heapBytes(data->size()) + data->size();
+    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value))) return keptByText(*text);
+    if (const auto* data = std::get_if<std::vector<uint8_t>>(&TreeAccess::value(value))) return keptByData(data->size());
     return 0;
 }
 
@@ -79,19 +82,38 @@ Fault ListBuilder::openArray(std::optional<size_t> count) { return open(TreeAcce
 
 Fault ListBuilder::openDictionary(std::optional<size_t> count) { return open(TreeAccess::make<Dictionary>(), count); }
 
-Fault ListBuilder::addKey(std::string key) {
+template <class Key>
+Fault ListBuilder::addKeyOf(Key&& key) {
     if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
-    if (holdsNul(key)) return Fault::NulInString;
+    const std::string_view text = key;
+    if (holdsNul(text)) return Fault::NulInString;
     if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Open& open = _open.back();
     auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
     const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
-    _held.add({slot.kept + textBytes(key.size()) + writtenTextBytes(key) + kWrittenValueBytes, slot.moment});
+    _held.add({slot.kept + keptByText(text) + kWrittenValueBytes, slot.moment});
     // Its place in the index, made when the dictionary closes.
     _held.add({sizeof(uint32_t), 0});
     if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
-    keys.push_back(std::move(key));
+    keys.emplace_back(std::forward<Key>(key));
     open.keyPending = true;
+    return Fault::None;
+}
+
+Fault ListBuilder::addKey(std::string_view key) { return addKeyOf(key); }
+
+Fault ListBuilder::addKey(std::string&& key) { return addKeyOf(std::move(key)); }
+
+Fault ListBuilder::addString(std::string_view text) {
+    if (holdsNul(text)) return Fault::NulInString;
+    if (const Fault fault = countValue(keptByText(text)); fault != Fault::None) return fault;
+    place(TreeAccess::make<std::string>(text));
+    return Fault::None;
+}
+
+Fault ListBuilder::addData(std::span<const uint8_t> bytes) {
+    if (const Fault fault = countValue(keptByData(bytes.size())); fault != Fault::None) return fault;
+    place(TreeAccess::make<std::vector<uint8_t>>(bytes.begin(), bytes.end()));
     return Fault::None;
 }
 
