@@ -8,6 +8,7 @@
 #include <vector>
 
 // Platform
+#include "platform/plist/HeldBytes.h"
 #include "platform/plist/TreeAccess.h"
 #include "platform/plist/Utf8Text.h"
 
@@ -75,21 +76,29 @@ struct Layout {
     bool fits(uint64_t start, uint64_t size) const { return start <= table && size <= table - start; }
 };
 
-/// A UTF-16 string's units as UTF-8; nullopt for a surrogate that is not half of a pair.
+/// A UTF-16 string's units as UTF-8; nullopt for a surrogate that is not half of a pair. Made at
+/// its size, measured first: grown as it is made, it would hold up to twice that, more than the
+/// read counted for it.
 std::optional<std::string> utf16Text(const uint8_t* bytes, uint64_t count) {
-    std::string text;
-    text.reserve(count);
+    const auto unitAt = [&](uint64_t i) { return uint32_t(bytes[2 * i] << 8 | bytes[2 * i + 1]); };
+    // One byte a unit below U+0080, two below U+0800, three above, and two each half of a pair.
+    size_t size = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        uint32_t code = uint32_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
-        if (code >= 0xDC00 && code <= 0xDFFF) return std::nullopt;
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            if (i + 1 == count) return std::nullopt;
-            const uint32_t trail = uint32_t(bytes[2 * i + 2] << 8 | bytes[2 * i + 3]);
+        const uint32_t unit = unitAt(i);
+        size += 1 + (unit >= 0x80) + (unit >= 0x800) - (unit >= 0xD800 && unit <= 0xDFFF);
+    }
+    // Each unit counted a byte or more, so what is written before a lone surrogate ends it fits.
+    std::string text(size, '\0');
+    char* out = text.data();
+    for (uint64_t i = 0; i < count; ++i) {
+        uint32_t code = unitAt(i);
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            if (code >= 0xDC00 || i + 1 == count) return std::nullopt;
+            const uint32_t trail = unitAt(++i);
             if (trail < 0xDC00 || trail > 0xDFFF) return std::nullopt;
             code = 0x10000 + ((code - 0xD800) << 10) + (trail - 0xDC00);
-            ++i;
         }
-        appendUtf8(text, code);
+        out = putUtf8(out, code);
     }
     return text;
 }
@@ -155,8 +164,9 @@ private:
         uint64_t count = 0, start = 0;
         const uint64_t unit = _layout.bytes[at] >> 4 == 0x6 ? 2 : 1;
         if (!_layout.countAt(at, count, start) || count > (_layout.table - start) / unit) return Fault::MalformedBinary;
-        // At most three bytes of UTF-8 a unit, or two a byte read as Latin-1.
-        if (const Fault fault = _builder.holdForAMoment((unit + 1) * count); fault != Fault::None) return fault;
+        // At most three bytes of UTF-8 a unit, or two a byte read as Latin-1, in a block made at
+        // the text's size.
+        if (const Fault fault = _builder.holdForAMoment(textBytes((unit + 1) * count)); fault != Fault::None) return fault;
         const uint8_t* const units = _layout.bytes + start;
         if (unit == 1) {
             // Bytes that are not UTF-8 read as Latin-1 (Utf8Text.h).
@@ -202,8 +212,7 @@ private:
         case 0x4: {  // data
             uint64_t count = 0, start = 0;
             if (!_layout.countAt(at, count, start) || !_layout.fits(start, count)) return Fault::MalformedBinary;
-            const uint8_t* data = _layout.bytes + start;
-            return _builder.addValue(PropertyList::ofData(std::vector<uint8_t>(data, data + count)));
+            return _builder.addData({_layout.bytes + start, size_t(count)});
         }
         case 0x5:  // an ASCII or a UTF-16 string
         case 0x6: {

@@ -5,8 +5,9 @@
 // holding it (a read expands what a binary list shares), and what writing it back in binary
 // holds (the settings are read and written again at launch): its object, its offset, a
 // reference to it and the writer's record of it. Besides, for a moment, the value being read
-// (text arriving in pieces), a container's slots while they grow, and XML text as the parser
-// buffers it. Heap blocks are counted as glibc's malloc takes them.
+// (text arriving in pieces, text or data a reader makes of it), a container's slots while they
+// grow, and XML text as the parser buffers it. Heap blocks are counted as glibc's malloc takes
+// them, each before it is taken.
 
 // STD
 #include <algorithm>

@@ -23,12 +23,15 @@ Held growthOf(size_t size, size_t capacity, size_t elementSize) {
     return {heapBytes(grown * elementSize) - before, before};
 }
 
-/// What a value that is no container holds of its own.
+/// What a string or key keeps of its own: its block, and its text as written back.
+uint64_t keptByText(std::string_view text) { return textBytes(text.size()) + writtenTextBytes(text); }
+/// What data keeps of its own: its block, and its bytes as written back.
+uint64_t keptByData(size_t size) { return heapBytes(size) + size; }
+
+/// What a value that is no container keeps of its own.
 uint64_t ownBytes(const PropertyList& value) {
-    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value)))
-        return textBytes(text->size()) + writtenTextBytes(*text);
-    if (const auto* data = std::get_if<std::vector<uint8_t>>(&TreeAccess::value(value)))
-        return heapBytes(data->size()) + data->size();
+    if (const auto* text = std::get_if<std::string>(&TreeAccess::value(value))) return keptByText(*text);
+    if (const auto* data = std::get_if<std::vector<uint8_t>>(&TreeAccess::value(value))) return keptByData(data->size());
     return 0;
 }
 
@@ -42,8 +45,7 @@ Fault ListBuilder::checkHeld() {
 
 Fault ListBuilder::countValue(uint64_t kept) {
     if (_complete) return Fault::NotAList;
-    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
-    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Held held{kept + kNodeBytes + kWrittenValueBytes, 0};
     if (!_open.empty()) {
         const Open& open = _open.back();
@@ -60,7 +62,7 @@ Fault ListBuilder::countValue(uint64_t kept) {
 Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const bool dictionary = container.isDictionary();
     const size_t slots = count.value_or(0);
-    if (slots > (PropertyList::kMaxValues - _values) / (dictionary ? 2 : 1)) return Fault::TooManyValues;
+    if (slots > _bounds.valuesLeft() / (dictionary ? 2 : 1)) return Fault::TooManyValues;
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
@@ -80,20 +82,38 @@ Fault ListBuilder::openArray(std::optional<size_t> count) { return open(TreeAcce
 
 Fault ListBuilder::openDictionary(std::optional<size_t> count) { return open(TreeAccess::make<Dictionary>(), count); }
 
-Fault ListBuilder::addKey(std::string key) {
+template <class Key>
+Fault ListBuilder::addKeyOf(Key&& key) {
     if (!inDictionary() || _open.back().keyPending) return Fault::NotAList;
-    if (holdsNul(key)) return Fault::NulInString;
-    if (_open.size() > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
-    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
+    const std::string_view text = key;
+    if (holdsNul(text)) return Fault::NulInString;
+    if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Open& open = _open.back();
     auto& keys = std::get<Dictionary>(TreeAccess::value(open.container)).keys;
     const Held slot = growthOf(keys.size(), keys.capacity(), sizeof(std::string));
-    _held.add({slot.kept + textBytes(key.size()) + writtenTextBytes(key) + kWrittenValueBytes, slot.moment});
+    _held.add({slot.kept + keptByText(text) + kWrittenValueBytes, slot.moment});
     // Its place in the index, made when the dictionary closes.
     _held.add({sizeof(uint32_t), 0});
     if (const Fault fault = checkHeld(); fault != Fault::None) return fault;
-    keys.push_back(std::move(key));
+    keys.emplace_back(std::forward<Key>(key));
     open.keyPending = true;
+    return Fault::None;
+}
+
+Fault ListBuilder::addKey(std::string_view key) { return addKeyOf(key); }
+
+Fault ListBuilder::addKey(std::string&& key) { return addKeyOf(std::move(key)); }
+
+Fault ListBuilder::addString(std::string_view text) {
+    if (holdsNul(text)) return Fault::NulInString;
+    if (const Fault fault = countValue(keptByText(text)); fault != Fault::None) return fault;
+    place(TreeAccess::make<std::string>(text));
+    return Fault::None;
+}
+
+Fault ListBuilder::addData(std::span<const uint8_t> bytes) {
+    if (const Fault fault = countValue(keptByData(bytes.size())); fault != Fault::None) return fault;
+    place(TreeAccess::make<std::vector<uint8_t>>(bytes.begin(), bytes.end()));
     return Fault::None;
 }
 
@@ -149,25 +169,25 @@ void ListBuilder::index(PropertyList& container) {
         const int compared = keys[a].compare(keys[b]);
         return compared != 0 ? compared < 0 : a < b;
     });
-    std::vector<uint8_t> dropped;
+    std::vector<uint8_t> merged;  // entries merged into the first of their run
     for (size_t run = 0, next = 0; run < order.size(); run = next) {
         for (next = run + 1; next < order.size() && keys[order[next]] == keys[order[run]];) ++next;
         if (next - run == 1) continue;
-        if (dropped.empty()) dropped.resize(keys.size());
+        if (merged.empty()) merged.resize(keys.size());
         // As a Python dict and libplist keep a key set again: the last value, in the first place.
         const uint32_t first = order[run];
         dictionary.values[first] = std::move(dictionary.values[order[next - 1]]);
-        for (size_t i = run + 1; i < next; ++i) dropped[order[i]] = 1;
+        for (size_t i = run + 1; i < next; ++i) merged[order[i]] = 1;
         if (_repeatedKeys == 0) _firstRepeatedKey = keys[first];
         _repeatedKeys += next - run - 1;
     }
-    if (dropped.empty()) return;
-    // Drop the entries after the first of each run, keeping the rest in file order, and renumber.
+    if (merged.empty()) return;
+    // Remove the merged entries, keeping the rest in file order, and renumber.
     std::vector<uint32_t> renumbered(keys.size());
     size_t kept = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         renumbered[i] = uint32_t(kept);
-        if (dropped[i]) continue;
+        if (merged[i]) continue;
         if (kept != i) {
             dictionary.keys[kept] = std::move(dictionary.keys[i]);
             dictionary.values[kept] = std::move(dictionary.values[i]);
@@ -176,7 +196,7 @@ void ListBuilder::index(PropertyList& container) {
     }
     dictionary.keys.resize(kept);
     dictionary.values.resize(kept);
-    std::erase_if(order, [&](uint32_t entry) { return dropped[entry] != 0; });
+    std::erase_if(order, [&](uint32_t entry) { return merged[entry] != 0; });
     for (uint32_t& entry : order) entry = renumbered[entry];
 }
 

@@ -34,6 +34,11 @@ size_t sequenceLength(std::string_view text) {
 
 bool isUtf8(std::string_view text) {
     while (!text.empty()) {
+        // ASCII, most text a list holds, asks no more.
+        if (static_cast<uint8_t>(text[0]) < 0x80) {
+            text.remove_prefix(1);
+            continue;
+        }
         const size_t length = sequenceLength(text);
         if (length == 0) return false;
         text.remove_prefix(length);
@@ -43,8 +48,16 @@ bool isUtf8(std::string_view text) {
 
 std::string asUtf8(std::string_view text) {
     if (isUtf8(text)) return std::string(text);
+    // Made at its size, measured first, so that it holds no more than that: a byte outside a
+    // well-formed sequence takes two.
+    size_t size = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t length = sequenceLength(rest);
+        size += length > 0 ? length : 2;
+        rest.remove_prefix(length > 0 ? length : 1);
+    }
     std::string out;
-    out.reserve(text.size() * 2);
+    out.reserve(size);
     while (!text.empty()) {
         size_t length = sequenceLength(text);
         if (length > 0) {
@@ -71,19 +84,6 @@ uint32_t takeCodePoint(std::string_view& text) {
     for (size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<uint8_t>(text[i]) & 0x3F);
     text.remove_prefix(length);
     return code;
-}
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(char(code));
-    } else if (code < 0x800) {
-        out += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
-    } else if (code < 0x10000) {
-        out += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
-    } else {
-        out += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
-                char(0x80 | (code & 0x3F))};
-    }
 }
 
 std::string printable(std::string_view text) {

@@ -18,8 +18,26 @@ std::string asUtf8(std::string_view text);
 /// The code point that text starts with, which it drops: that of its first well-formed
 /// sequence, or its first byte read as Latin-1 (as asUtf8 reads it).
 uint32_t takeCodePoint(std::string_view& text);
-/// Appends the UTF-8 form of a code point (at most U+10FFFF, no surrogate).
-void appendUtf8(std::string& out, uint32_t code);
+/// Writes the UTF-8 form of a code point (at most U+10FFFF, no surrogate) at out, which has room
+/// for it; where it ends. Inline: a UTF-16 string is read a character at a time.
+inline char* putUtf8(char* out, uint32_t code) {
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xC0 | code >> 6);
+        *out++ = char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = char(0xE0 | code >> 12);
+        *out++ = char(0x80 | (code >> 6 & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else {
+        *out++ = char(0xF0 | code >> 18);
+        *out++ = char(0x80 | (code >> 12 & 0x3F));
+        *out++ = char(0x80 | (code >> 6 & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+    return out;
+}
 /// text for a log line: its well-formed sequences as they are, every other byte and every
 /// control character as \xNN, cut short (with "...") past 64 bytes of text.
 std::string printable(std::string_view text);

@@ -8,8 +8,7 @@
 // A list is an optional <plist> wrapper, first, around one value; a value is an array, a
 // dictionary of keys each followed by its value, or an element of text. Between values only
 // spaces; no element inside a value's text; no element after the top value. Depth and values are
-// bounded as the builder bounds them (ListBuilder.h), checked as each element starts: past 256
-// open containers, no element; past 65,536 values and keys, none.
+// bounded by the builder's own test of them (ReadBounds.h), as each element starts.
 //
 // Defined here, inline: each parse's handlers take it in, which keeps a long text's two parses
 // near the cost of one parse each of the checks it makes.
@@ -18,14 +17,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 // Platform
-#include "platform/PropertyList.h"
+#include "platform/plist/ReadBounds.h"
 #include "platform/plist/ReadFault.h"
 
 namespace platform::plist {
@@ -64,10 +62,10 @@ private:
     void valueEnded();
 
     // The open containers, innermost last: no more than the depth a list may reach.
-    std::array<Open, PropertyList::kMaxDepth + 1> _open;
+    std::array<Open, kMaxOpen> _open;
     size_t _depth = 0;
     std::optional<XmlElement> _scalar;  // the key or value of no container open
-    uint32_t _values = 0;
+    ReadBounds _bounds;
     bool _started = false;   // an element has started: the wrapper comes first
     bool _complete = false;  // the top value has ended
 };
@@ -133,13 +131,16 @@ inline std::optional<XmlElement> XmlListMarkup::elementNamed(const char* name) {
 }
 
 // In the order the builder checks a value: what a key may follow, a value after the top one,
-// the depth, the values, a value that follows no key.
+// the depth, the values, a value that follows no key. A fault ends the read, so the path past
+// them is the one laid out straight.
 inline Fault XmlListMarkup::faultOfStarting(XmlElement element) {
     const bool key = element == XmlElement::Key;
-    if (key ? !inDictionary() || _open[_depth - 1].keyPending : _complete) return Fault::NotAList;
-    if (_depth > size_t(PropertyList::kMaxDepth)) return Fault::TooDeep;
-    if (++_values > PropertyList::kMaxValues) return Fault::TooManyValues;
-    if (!key && inDictionary() && !_open[_depth - 1].keyPending) return Fault::NotAList;
+    if (key ? !inDictionary() || _open[_depth - 1].keyPending : _complete) [[unlikely]]
+        return Fault::NotAList;
+    if (const Fault fault = _bounds.admit(_depth); fault != Fault::None) [[unlikely]]
+        return fault;
+    if (!key && inDictionary() && !_open[_depth - 1].keyPending) [[unlikely]]
+        return Fault::NotAList;
     return Fault::None;
 }
 

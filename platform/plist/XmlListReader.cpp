@@ -102,7 +102,8 @@ private:
         if (isContainer(element)) return stop(_builder.close());
         if (element == XmlElement::Wrapper) return;
         stop(addScalar(element));
-        // The text's storage stays for the next: a string or key takes a copy of just its size.
+        // The text's storage stays for the next: a string or key takes a copy of just its size,
+        // made once the builder has counted it.
         _text.clear();
     }
 
@@ -130,9 +131,9 @@ private:
     Fault addScalar(XmlElement element) {
         switch (element) {
         case XmlElement::Key:
-            return _builder.addKey(_text);
+            return _builder.addKey(std::string_view(_text));
         case XmlElement::String:
-            return _builder.addValue(PropertyList::ofString(_text));
+            return _builder.addString(_text);
         case XmlElement::True:
         case XmlElement::False:
             return _builder.addValue(PropertyList::ofBoolean(element == XmlElement::True));

@@ -234,7 +234,7 @@ struct HostileRow {
     std::string reason;                          ///< why the reader refuses it; empty: it is read
     std::string file;
     std::string reader;
-    bool dropsKeys = false;  ///< read, with one line naming a key whose value it drops
+    bool repeatsAKey = false;  ///< read, with one line naming the key it repeats, whose last value is kept
 };
 
 std::vector<HostileRow> hostileRows() {
@@ -249,7 +249,7 @@ std::vector<HostileRow> hostileRows() {
     // back at launch, and as the scores.
     for (const plisttest::HostileList& list : plisttest::hostileDataLists())
         for (const auto& [file, reader] : {kLaunchFiles[0], kLaunchFiles[1]})
-            table.push_back({list.name + "As" + reader, list.make, list.refusal, file, reader, list.dropsKeys});
+            table.push_back({list.name + "As" + reader, list.make, list.refusal, file, reader, list.repeatsAKey});
     return table;
 }
 
@@ -269,9 +269,9 @@ TEST_P(HostileDataE2ETest, TheGameLaunchesAndExitsCleanlyWithAtMostOneLine) {
     if (row.reason.empty()) {
         const std::string text = textOf(log);
         EXPECT_EQ(text.find("cannot read"), std::string::npos) << text;
-        if (row.dropsKeys)
+        if (row.repeatsAKey)
             EXPECT_EQ(text.find(row.reader + ": in '" + path + "', the key "), 0u) << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), row.dropsKeys ? 1 : 0) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), row.repeatsAKey ? 1 : 0) << text;
         return;
     }
     EXPECT_EQ(textOf(log), refusedLine(row.reader, data.path(), row.file, row.reason) + "\n");

@@ -27,7 +27,7 @@ struct HostileList {
     /// Why the reader refuses it; empty when it is read (within every limit).
     std::string refusal = "";
     /// Whether it repeats a key in a dictionary, whose last value its read keeps (one line, not a refusal).
-    bool dropsKeys = false;
+    bool repeatsAKey = false;
 };
 
 /// What an XML list holds in its top dictionary, as text.

@@ -47,7 +47,7 @@ std::string nestedXml(size_t levels) {
 }
 
 /// An array holding one dictionary copies times, whose entries are the one key "k" with true:
-/// each copy is read, and its repeated keys dropped, again.
+/// each copy is read, and its entries merged into one holding the last value, again.
 std::vector<uint8_t> sharedRepeatedKeys(uint64_t copies, uint64_t entries) {
     std::vector<uint64_t> references(entries, 2);
     references.insert(references.end(), entries, 3);

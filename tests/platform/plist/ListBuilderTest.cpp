@@ -155,8 +155,9 @@ TEST(ListBuilderTest, AnXmlListStopsAtTheValueLimit) {
 // fewer), and what writing it back holds: 80 bytes, and its text again as written (ASCII as
 // it is, any other as UTF-16) or its data; a key besides its place in its dictionary's index
 // (4 bytes). All once for each holder. Besides, for a moment, the largest text being made:
-// three bytes a UTF-16 unit, two an ASCII byte. Each list is the top array holding one value h
-// times: read whole at h, the most within 16 MB (16,777,216 bytes), refused at h + 1.
+// three bytes a UTF-16 unit, two an ASCII byte, in a block as malloc takes it. Each list is the
+// top array holding one value h times: read whole at h, the most within 16 MB (16,777,216
+// bytes), refused at h + 1.
 TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
     const std::vector<uint8_t> seven = kInteger;
     const auto dictionary = [&](const std::vector<uint8_t>& key) {
@@ -174,24 +175,24 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
     };
     // The top array takes 160 bytes and its slots 80 a holder.
     const Case cases[] = {
-        // 3,024 + 2,000 + 80 a holder; the moment 3,000.
+        // 3,024 + 2,000 + 80 a holder; the moment 3,024.
         {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3235},
-        // (96 + 48 + 80) + (3,024 + 2,000 + 80 + 4) + 80 a holder; the moment 3,000.
+        // (96 + 48 + 80) + (3,024 + 2,000 + 80 + 4) + 80 a holder; the moment 3,024.
         {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), 3054},
-        // 2,016 + 2,000 + 80 a holder; the moment 2,000.
+        // 2,016 + 2,000 + 80 a holder; the moment 2,016.
         {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4017},
-        // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,000.
+        // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,016.
         {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3741},
         // "é" in UTF-8, then in Latin-1, which reads the same: the first value is dropped, but
         // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) a
-        // holder; the moment 2,000.
+        // holder; the moment 2,016.
         {"a dictionary of one key in UTF-8 and in Latin-1",
          {plisttest::containerObject(0xD, 2, {2, 3, 4, 5}, 2), plisttest::asciiObject("\xC3\xA9"),
           plisttest::asciiObject("\xE9"), seven, plisttest::asciiObject(latin1)},
          3521},
-        // 224 + (3,024 + 3,000 + 80 + 4) + 80 a holder; the moment 6,000.
+        // 224 + (3,024 + 3,000 + 80 + 4) + 80 a holder; the moment 6,016.
         {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2583},
-        // 1,712 + 1,600 + 80 a holder; the moment 2,400.
+        // 1,712 + 1,600 + 80 a holder; the moment 2,416.
         {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4831},
         // 1,008 + 1,000 + 80 a holder.
         {"data of 1,000 bytes", {plisttest::dataObject(1000)}, 7738},
@@ -327,11 +328,33 @@ TEST(ListBuilderTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
 
 #if GLINTOR_HEAP_HOOKS
 // What a read holds at its peak, of every kind, stays within the held limit, whatever in the
-// list is aimed at the reader: each hostile data list, read whole or refused, and each
-// outlandish list, refused.
+// list is aimed at the reader: each hostile data list, read whole or refused, each outlandish
+// list, refused, and one long value of each kind, whose copy would pass the limit beside the
+// text it is read from.
 TEST(ListBuilderTest, NoListHoldsMoreThanTheHeldLimitWhileItIsRead) {
     std::vector<plisttest::HostileList> lists = plisttest::hostileDataLists();
     for (const plisttest::NamedList& list : plisttest::outlandishLists()) lists.push_back({list.name, list.make, list.refusal});
+    // One long value of each kind, a copy of which made before it is counted would pass the
+    // limit: of 8,000,000 bytes of XML text, beside expat's copy of the list (8 MiB) and the text
+    // read; text made from UTF-16, grown past its size; data copied out of a binary list.
+    const std::string tooMuch = "more than 16 MB once read";
+    const std::string eightMegabytes(8'000'000, 'a');
+    const auto xml = [](const std::string& body) { return [=] { return bytesOf(xmlList(body)); }; };
+    const auto binary = [](const std::vector<std::vector<uint8_t>>& objects) {
+        return [=] { return binaryList(objects, 1, 4); };
+    };
+    const std::vector<plisttest::HostileList> longValues = {
+        {"an XML string of 8 MB", xml("<array><string>" + eightMegabytes + "</string></array>"), tooMuch},
+        {"an XML key of 8 MB", xml("<dict><key>" + eightMegabytes + "</key><true/></dict>"), tooMuch},
+        {"XML data of 8 MB in base64", xml("<array><data>" + eightMegabytes + "</data></array>"), tooMuch},
+        {"a binary string of 8 MB", binary({arrayObject({1}, 1), plisttest::asciiObject(eightMegabytes)}), tooMuch},
+        {"a binary key of 8 MB",
+         binary({plisttest::containerObject(0xD, 1, {1, 2}, 1), plisttest::asciiObject(eightMegabytes), {0x09}}), tooMuch},
+        {"a binary string of 3,000,000 CJK characters",
+         binary({arrayObject({1}, 1), plisttest::utf16Object(std::vector<uint16_t>(3'000'000, 0x4E00))}), tooMuch},
+        {"binary data of 20 MB", binary({arrayObject({1}, 1), plisttest::dataObject(20'000'000)}), tooMuch},
+    };
+    lists.insert(lists.end(), longValues.begin(), longValues.end());
     for (const plisttest::HostileList& list : lists) {
         SCOPED_TRACE(list.name);
         const std::vector<uint8_t> bytes = list.make();

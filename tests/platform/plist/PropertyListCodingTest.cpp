@@ -401,7 +401,9 @@ TEST(PropertyListCodingTest, KeysPlistlibWritesThatXmlReadsAsOneReadAsPlistlibRe
 
     testing::internal::CaptureStderr();
     const PropertyList read = PropertyList::fromMemory(bytes.data(), bytes.size(), "plistlib");
-    testing::internal::GetCapturedStderr();
+    // One line names the key read twice, its line feed written as \x0a.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "PropertyList: in 'plistlib', the key 'a\\x0a' is repeated in its dictionary, the last value kept\n");
     EXPECT_EQ(read.keys(), std::vector<std::string>{"a\n"});
     EXPECT_EQ(read["a\n"].asInteger(), 2);
     EXPECT_EQ(plisttest::canonicalForm(read), plisttest::plistlibReads({bytes}).at(0));
