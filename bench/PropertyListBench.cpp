@@ -3,33 +3,41 @@
 // and dictionaries, XML arrays alike), the hostile data lists read whole or refused
 // (tests/support/HostileLists.h), the outlandish lists refused at once, and the binary writer.
 //
-// Last figures (Release; 8-core EPYC VM, quiet, load 1 to 2; CPU, the least of three runs'
-// medians of five, taken in turn with the build before the XML count stopped where its read
-// stops, in brackets; the build before our own reader, libplist's, in braces where measured):
-//   the shipped lists                 24 us the particle lists (24 to 25) {43 to 46}, 121 to 125 us
-//                                     the sprite sheets (123 to 128) {207 to 213}, 28 us the
-//                                     services' (29) {36}
-//   an array of 65,535 elements       1.35 ms (1.50) {7.7}
-//   a dictionary of 32,767 entries    5.0 ms  (5.0)  {17.0}
-//   an XML array of 65,535 trues      8.5 ms  (8.7)  {9.9}
-//   hostile data lists, read whole    32,767 keys of one hash bucket 15.3 ms (15.3), in binary
-//                                     6.0 ms (6.1); one key 16,383 times 8.2 ms (7.9); 4,500
-//                                     keys of one long prefix 4.1 ms (4.0); a megabyte of
-//                                     entities 8.5 ms (8.9), of character references 4.9 ms
-//                                     (5.4), of comment 2.6 ms (2.5), of attributes on <plist>
-//                                     66 ms (68) {1.9}, read twice from 64 KB on, expat keeping
-//                                     each of 100,000 names; 65,533 empty dictionaries 10.4 ms
-//                                     (10.9), one held 65,400 times 3.0 ms (3.3), 21,844 small
-//                                     ones 13.5 ms (14.0); 65,532 distinct strings 3.7 ms (3.9);
-//                                     a CJK string held near 16 MB 16.0 ms (15.7)
-//   hostile data lists, refused       a megabyte nested past the depth limit 134 us (128); 330,000
-//                                     elements left open in a string 68 us (55 ms, refused
-//                                     after counting them all, 35 MB more a launch); a CJK string held past
-//                                     16 MB 16.3 ms (16.0); shared past the value limit 2.6 ms (3.0)
-//   outlandish lists, refused         1.6 to 1.8 us each, 16 MB of XML trues among them (1.6 to 1.7)
-//   writing back the hostile lists    32,767 keys 10.1 ms (10.6); 65,532 distinct strings
-//                                     10.9 ms (10.9); 21,844 small dictionaries 4.0 ms (4.1); the
-//                                     CJK string held near 16 MB 2.7 ms (3.2)
+// Last figures (Release; 8-core EPYC VM, quiet, load under 2; CPU time, the least and most of
+// three runs, taken in turn with the build before the XML count stopped where its read stops
+// (612f038) in brackets; instructions to read once, callgrind, where timing cannot tell):
+//   the shipped lists                 24 to 26 us the particle lists (25 to 26), 118 to 125 us
+//                                     the sprite sheets (126 to 134), 29 to 30 us the services' (30)
+//   an array of 65,535 elements       1.24 to 1.28 ms (1.45 to 1.53)
+//   a dictionary of 32,767 entries    5.0 to 5.1 ms (5.0 to 5.4)
+//   an XML array of 65,535 trues      8.6 to 9.3 ms (8.8 to 9.0)
+//   hostile data lists, read whole    32,767 keys of one hash bucket 15.5 to 15.9 ms (15.6 to
+//                                     15.8), in binary 5.9 to 6.1 ms (6.1 to 6.3); one key 16,383
+//                                     times 8.1 to 8.5 ms (8.4 to 8.5); 4,500 keys of one long
+//                                     prefix 4.1 to 4.3 ms (4.2); a megabyte of entities 8.5 to
+//                                     8.9 ms (8.9 to 9.1), of character references 5.1 to 5.3 ms
+//                                     (5.5 to 5.6), of comment 2.6 to 2.8 ms (2.7; 27.3 M
+//                                     instructions in both), of attributes on <plist> 54 to 64 ms
+//                                     (65 to 73; 448.8 M instructions, 3.7 % more than 432.6 M:
+//                                     read twice from 64 KB on, expat keeping each of 100,000 names
+//                                     and each counted); 65,533 empty dictionaries 10.4 to 10.7 ms
+//                                     (10.9 to 11.1), one held 65,400 times 3.0 to 3.1 ms (3.5),
+//                                     21,844 small ones 12.8 to 13.4 ms (14.1 to 14.6); 65,532
+//                                     distinct strings 3.6 to 3.8 ms (4.0); a CJK string held near
+//                                     16 MB 12.2 to 13.2 ms (15.9 to 16.3; 254.0 M instructions,
+//                                     353.8 M), made at its size once measured
+//   hostile data lists, refused       a megabyte nested past the depth limit 132 to 136 us (128 to
+//                                     140); 330,000 elements left open in a string 52 to 56 us
+//                                     (not in that build's table; 55 ms when last measured there,
+//                                     refused after counting them all, 35 MB more a launch); a
+//                                     CJK string held past 16 MB 12.6 to 13.3 ms (16.4 to 16.5);
+//                                     shared past the value limit 2.6 to 2.7 ms (3.0)
+//   outlandish lists, refused         1.7 to 1.9 us each, 16 MB of XML trues among them (1.7 to 1.9)
+//   writing back the hostile lists    32,767 keys 10.0 to 10.3 ms (10.0 to 10.3); 65,532 distinct
+//                                     strings 11.0 to 11.6 ms (10.7 to 11.2); 21,844 small
+//                                     dictionaries 3.9 to 4.1 ms (4.0 to 4.1); the CJK string held
+//                                     near 16 MB 2.4 to 2.5 ms (2.6 to 2.9); a megabyte of character
+//                                     references 1.0 to 2.8 ms in both (25.5 M instructions, 25.2 M)
 
 // STD
 #include <algorithm>
