@@ -35,7 +35,7 @@ bool nothingToReadAt(const std::string& path) {
 }
 
 StoredDictionary::StoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal)
-    : _path(path), _line(reader, path) {
+    : _line(reader, path) {
     if (nothingToReadAt(path)) return;
     PropertyList::ReadReport report;
     PropertyList list = PropertyList::fromFile(path, report, kMaxStoredDictionaryBytes);

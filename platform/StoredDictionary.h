@@ -50,10 +50,8 @@ public:
     /// Adds to the file's line what the reader mended, worded "<what is wrong>, <what became of
     /// it>" ("Owned is not a list, none kept").
     void mended(std::string_view mend) { _line.add(mend); }
-    const std::string& path() const { return _path; }
 
 private:
-    std::string _path;
     MendedFileLine _line;  // said as this read ends, when anything was mended
     PropertyList _values;
 };
