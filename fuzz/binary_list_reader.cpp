@@ -1,7 +1,9 @@
 // Our binary-list reader against libplist's on the same bytes.
 // - Where both read, the trees are equal once libplist's ways are reconciled
 //   (tests/support/LibplistCanonicalForm.h: ASCII text by its Latin-1 reading, keys held twice,
-//   UIDs, integers by their bits, dates by their double).
+//   UIDs, an integer's sign by the width libplist keeps, dates by their double), but for a 16-byte
+//   integer that only extends its sign: a negative integer, which libplist reads as its low 64 bits
+//   with no sign (that value only, by its bits).
 // - Where only libplist reads, ours must have refused on purpose: past a limit (nesting, values,
 //   bytes held), an object on its own path, text holding a NUL or a lone surrogate, widths or
 //   numbers past eight bytes, which libplist reads by their low eight, an object not between the
@@ -15,12 +17,16 @@
 // every reference, so a deep, shared or cyclic list would take its stack or gigabytes.
 
 // STD
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Glintor
 #include "fuzz/support/BinaryListSurvey.h"
+#include "fuzz/support/FormLines.h"
 #include "platform/PropertyList.h"
 #include "platform/plist/BinaryListReader.h"
 #include "platform/plist/ListBuilder.h"
@@ -37,6 +43,27 @@ using platform::plist::Fault;
 }
 
 bool isLimit(Fault fault) { return fault == Fault::TooDeep || fault == Fault::TooManyValues || fault == Fault::TooManyBytes; }
+
+/// Whether our line and libplist's are one negative 16-byte integer of the list, which libplist
+/// reads with no sign.
+bool sameNegativeSixteenBytes(std::string_view ours, std::string_view theirs, const fuzzsupport::BinaryListSurvey& survey) {
+    constexpr std::string_view kInteger = "integer ";
+    if (!ours.starts_with("integer -") || !theirs.starts_with(kInteger)) return false;
+    const uint64_t bits = uint64_t(std::stoll(std::string(ours.substr(kInteger.size()))));
+    const auto& negatives = survey.negativeSixteenByteIntegers;
+    return std::to_string(bits) == theirs.substr(kInteger.size()) &&
+           std::find(negatives.begin(), negatives.end(), bits) != negatives.end();
+}
+
+/// Holds our reading to libplist's, line by line.
+void compareWithLibplist(const PropertyList& ours, const plisttest::LibplistTree& theirs,
+                         const fuzzsupport::BinaryListSurvey& survey) {
+    const std::string difference = fuzzsupport::unexcusedDifference(
+        plisttest::canonicalForm(ours, plisttest::Grain::Libplist),
+        plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary),
+        [&](size_t, std::string_view mine, std::string_view other) { return sameNegativeSixteenBytes(mine, other, survey); });
+    if (!difference.empty()) fail("trees differ", difference);
+}
 
 }  // namespace
 
@@ -58,9 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const plisttest::LibplistTree theirs = plisttest::libplistRead(data, size);
     if (fault == Fault::None) {
         if (!theirs && !survey.uidPast32Bits && !survey.emptyUtf16) fail("libplist refuses what we read");
-        if (theirs && plisttest::libplistForm(theirs.get(), plisttest::LibplistReader::Binary) !=
-                          plisttest::canonicalForm(ours, plisttest::Grain::Libplist))
-            fail("trees differ");
+        if (theirs) compareWithLibplist(ours, theirs, survey);
         return 0;
     }
     const bool onPurpose =

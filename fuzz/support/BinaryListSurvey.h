@@ -31,6 +31,9 @@ struct BinaryListSurvey {
     bool uidPast32Bits = false;   ///< a UID of 2^32 or more (libplist refuses one)
     bool emptyUtf16 = false;      ///< UTF-16 text of no units (libplist refuses it)
     bool objectOutside = false;   ///< an object not between the header and the offset table
+    /// The low 64 bits of each 16-byte integer whose high half only extends their sign: a
+    /// negative integer, which libplist reads as these bits with no sign.
+    std::vector<uint64_t> negativeSixteenByteIntegers;
 
     /// Whether libplist may be handed the list: surveyed, no object on its own path, and
     /// nesting, values and bytes within a few times what our reader allows.
@@ -106,7 +109,9 @@ inline BinaryListSurvey surveyBinaryList(const uint8_t* bytes, size_t size) {
         const uint64_t after = object.at + 1;
         if (object.kind == 0x1 && object.low == 4 && after + 16 <= tableEnd) {
             const uint64_t high = bigEndian(bytes + after, 8), low = bigEndian(bytes + after + 8, 8);
-            found.widerThan64Bits |= high != 0 && !(high == UINT64_MAX && low >> 63);
+            const bool negative = high == UINT64_MAX && low >> 63;
+            found.widerThan64Bits |= high != 0 && !negative;
+            if (negative) found.negativeSixteenByteIntegers.push_back(low);
         } else if (object.kind == 0x8 && after + object.low + 1 <= tableEnd) {
             const size_t width = size_t(object.low) + 1, high = width > 8 ? width - 8 : 0;
             found.widerThan64Bits |= bigEndian(bytes + after, high) != 0;

@@ -7,8 +7,8 @@
 //   one entry per key, in the first one's place, holding the last one's value (ListBuilder.h), as
 //   libplist's XML reader and plistlib keep it;
 // - a UID is a UID in libplist and the integer it numbers in ours; sets are arrays in both;
-// - an integer is its 64 bits in libplist (no sign, the low half of a 16-byte one), which is the
-//   grain's;
+// - libplist hands out an integer as its 64 bits (the low half of a 16-byte one) and keeps its
+//   sign in the width it writes it back in, which tells a negative one from one of 2^63 and above;
 // - libplist's date accessor answers whole seconds and microseconds in 32 bits each, which
 //   loses the fraction's sign and every date past 2038; its writer keeps the date's double, so
 //   the date is written as the eight bytes libplist writes for it.
@@ -124,10 +124,18 @@ inline void appendLibplistForm(plist_t node, LibplistReader reader, std::string&
         out += "string " + hexOf(asOursReads(std::string_view(text, length))) + "\n";
         return;
     }
-    case PLIST_UINT:
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        // Past 2^63 - 1 the bits are a negative integer where libplist writes them in eight bytes
+        // (marker 0x13 after the header), and 2^63 and above where in sixteen.
+        const bool negative = value >> 63 && libplistWrite(node).at(8) == 0x13;
+        out += "integer " + (negative ? std::to_string(int64_t(value)) : std::to_string(value)) + "\n";
+        return;
+    }
     case PLIST_UID: {
         uint64_t value = 0;
-        plist_get_node_type(node) == PLIST_UINT ? plist_get_uint_val(node, &value) : plist_get_uid_val(node, &value);
+        plist_get_uid_val(node, &value);
         out += "integer " + std::to_string(value) + "\n";
         return;
     }

@@ -23,8 +23,8 @@
 namespace plisttest {
 
 /// What a form keeps of a value: what plistlib reads of it (dates in whole microseconds, to the
-/// nearest, as it reads no finer), or what libplist 2.2 hands out (integers as their 64 bits,
-/// read as unsigned; dates as their double's bits; every NaN alike).
+/// nearest, as it reads no finer), or what libplist 2.2 hands out (dates as their double's bits;
+/// every NaN alike).
 enum class Grain { Plistlib, Libplist };
 
 inline std::string hexOf(std::string_view bytes) {
@@ -69,9 +69,7 @@ inline void appendCanonicalForm(const platform::PropertyList& list, Grain grain,
                 for (const platform::PropertyList& element : v.values) appendCanonicalForm(element, grain, out);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 out += "string " + hexOf(v) + "\n";
-            } else if constexpr (std::is_same_v<T, int64_t>) {
-                out += "integer " + (grain == Grain::Libplist ? std::to_string(uint64_t(v)) : std::to_string(v)) + "\n";
-            } else if constexpr (std::is_same_v<T, uint64_t>) {
+            } else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>) {
                 out += "integer " + std::to_string(v) + "\n";
             } else if constexpr (std::is_same_v<T, double>) {
                 out += "real " + bitsOf(v, grain) + "\n";
