@@ -88,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (theirs) compareWithLibplist(ours, theirs, survey);
         return 0;
     }
-    const bool onPurpose =
-        survey.nulInText || survey.loneSurrogate || survey.widerThan64Bits || survey.wideWidths || survey.objectOutside;
+    // A refusal libplist does not share must be for a form of its kind that the list holds.
+    const bool onPurpose = fault == Fault::NulInString ||
+                           (fault == Fault::MalformedBinary &&
+                            (survey.loneSurrogate || survey.widerThan64Bits || survey.wideWidths || survey.objectOutside));
     if (theirs && !onPurpose) fail("we refuse what libplist reads", platform::plist::describe(fault));
     return 0;
 }

@@ -7,7 +7,9 @@
 //   the text in the form it reads as XML does (XmlListModel::libplistText). A value whose text is
 //   in a form writers do not make, which libplist reads otherwise than plistlib, is held to the
 //   model alone, that value only.
-// Anything else traps, naming the first line that differs.
+// No text the fuzzer makes (max_len, 256 KiB) holds near the bytes a read may hold, so a refusal
+// for bytes, which the model never expects, traps as well. Anything else traps, naming the first
+// line that differs.
 
 // STD
 #include <algorithm>
