@@ -44,7 +44,7 @@ std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, boo
     ++requests_;
     if (!started) return ServiceError{kNotStartedCode, "The ad network is not started"};
     if (identifier != Identifier::WellFormed) {
-        if (identifier == Identifier::Malformed) logLine("AdNetwork: a %s request names a malformed identifier; refused", kind);
+        if (identifier == Identifier::Malformed) logLine("AdNetwork: %s request names a malformed identifier; refused", kind);
         return ServiceError{kBadIdentifierCode, "Malformed identifier"};
     }
     switch (outcome_) {

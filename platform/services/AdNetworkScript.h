@@ -55,9 +55,9 @@ protected:
         WellFormed,
         Malformed,
     };
-    /// Counts a request and answers its error: kind names the request in the log line of a
-    /// malformed identifier (whose value is never logged); one that names nothing is refused
-    /// the same way without a line; none when an ad is to load.
+    /// Counts a request and answers its error: kind names the request, with its article ("an
+    /// interstitial"), in the log line of a malformed identifier (whose value is never logged); one
+    /// that names nothing is refused the same way without a line; none when an ad is to load.
     std::optional<ServiceError> answerRequest(const char* kind, bool started, Identifier identifier);
 
 private:

@@ -147,11 +147,11 @@ public:
     std::shared_ptr<BannerView> bannerView(CGSize adSize);
     /// Loads an interstitial for adUnitID; completion goes through the deliverer.
     void loadInterstitial(const std::string& adUnitID, const AdRequest& request, InterstitialCompletion completion) {
-        load<InterstitialAd>("interstitial", adUnitID, request, std::move(completion));
+        load<InterstitialAd>("an interstitial", adUnitID, request, std::move(completion));
     }
     /// Loads a rewarded ad for adUnitID; completion goes through the deliverer.
     void loadRewardedAd(const std::string& adUnitID, const AdRequest& request, RewardedCompletion completion) {
-        load<RewardedAd>("rewarded", adUnitID, request, std::move(completion));
+        load<RewardedAd>("a rewarded", adUnitID, request, std::move(completion));
     }
 
     /// "pub-", 16 digits, "/", 10 digits.

@@ -20,7 +20,7 @@ FullscreenInterstitial::FullscreenInterstitial(FullscreenAdNetwork& network, std
 void FullscreenInterstitial::cache() {
     using Identifier = FullscreenAdNetwork::Identifier;
     const std::optional<ServiceError> error = network_.answerRequest(
-        "interstitial", network_.started_, location_.empty() ? Identifier::Malformed : Identifier::WellFormed);
+        "an interstitial", network_.started_, location_.empty() ? Identifier::Malformed : Identifier::WellFormed);
     network_.deliverer()([weak = weak_from_this(), error] {
         std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
         if (!ad) return;
