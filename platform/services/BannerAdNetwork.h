@@ -160,10 +160,7 @@ public:
 private:
     friend class BannerView;
     std::optional<ServiceError> answer(const char* kind, const std::string& adUnitID) {
-        return answerRequest(kind, started_,
-                             adUnitID.empty()        ? Identifier::None
-                             : isAdUnitID(adUnitID) ? Identifier::WellFormed
-                                                    : Identifier::Malformed);
+        return answerRequest(kind, started_, identifierOf(adUnitID, isAdUnitID(adUnitID)));
     }
     template <class Ad>
     void load(const char* kind, const std::string& adUnitID, const AdRequest&, LoadCompletion<Ad> completion) {
