@@ -128,7 +128,7 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         values = PropertyList::newDictionary();
     }
     // The player writes this file and the game never does: a refused one stays for them to mend.
-    StoredDictionary overrides(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
+    StoredDictionary overrides(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace, "the shipped settings kept");
     PropertyList merged = overrides.take();
     // The shipped keys join the player's, which are taken as they were read: however many the
     // player's file holds, none is copied. The player's come first.

@@ -97,7 +97,8 @@ public:
     static void setResourceDirectory(const std::string& directory);
 
     /// Reads resourceFile, then replaces its top-level keys by those of overrideFile when
-    /// that exists. A missing or malformed shipped file leaves every value empty (one log line).
+    /// that exists. A missing or malformed shipped file leaves every value empty (one log line);
+    /// an override file that holds no dictionary is left out, its line ending "the shipped settings kept".
     /// Each file costs at most one line: a key it repeats and what is mended of its values
     /// together (platform/MendedFileLine.h); a key every build must carry that neither file
     /// holds is said in the shipped file's line.

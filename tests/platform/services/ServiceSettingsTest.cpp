@@ -417,6 +417,32 @@ TEST(ServiceSettingsTest, APlayersFileOfBadValuesCostsOneLineAtLoadAndNothingLat
     EXPECT_EQ(pages.traditionalChinese, "https://a.example.com/tw");
 }
 
+// An override file that is no dictionary changes nothing: its line says the shipped settings stay.
+TEST(ServiceSettingsTest, AnOverrideFileThatIsNoDictionarySaysTheShippedSettingsAreKept) {
+    TemporaryDirectory data;
+    const std::string shippedPrefix = PropertyList::fromFile(shippedFile())["IdentifierPrefix"].asString();
+    ASSERT_FALSE(shippedPrefix.empty());
+    const std::string file = data.file(ServiceSettings::kFileName);
+    const struct {
+        const char* name;
+        std::string list;
+        std::string line;
+    } cases[] = {
+        {"no list", "half a list <dict>",
+         "ServiceSettings: cannot read '" + file + "' (not a property list); the shipped settings kept\n"},
+        {"an array", "<plist><array><string>org.example</string></array></plist>",
+         "ServiceSettings: '" + file + "' holds no dictionary; the shipped settings kept\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << c.list;
+        testing::internal::CaptureStderr();
+        const ServiceSettings settings = ServiceSettings::fromFiles(shippedFile(), file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(settings.identifierPrefix(), shippedPrefix);
+    }
+}
+
 // Whatever list a hostile disk puts in the data directory's file, the shipped values hold,
 // with one line, and the file, which only the player writes, stays as it is.
 TEST(ServiceSettingsTest, AHostileOverrideFileCostsOneLine) {
