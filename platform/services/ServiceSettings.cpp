@@ -26,6 +26,8 @@ namespace {
 
 // Stands for the store number in the store-page address form.
 constexpr const char* kNumberPlaceholder = "{number}";
+// The start of every product and leaderboard identifier.
+constexpr const char* kPrefixKey = "IdentifierPrefix";
 
 // What the game does without a value.
 constexpr const char* kReadAsEmpty = "read as empty";
@@ -38,7 +40,7 @@ constexpr const char* kNoAdIdentifier = "every ad identifier read as empty";
 /// The keys every build carries, and what the game does without each: the shipped file holds
 /// them all, so one that neither file holds is the shipped file's fault.
 constexpr std::pair<const char*, const char*> kCarriedKeys[] = {
-    {"IdentifierPrefix", kReadAsEmpty},
+    {kPrefixKey, kReadAsEmpty},
     {"StorePageAddress", kNoStorePage},
     {"DeveloperPageAddress", kReadAsEmpty},
     {"SocialPageAddress", kReadAsEmpty},
@@ -175,7 +177,7 @@ std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
             into.clear();
         }
     };
-    readText("IdentifierPrefix", identifierPrefix_);
+    readText(kPrefixKey, identifierPrefix_);
     readPage("DeveloperPageAddress", developerPageAddress_);
     readPage("SocialPageAddress", socialPageAddress_);
     readText("SocialAppAddress", socialAppAddress_);
@@ -246,6 +248,9 @@ void ServiceSettings::readStoreProducts(std::vector<Mend>& mends) {
     if (!catalogue) return;
     const PropertyList& entries = *catalogue;
     const std::vector<std::string>& words = entries.keys();
+    // An identifier is the prefix, a dot and the word: each part is checked with the dot, so that
+    // what is wrong is said in the line of the file that holds it, which may not be the entry's.
+    const bool plainPrefix = isProductIdentifier(identifierPrefix_ + ".");
     EntryTally leftOut;
     for (size_t i = 0; i < words.size(); ++i) {
         const PropertyList& entry = entries[words[i]];
@@ -254,15 +259,16 @@ void ServiceSettings::readStoreProducts(std::vector<Mend>& mends) {
                              : price.kind() == PropertyList::Kind::Integer ? double(price.asInteger())
                                                                            : -1;
         const PropertyList& locale = entry["PriceLocale"];
-        const std::string identifier = identifierPrefix_ + "." + words[i];
         if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
-            !isProductIdentifier(identifier)) {
+            !isProductIdentifier("." + words[i])) {
             leftOut.add(i);
             continue;
         }
-        storeProducts_.push_back({identifier, value, locale.asString()});
+        if (plainPrefix) storeProducts_.push_back({identifierPrefix_ + "." + words[i], value, locale.asString()});
     }
     if (!leftOut.empty()) mends.push_back({kKey, leftOutMend(leftOut, kKey, kProductNeeds)});
+    if (!plainPrefix && !words.empty())
+        mends.push_back({kPrefixKey, quoted(kPrefixKey) + " forms no plain product identifier, " + kNothingSold});
 }
 
 void ServiceSettings::readSocialDevice(std::vector<Mend>& mends) {
