@@ -27,11 +27,12 @@
 #include <vector>
 
 // Platform
-#include "platform/PropertyList.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/StoreService.h"
 
 namespace platform {
+
+class PropertyList;
 
 /// One of the maker's other applications: its image base name and its store number.
 struct PromotedApp {
@@ -105,7 +106,7 @@ public:
     static ServiceSettings fromFiles(const std::string& resourceFile, const std::string& overrideFile);
     /// Settings of a dictionary (a none value leaves every value empty); what is mended of its
     /// values is said in one line, and keys it lacks are taken as absent, unsaid.
-    explicit ServiceSettings(PropertyList values);
+    explicit ServiceSettings(const PropertyList& values);
 
     /// "com.example.glintor": leaderboard and product identifiers are this, a dot and a word.
     const std::string& identifierPrefix() const { return identifierPrefix_; }
@@ -147,21 +148,21 @@ private:
     };
 
     ServiceSettings() = default;
-    /// Reads the typed values from values_; answers what was mended of them, in order.
-    std::vector<Mend> readValues();
+    /// Reads the typed values from the settings' dictionary; answers what was mended of them, in order.
+    std::vector<Mend> readValues(const PropertyList& values);
     /// The dictionary under key; null when absent, and when of another kind, mended with what
     /// becomes of it (without).
-    const PropertyList* dictionaryAt(const char* key, const char* without, std::vector<Mend>& mends) const;
+    static const PropertyList* dictionaryAt(const PropertyList& values, const char* key, const char* without,
+                                            std::vector<Mend>& mends);
     /// The store-page address form, the promotion table and the other game.
-    void readPromotions(std::vector<Mend>& mends);
-    void readStoreProducts(std::vector<Mend>& mends);
-    void readSocialDevice(std::vector<Mend>& mends);
-    void readShareStorePages(std::vector<Mend>& mends);
-    void readAdIdentifiers(std::vector<Mend>& mends);
+    void readPromotions(const PropertyList& values, std::vector<Mend>& mends);
+    void readStoreProducts(const PropertyList& values, std::vector<Mend>& mends);
+    void readSocialDevice(const PropertyList& values, std::vector<Mend>& mends);
+    void readShareStorePages(const PropertyList& values, std::vector<Mend>& mends);
+    void readAdIdentifiers(const PropertyList& values, std::vector<Mend>& mends);
     /// The entry's image and store number; both empty when either is missing or bad.
     static PromotedApp readApp(const PropertyList& entry);
 
-    PropertyList values_;
     std::string identifierPrefix_;
     std::string storePageForm_;
     std::string developerPageAddress_;
