@@ -50,7 +50,8 @@ public:
 
     /// The dictionary read; none when there was none to read.
     const PropertyList& values() const { return _values; }
-    /// Takes the dictionary read out, leaving none.
+    /// Takes the dictionary read out; values() is then an empty dictionary (none when none was read),
+    /// and mended() still adds to the file's line.
     PropertyList take() { return std::move(_values); }
     /// Adds to the file's line what the reader mended, worded "<what is wrong>, <what became of
     /// it>" ("Owned is not a list, none kept").
