@@ -13,8 +13,9 @@
 // This is the one reader of the file: every value is read, checked and mended here, at load,
 // and the code that uses one takes it typed and says nothing about it. What is mended (a value
 // of the wrong kind read as empty, entries left out, an address that is no web address dropped)
-// is said in the one line of the file the value came from (platform/MendedFileLine.h), and so
-// is a key every build must carry that neither file holds, in the shipped file's line.
+// is said in the one line of the file that holds what is wrong (platform/MendedFileLine.h): the
+// value's, or for products the prefix's when the prefix forms no plain identifier; and so is a
+// key every build must carry that neither file holds, in the shipped file's line.
 //
 // Store numbers are digits only. A promotion entry whose number is anything else is
 // dropped, and storePageAddress refuses such a number, so no address is ever formed around
