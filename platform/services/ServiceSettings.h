@@ -142,7 +142,9 @@ public:
     static bool isStoreNumber(const std::string& text);
 
 private:
-    /// What is mended of the value under key, worded "<what is wrong>, <what became of it>".
+    /// A mend, worded "<what is wrong>, <what became of it>", of the value under key or of what
+    /// that value spoils (a prefix that forms no plain identifier leaves the products out): it is
+    /// said in the line of the file that holds the value.
     struct Mend {
         std::string key;
         std::string text;
