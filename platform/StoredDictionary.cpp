@@ -34,7 +34,7 @@ bool nothingToReadAt(const std::string& path) {
     return stat(path.c_str(), &info) != 0 && (errno == ENOENT || failsWithItsUnusableDirectory(path));
 }
 
-StoredDictionary::StoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal)
+StoredDictionary::StoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal, const char* instead)
     : _line(reader, path) {
     if (nothingToReadAt(path)) return;
     PropertyList::ReadReport report;
@@ -46,9 +46,9 @@ StoredDictionary::StoredDictionary(const std::string& path, const char* reader, 
     }
     const std::string kept = onRefusal == OnRefusal::KeepAside ? keepRefusedFile(path) : std::string();
     if (list.isNone())
-        logLine("%s: cannot read '%s' (%s); %sstarting afresh", reader, path.c_str(), report.refusal.c_str(), kept.c_str());
+        logLine("%s: cannot read '%s' (%s); %s%s", reader, path.c_str(), report.refusal.c_str(), kept.c_str(), instead);
     else
-        logLine("%s: '%s' holds no dictionary; %sstarting afresh", reader, path.c_str(), kept.c_str());
+        logLine("%s: '%s' holds no dictionary; %s%s", reader, path.c_str(), kept.c_str(), instead);
 }
 
 PropertyList readStoredDictionary(const std::string& path, const char* reader, OnRefusal onRefusal) {

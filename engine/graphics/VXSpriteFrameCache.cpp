@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Vexel
@@ -56,6 +57,13 @@ FrameRecord readFrame(const PropertyList& frame, int64_t format) {
     return r;
 }
 
+/// Why a sheet gives no frames, worded after "sheet"; empty when it gives them.
+std::string refusalOf(const PropertyList& frames, int64_t format) {
+    if (!frames.isDictionary()) return "has no \"frames\" dictionary";
+    if (format < 0 || format > 3) return "has unsupported format " + std::to_string(format);
+    return {};
+}
+
 }  // namespace
 
 VXSpriteFrameCache* VXSpriteFrameCache::sharedSpriteFrameCache() { return VXSharedInstance<VXSpriteFrameCache>::get(); }
@@ -70,16 +78,15 @@ bool VXSpriteFrameCache::init() {
     return true;
 }
 
-bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dictionary, const TextureReference& reference) {
+bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dictionary, const TextureReference& reference,
+                                                       const std::string& sheet) {
     const PropertyList& metadata = dictionary["metadata"];
     const PropertyList& frames = dictionary["frames"];
     const int64_t format = metadata.isNone() ? 0 : metadata["format"].asInteger();
-    if (!frames.isDictionary()) {
-        logLine("VXSpriteFrameCache: sheet has no \"frames\" dictionary");
-        return false;
-    }
-    if (format < 0 || format > 3) {
-        logLine("VXSpriteFrameCache: unsupported sheet format %lld", static_cast<long long>(format));
+    const std::string refusal = refusalOf(frames, format);
+    if (!refusal.empty()) {
+        const std::string named = sheet.empty() ? "" : " '" + sheet + "'";
+        logLine("VXSpriteFrameCache: sheet%s %s", named.c_str(), refusal.c_str());
         return false;
     }
     for (const std::string& name : frames.keys()) {
@@ -100,11 +107,11 @@ bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dicti
 }
 
 bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dictionary, const std::string& textureFilename) {
-    return addSpriteFramesWithDictionary(dictionary, TextureReference{nullptr, textureFilename});
+    return addSpriteFramesWithDictionary(dictionary, TextureReference{nullptr, textureFilename}, {});
 }
 
 bool VXSpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& dictionary, VXTexture2D* texture) {
-    return addSpriteFramesWithDictionary(dictionary, TextureReference{texture, {}});
+    return addSpriteFramesWithDictionary(dictionary, TextureReference{texture, {}}, {});
 }
 
 PropertyList VXSpriteFrameCache::readSheet(const std::string& plist) {
@@ -147,7 +154,7 @@ bool VXSpriteFrameCache::addSpriteFramesWithSheet(const std::string& plist, cons
             return false;
         }
     }
-    return addSpriteFramesWithDictionary(dictionary, texture);
+    return addSpriteFramesWithDictionary(dictionary, texture, plist);
 }
 
 void VXSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addSpriteFramesWithFile(plist, TextureReference{}); }

@@ -74,7 +74,10 @@ private:
         VXTexture2D* texture = nullptr;
         std::string filename;
     };
-    bool addSpriteFramesWithDictionary(const platform::PropertyList& dictionary, const TextureReference& reference);
+    /// Adds the frames of a sheet dictionary; false (nothing added) for an unknown format or no frames, said
+    /// in one line that names sheet, the file it came from, unless empty.
+    bool addSpriteFramesWithDictionary(const platform::PropertyList& dictionary, const TextureReference& reference,
+                                       const std::string& sheet);
     void addSpriteFramesWithFile(const std::string& plist, const TextureReference& reference);
     /// Reads plist and adds its frames; false (logged) when it gives none.
     bool addSpriteFramesWithSheet(const std::string& plist, const TextureReference& reference);

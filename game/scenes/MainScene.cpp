@@ -4,7 +4,6 @@
 #include <cmath>
 
 // Platform
-#include "platform/services/AddressOpener.h"
 #include "platform/services/ModalScreen.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -33,6 +32,7 @@
 #include "game/ui/Button.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/MoreAppButton.h"
+#include "game/ui/TappableImage.h"
 
 namespace {
 constexpr const char* kMenuImage = "button1.png";
@@ -172,10 +172,7 @@ void MainScene::createMainMenu() {
     }
     // The developer page opens without a click, like the promotion buttons beside it.
     Button* developer = Button::node();
-    developer->onClickImage("more.png", "", [](VXMenuItem*) {
-        const std::string& address = platform::ServiceSettings::shared().developerPageAddress();
-        if (!address.empty()) platform::openAddress(address);
-    });
+    developer->onClickImage("more.png", "", openingAddress(platform::ServiceSettings::shared().developerPageAddress()));
     developer->setPosition({width - 3 * a, a});
     layer->addChild(developer);
     Button* options = addMenuButton(layer, "option.png", "", {width - 5 * a, a}, [this] { createOptionMenu(); });

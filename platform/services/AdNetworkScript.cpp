@@ -40,11 +40,17 @@ ModalScreen AdNetworkScript::rewardedScreen(std::function<void()> watched, std::
                         {.label = kCloseLabel, .style = ModalButtonStyle::Cancel, .completion = std::move(closed)}}};
 }
 
+AdNetworkScript::Identifier AdNetworkScript::identifierOf(const std::string& identifier, bool wellFormed) {
+    if (identifier.empty()) return Identifier::None;
+    return wellFormed ? Identifier::WellFormed : Identifier::Malformed;
+}
+
 std::optional<ServiceError> AdNetworkScript::answerRequest(const char* kind, bool started, Identifier identifier) {
     ++requests_;
     if (!started) return ServiceError{kNotStartedCode, "The ad network is not started"};
-    if (identifier != Identifier::WellFormed) {
-        if (identifier == Identifier::Malformed) logLine("AdNetwork: a %s request names a malformed identifier; refused", kind);
+    if (identifier == Identifier::None) return ServiceError{kBadIdentifierCode, "No identifier"};
+    if (identifier == Identifier::Malformed) {
+        logLine("AdNetwork: %s request names a malformed identifier; refused", kind);
         return ServiceError{kBadIdentifierCode, "Malformed identifier"};
     }
     switch (outcome_) {

@@ -22,7 +22,7 @@ enum class AdLoadOutcome { Loaded, NoFill, Error };
 class AdNetworkScript {
 public:
     /// Error codes of a request: nothing to show, a (pretended) network failure, a
-    /// request before the network was started, a malformed identifier.
+    /// request before the network was started, a malformed or missing identifier.
     static constexpr int kNoFillCode = 1;
     static constexpr int kNetworkErrorCode = 2;
     static constexpr int kNotStartedCode = 3;
@@ -50,14 +50,17 @@ protected:
 
     /// What a request names its ad by.
     enum class Identifier {
-        /// Nothing: the settings give none (read as empty, with their own line if it was bad).
+        /// Nothing: what gives none says why where it can (the settings read a bad value as
+        /// empty, with their own line).
         None,
         WellFormed,
         Malformed,
     };
-    /// Counts a request and answers its error: kind names the request in the log line of a
-    /// malformed identifier (whose value is never logged); one that names nothing is refused
-    /// the same way without a line; none when an ad is to load.
+    /// None for an empty identifier, else WellFormed or Malformed as wellFormed says.
+    static Identifier identifierOf(const std::string& identifier, bool wellFormed);
+    /// Counts a request and answers its error: kind names the request, with its article ("an
+    /// interstitial"), in the log line of a malformed identifier (whose value is never logged); one
+    /// that names nothing is refused the same way without a line; none when an ad is to load.
     std::optional<ServiceError> answerRequest(const char* kind, bool started, Identifier identifier);
 
 private:

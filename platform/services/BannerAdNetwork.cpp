@@ -21,7 +21,7 @@ BannerView::BannerView(BannerAdNetwork& network, CGSize adSize) : network_(netwo
 }
 
 void BannerView::loadRequest(const AdRequest&) {
-    const std::optional<ServiceError> error = network_.answer("banner", adUnitID_);
+    const std::optional<ServiceError> error = network_.answer("a banner", adUnitID_);
     network_.deliverer()([weak = weak_from_this(), error] {
         if (std::shared_ptr<BannerView> view = weak.lock()) view->finishLoad(error);
     });

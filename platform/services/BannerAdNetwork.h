@@ -147,11 +147,11 @@ public:
     std::shared_ptr<BannerView> bannerView(CGSize adSize);
     /// Loads an interstitial for adUnitID; completion goes through the deliverer.
     void loadInterstitial(const std::string& adUnitID, const AdRequest& request, InterstitialCompletion completion) {
-        load<InterstitialAd>("interstitial", adUnitID, request, std::move(completion));
+        load<InterstitialAd>("an interstitial", adUnitID, request, std::move(completion));
     }
     /// Loads a rewarded ad for adUnitID; completion goes through the deliverer.
     void loadRewardedAd(const std::string& adUnitID, const AdRequest& request, RewardedCompletion completion) {
-        load<RewardedAd>("rewarded", adUnitID, request, std::move(completion));
+        load<RewardedAd>("a rewarded", adUnitID, request, std::move(completion));
     }
 
     /// "pub-", 16 digits, "/", 10 digits.
@@ -160,10 +160,7 @@ public:
 private:
     friend class BannerView;
     std::optional<ServiceError> answer(const char* kind, const std::string& adUnitID) {
-        return answerRequest(kind, started_,
-                             adUnitID.empty()        ? Identifier::None
-                             : isAdUnitID(adUnitID) ? Identifier::WellFormed
-                                                    : Identifier::Malformed);
+        return answerRequest(kind, started_, identifierOf(adUnitID, isAdUnitID(adUnitID)));
     }
     template <class Ad>
     void load(const char* kind, const std::string& adUnitID, const AdRequest&, LoadCompletion<Ad> completion) {

@@ -18,9 +18,9 @@ FullscreenInterstitial::FullscreenInterstitial(FullscreenAdNetwork& network, std
     : network_(network), location_(std::move(location)), delegate_(delegate) {}
 
 void FullscreenInterstitial::cache() {
-    using Identifier = FullscreenAdNetwork::Identifier;
-    const std::optional<ServiceError> error = network_.answerRequest(
-        "interstitial", network_.started_, location_.empty() ? Identifier::Malformed : Identifier::WellFormed);
+    // Any name is a location.
+    const std::optional<ServiceError> error =
+        network_.answerRequest("an interstitial", network_.started_, FullscreenAdNetwork::identifierOf(location_, true));
     network_.deliverer()([weak = weak_from_this(), error] {
         std::shared_ptr<FullscreenInterstitial> ad = weak.lock();
         if (!ad) return;

@@ -8,7 +8,8 @@
 //
 // A malformed identity leaves the network stopped and is refused with one log line that
 // names neither value, an identity missing a part (the settings give none, and said so if what
-// they held was bad) without one; caching on a stopped network fails. Completions and listener calls
+// they held was bad) without one; caching on a stopped network fails, and at no location too,
+// without a line, as a banner request for no unit does. Completions and listener calls
 // go through the deliverer, so they may arrive on any thread; an interstitial the caller
 // has dropped hears nothing more. Calls are made on the main thread.
 

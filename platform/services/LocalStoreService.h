@@ -9,9 +9,10 @@
 // atomically before observers hear of a change, so a program that ends between a
 // payment and its finish hands the payment over at the next launch: nothing paid for is
 // lost. Deferred payments are the exception: they wait for an approval this stand-in
-// never gives, so they last only the run. Entries that cannot be read are skipped (one log
-// line for each of the two lists, naming the first's position and counting the rest).
-// Loaded transactions are numbered afresh.
+// never gives, so they last only the run. Entries that cannot be read are skipped, and a
+// list that is no list is read as empty: all of it is said in the file's one line
+// (platform/MendedFileLine.h), each list's skipped entries as one mend naming the first's
+// position and counting the rest. Loaded transactions are numbered afresh.
 //
 // The catalogue is the settings' store products (ServiceSettings::storeProducts), read and
 // checked with the settings; the store says nothing about them.

@@ -14,6 +14,7 @@
 #include "platform/EntryTally.h"
 #include "platform/Log.h"
 #include "platform/MendedFileLine.h"
+#include "platform/PropertyList.h"
 #include "platform/StoredDictionary.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/AddressOpener.h"
@@ -26,6 +27,8 @@ namespace {
 
 // Stands for the store number in the store-page address form.
 constexpr const char* kNumberPlaceholder = "{number}";
+// The start of every product and leaderboard identifier.
+constexpr const char* kPrefixKey = "IdentifierPrefix";
 
 // What the game does without a value.
 constexpr const char* kReadAsEmpty = "read as empty";
@@ -38,7 +41,7 @@ constexpr const char* kNoAdIdentifier = "every ad identifier read as empty";
 /// The keys every build carries, and what the game does without each: the shipped file holds
 /// them all, so one that neither file holds is the shipped file's fault.
 constexpr std::pair<const char*, const char*> kCarriedKeys[] = {
-    {"IdentifierPrefix", kReadAsEmpty},
+    {kPrefixKey, kReadAsEmpty},
     {"StorePageAddress", kNoStorePage},
     {"DeveloperPageAddress", kReadAsEmpty},
     {"SocialPageAddress", kReadAsEmpty},
@@ -128,7 +131,7 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
         values = PropertyList::newDictionary();
     }
     // The player writes this file and the game never does: a refused one stays for them to mend.
-    StoredDictionary overrides(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace);
+    StoredDictionary overrides(overrideFile, "ServiceSettings", OnRefusal::LeaveInPlace, "the shipped settings kept");
     PropertyList merged = overrides.take();
     // The shipped keys join the player's, which are taken as they were read: however many the
     // player's file holds, none is copied. The player's come first.
@@ -136,11 +139,10 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
     for (const std::string& key : values.keys())
         if (!merged.contains(key)) merged.set(key, values[key]);
     ServiceSettings settings;
-    settings.values_ = std::move(merged);
     // What is mended under a key is said in the line of the file its value came from.
-    const std::vector<std::string>& keys = settings.values_.keys();
+    const std::vector<std::string>& keys = merged.keys();
     const auto shippedKeys = keys.begin() + std::ptrdiff_t(overridden);
-    for (const Mend& mend : settings.readValues()) {
+    for (const Mend& mend : settings.readValues(merged)) {
         if (std::find(keys.begin(), shippedKeys, mend.key) != shippedKeys)
             overrides.mended(mend.text);
         else
@@ -149,20 +151,20 @@ ServiceSettings ServiceSettings::fromFiles(const std::string& resourceFile, cons
     // A shipped file refused whole has said so: its line says nothing more.
     if (shippedRead)
         for (const auto& [key, without] : kCarriedKeys)
-            if (!settings.values_.contains(key)) shippedLine.add(quoted(key) + " is missing, " + without);
+            if (!merged.contains(key)) shippedLine.add(quoted(key) + " is missing, " + without);
     return settings;
 }
 
-ServiceSettings::ServiceSettings(PropertyList values) : values_(std::move(values)) {
+ServiceSettings::ServiceSettings(const PropertyList& values) {
     MendedFileLine line("ServiceSettings", "");
-    for (const Mend& mend : readValues()) line.add(mend.text);
+    for (const Mend& mend : readValues(values)) line.add(mend.text);
 }
 
-std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
+std::vector<ServiceSettings::Mend> ServiceSettings::readValues(const PropertyList& values) {
     std::vector<Mend> mends;
     // A string value; none reads empty, any other kind reads empty, mended.
     const auto readText = [&](const char* key, std::string& into) {
-        const PropertyList& value = values_[key];
+        const PropertyList& value = values[key];
         into = stringIn(value);
         if (value.isNone() || value.kind() == PropertyList::Kind::String) return true;
         mends.push_back({key, quoted(key) + " is not a string, " + kReadAsEmpty});
@@ -170,33 +172,33 @@ std::vector<ServiceSettings::Mend> ServiceSettings::readValues() {
     };
     // A page the game opens: a web address, or empty.
     const auto readPage = [&](const char* key, std::string& into) {
-        if (readText(key, into) && values_.contains(key) && !isWebAddress(into)) {
+        if (readText(key, into) && values.contains(key) && !isWebAddress(into)) {
             mends.push_back({key, quoted(key) + " is not a web address, " + kReadAsEmpty});
             into.clear();
         }
     };
-    readText("IdentifierPrefix", identifierPrefix_);
+    readText(kPrefixKey, identifierPrefix_);
     readPage("DeveloperPageAddress", developerPageAddress_);
     readPage("SocialPageAddress", socialPageAddress_);
     readText("SocialAppAddress", socialAppAddress_);
-    readPromotions(mends);
-    readStoreProducts(mends);
-    readSocialDevice(mends);
-    readShareStorePages(mends);
-    const PropertyList& region = values_["InConsentRegion"];
+    readPromotions(values, mends);
+    readStoreProducts(values, mends);
+    readSocialDevice(values, mends);
+    readShareStorePages(values, mends);
+    const PropertyList& region = values["InConsentRegion"];
     inConsentRegion_ = region.kind() == PropertyList::Kind::Boolean && region.asBool();
     if (!region.isNone() && region.kind() != PropertyList::Kind::Boolean)
         mends.push_back({"InConsentRegion", "'InConsentRegion' is not a boolean, read as outside"});
     std::string device;
-    if (readText("ConsentTestDeviceIdentifier", device) && values_.contains("ConsentTestDeviceIdentifier"))
+    if (readText("ConsentTestDeviceIdentifier", device) && values.contains("ConsentTestDeviceIdentifier"))
         consentTestDeviceIdentifier_ = std::move(device);
-    readAdIdentifiers(mends);
+    readAdIdentifiers(values, mends);
     return mends;
 }
 
-void ServiceSettings::readPromotions(std::vector<Mend>& mends) {
+void ServiceSettings::readPromotions(const PropertyList& values, std::vector<Mend>& mends) {
     constexpr const char* kFormKey = "StorePageAddress";
-    const PropertyList& form = values_[kFormKey];
+    const PropertyList& form = values[kFormKey];
     if (form.kind() == PropertyList::Kind::String) {
         storePageForm_ = form.asString();
         const size_t at = storePageForm_.find(kNumberPlaceholder);
@@ -214,7 +216,7 @@ void ServiceSettings::readPromotions(std::vector<Mend>& mends) {
         mends.push_back({kFormKey, quoted(kFormKey) + " is not a string, " + kNoStorePage});
     }
     constexpr const char* kTableKey = "Promotions";
-    const PropertyList& table = values_[kTableKey];
+    const PropertyList& table = values[kTableKey];
     EntryTally leftOut;
     for (size_t i = 0; i < table.size(); ++i) {
         PromotedApp app = readApp(table[i]);
@@ -227,25 +229,29 @@ void ServiceSettings::readPromotions(std::vector<Mend>& mends) {
         mends.push_back({kTableKey, leftOutMend(leftOut, kTableKey, kAppNeeds)});
     else if (promotions_.empty() && !table.isNone())
         mends.push_back({kTableKey, quoted(kTableKey) + " holds no entry, " + kNoPromotion});
-    if (values_.contains("OtherGame")) {
-        otherGame_ = readApp(values_["OtherGame"]);
+    if (values.contains("OtherGame")) {
+        otherGame_ = readApp(values["OtherGame"]);
         if (otherGame_.storeNumber.empty()) mends.push_back({"OtherGame", std::string("OtherGame needs ") + kAppNeeds + ", left out"});
     }
 }
 
-const PropertyList* ServiceSettings::dictionaryAt(const char* key, const char* without, std::vector<Mend>& mends) const {
-    const PropertyList& value = values_[key];
+const PropertyList* ServiceSettings::dictionaryAt(const PropertyList& values, const char* key, const char* without,
+                                                  std::vector<Mend>& mends) {
+    const PropertyList& value = values[key];
     if (value.isDictionary()) return &value;
     if (!value.isNone()) mends.push_back({key, quoted(key) + " is not a dictionary, " + without});
     return nullptr;
 }
 
-void ServiceSettings::readStoreProducts(std::vector<Mend>& mends) {
+void ServiceSettings::readStoreProducts(const PropertyList& values, std::vector<Mend>& mends) {
     constexpr const char* kKey = "StoreProducts";
-    const PropertyList* catalogue = dictionaryAt(kKey, kNothingSold, mends);
+    const PropertyList* catalogue = dictionaryAt(values, kKey, kNothingSold, mends);
     if (!catalogue) return;
     const PropertyList& entries = *catalogue;
     const std::vector<std::string>& words = entries.keys();
+    // An identifier is the prefix, a dot and the word: each part is checked with the dot, so that
+    // what is wrong is said in the line of the file that holds it, which may not be the entry's.
+    const bool plainPrefix = isProductIdentifier(identifierPrefix_ + ".");
     EntryTally leftOut;
     for (size_t i = 0; i < words.size(); ++i) {
         const PropertyList& entry = entries[words[i]];
@@ -254,20 +260,21 @@ void ServiceSettings::readStoreProducts(std::vector<Mend>& mends) {
                              : price.kind() == PropertyList::Kind::Integer ? double(price.asInteger())
                                                                            : -1;
         const PropertyList& locale = entry["PriceLocale"];
-        const std::string identifier = identifierPrefix_ + "." + words[i];
         if (!std::isfinite(value) || value < 0 || locale.kind() != PropertyList::Kind::String ||
-            !isProductIdentifier(identifier)) {
+            !isProductIdentifier("." + words[i])) {
             leftOut.add(i);
             continue;
         }
-        storeProducts_.push_back({identifier, value, locale.asString()});
+        if (plainPrefix) storeProducts_.push_back({identifierPrefix_ + "." + words[i], value, locale.asString()});
     }
     if (!leftOut.empty()) mends.push_back({kKey, leftOutMend(leftOut, kKey, kProductNeeds)});
+    if (!plainPrefix && !words.empty())
+        mends.push_back({kPrefixKey, quoted(kPrefixKey) + " forms no plain product identifier, " + kNothingSold});
 }
 
-void ServiceSettings::readSocialDevice(std::vector<Mend>& mends) {
+void ServiceSettings::readSocialDevice(const PropertyList& values, std::vector<Mend>& mends) {
     const char* key = SocialDevice::kSettingsKey;
-    const PropertyList* device = dictionaryAt(key, "no service offered", mends);
+    const PropertyList* device = dictionaryAt(values, key, "no service offered", mends);
     if (!device) return;
     const PropertyList& available = (*device)["Available"];
     EntryTally leftOut;
@@ -293,9 +300,9 @@ void ServiceSettings::readSocialDevice(std::vector<Mend>& mends) {
     socialDevice_.systemVersion = version.asString();
 }
 
-void ServiceSettings::readShareStorePages(std::vector<Mend>& mends) {
+void ServiceSettings::readShareStorePages(const PropertyList& values, std::vector<Mend>& mends) {
     const char* key = ShareStorePages::kSettingsKey;
-    const PropertyList* pages = dictionaryAt(key, kNoShareStorePage, mends);
+    const PropertyList* pages = dictionaryAt(values, key, kNoShareStorePage, mends);
     if (!pages) return;
     const std::pair<const char*, std::string ShareStorePages::*> languages[] = {
         {ShareStorePages::kEnglishKey, &ShareStorePages::english},
@@ -313,9 +320,9 @@ void ServiceSettings::readShareStorePages(std::vector<Mend>& mends) {
     }
 }
 
-void ServiceSettings::readAdIdentifiers(std::vector<Mend>& mends) {
+void ServiceSettings::readAdIdentifiers(const PropertyList& values, std::vector<Mend>& mends) {
     const char* key = AdIdentifiers::kSettingsKey;
-    const PropertyList* ads = dictionaryAt(key, kNoAdIdentifier, mends);
+    const PropertyList* ads = dictionaryAt(values, key, kNoAdIdentifier, mends);
     if (!ads) return;
     // Each with the form its network takes (the networks refuse any other), and what it is not.
     const struct {

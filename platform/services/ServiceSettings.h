@@ -13,8 +13,9 @@
 // This is the one reader of the file: every value is read, checked and mended here, at load,
 // and the code that uses one takes it typed and says nothing about it. What is mended (a value
 // of the wrong kind read as empty, entries left out, an address that is no web address dropped)
-// is said in the one line of the file the value came from (platform/MendedFileLine.h), and so
-// is a key every build must carry that neither file holds, in the shipped file's line.
+// is said in the one line of the file that holds what is wrong (platform/MendedFileLine.h): the
+// value's, or for products the prefix's when the prefix forms no plain identifier; and so is a
+// key every build must carry that neither file holds, in the shipped file's line.
 //
 // Store numbers are digits only. A promotion entry whose number is anything else is
 // dropped, and storePageAddress refuses such a number, so no address is ever formed around
@@ -27,11 +28,12 @@
 #include <vector>
 
 // Platform
-#include "platform/PropertyList.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/StoreService.h"
 
 namespace platform {
+
+class PropertyList;
 
 /// One of the maker's other applications: its image base name and its store number.
 struct PromotedApp {
@@ -97,14 +99,15 @@ public:
     static void setResourceDirectory(const std::string& directory);
 
     /// Reads resourceFile, then replaces its top-level keys by those of overrideFile when
-    /// that exists. A missing or malformed shipped file leaves every value empty (one log line).
+    /// that exists. A missing or malformed shipped file leaves every value empty (one log line);
+    /// an override file that holds no dictionary is left out, its line ending "the shipped settings kept".
     /// Each file costs at most one line: a key it repeats and what is mended of its values
     /// together (platform/MendedFileLine.h); a key every build must carry that neither file
     /// holds is said in the shipped file's line.
     static ServiceSettings fromFiles(const std::string& resourceFile, const std::string& overrideFile);
     /// Settings of a dictionary (a none value leaves every value empty); what is mended of its
     /// values is said in one line, and keys it lacks are taken as absent, unsaid.
-    explicit ServiceSettings(PropertyList values);
+    explicit ServiceSettings(const PropertyList& values);
 
     /// "com.example.glintor": leaderboard and product identifiers are this, a dot and a word.
     const std::string& identifierPrefix() const { return identifierPrefix_; }
@@ -139,28 +142,30 @@ public:
     static bool isStoreNumber(const std::string& text);
 
 private:
-    /// What is mended of the value under key, worded "<what is wrong>, <what became of it>".
+    /// A mend, worded "<what is wrong>, <what became of it>", of the value under key or of what
+    /// that value spoils (a prefix that forms no plain identifier leaves the products out): it is
+    /// said in the line of the file that holds the value.
     struct Mend {
         std::string key;
         std::string text;
     };
 
     ServiceSettings() = default;
-    /// Reads the typed values from values_; answers what was mended of them, in order.
-    std::vector<Mend> readValues();
+    /// Reads the typed values from the settings' dictionary; answers what was mended of them, in order.
+    std::vector<Mend> readValues(const PropertyList& values);
     /// The dictionary under key; null when absent, and when of another kind, mended with what
     /// becomes of it (without).
-    const PropertyList* dictionaryAt(const char* key, const char* without, std::vector<Mend>& mends) const;
+    static const PropertyList* dictionaryAt(const PropertyList& values, const char* key, const char* without,
+                                            std::vector<Mend>& mends);
     /// The store-page address form, the promotion table and the other game.
-    void readPromotions(std::vector<Mend>& mends);
-    void readStoreProducts(std::vector<Mend>& mends);
-    void readSocialDevice(std::vector<Mend>& mends);
-    void readShareStorePages(std::vector<Mend>& mends);
-    void readAdIdentifiers(std::vector<Mend>& mends);
+    void readPromotions(const PropertyList& values, std::vector<Mend>& mends);
+    void readStoreProducts(const PropertyList& values, std::vector<Mend>& mends);
+    void readSocialDevice(const PropertyList& values, std::vector<Mend>& mends);
+    void readShareStorePages(const PropertyList& values, std::vector<Mend>& mends);
+    void readAdIdentifiers(const PropertyList& values, std::vector<Mend>& mends);
     /// The entry's image and store number; both empty when either is missing or bad.
     static PromotedApp readApp(const PropertyList& entry);
 
-    PropertyList values_;
     std::string identifierPrefix_;
     std::string storePageForm_;
     std::string developerPageAddress_;

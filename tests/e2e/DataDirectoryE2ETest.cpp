@@ -75,12 +75,14 @@ std::string keptNameOf(const std::string& file) {
     return found == kept.end() ? std::string() : found->second;
 }
 
-/// The one line of reader refusing file in directory for reason, without its newline.
+/// The one line of reader refusing file in directory for reason, without its newline: a file
+/// the game writes is kept aside and the game starts afresh; without the overrides the shipped
+/// settings stay.
 std::string refusedLine(const std::string& reader, const std::string& directory, const std::string& file,
                         const std::string& reason) {
     const std::string kept = keptNameOf(file);
     return reader + ": cannot read '" + directory + "/" + file + "' (" + reason + "); " +
-           (kept.empty() ? "" : "kept as '" + directory + "/" + kept + "', ") + "starting afresh";
+           (kept.empty() ? "the shipped settings kept" : "kept as '" + directory + "/" + kept + "', starting afresh");
 }
 
 /// Where the refused bytes of file in directory are after the launch: kept beside it, or in place.

@@ -198,6 +198,34 @@ TEST_F(VXSpriteFrameCacheTest, BadSheetsAddNothingAndAreTriedAgain) {
     EXPECT_EQ(cache_->frameCount(), 1u);
 }
 
+// A sheet that gives no frames is named in its line where it came from a file.
+TEST_F(VXSpriteFrameCacheTest, ASheetOfAnUnknownFormatOrWithoutFramesIsNamedInItsLine) {
+    PropertyList future = sheet(1);
+    future.set("metadata", dict({{"format", PropertyList::ofInteger(7)}}));
+    const PropertyList frameless = dict({{"metadata", dict({{"format", PropertyList::ofInteger(1)}})}});
+    const struct {
+        const char* file;  // "": the dictionary handed in
+        PropertyList list;
+        const char* line;
+    } cases[] = {
+        {"sheets/future.plist", future, "VXSpriteFrameCache: sheet 'sheets/future.plist' has unsupported format 7\n"},
+        {"", future, "VXSpriteFrameCache: sheet has unsupported format 7\n"},
+        {"frameless.plist", frameless, "VXSpriteFrameCache: sheet 'frameless.plist' has no \"frames\" dictionary\n"},
+        {"", frameless, "VXSpriteFrameCache: sheet has no \"frames\" dictionary\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (*c.file) write(c.file, c.list);
+        testing::internal::CaptureStderr();
+        if (*c.file)
+            cache_->addSpriteFramesWithFile(c.file);
+        else
+            EXPECT_FALSE(cache_->addSpriteFramesWithDictionary(c.list, "sheet.png"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(cache_->frameCount(), 0u);
+    }
+}
+
 TEST_F(VXSpriteFrameCacheTest, ASheetThatFailsIsReadOnceUntilItChangesOrFramesAreRemoved) {
     const std::vector<uint8_t> good = sheet(1).toBinary();
     ASSERT_NO_FATAL_FAILURE(failed_file::expectDecodedOnceUntilChanged(

@@ -1,6 +1,7 @@
 // The title scene's menus on every device: the given tablet places (the title, the bottom
 // row's step), and menu buttons that take the share of the screen's width they take on a
-// phone, with labels as large beside it, so a tablet's menu reads as a phone's does.
+// phone, with labels as large beside it, so a tablet's menu reads as a phone's does; and the
+// bottom row's developer button, which opens the developer page.
 
 // GoogleTest
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/ui/Button.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/DeviceParameters.h"
 
 namespace {
@@ -54,5 +56,23 @@ TEST_P(MainSceneLayoutTest, TheMenuSpansTheShareOfTheScreenItSpansOnAPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainSceneLayoutTest, testing::ValuesIn(deviceProfileNames()), deviceTestName);
+
+using MainSceneTest = ButtonTest;
+
+TEST_F(MainSceneTest, TheDeveloperButtonOpensTheDeveloperPage) {
+    MainScene* title = MainScene::node();
+    ASSERT_NE(title, nullptr);
+    scene->addChild(title);
+    // The bottom row's second icon from the right.
+    const double x = app->director()->winSize().width - 3 * MainScene::rowStep(false);
+    Button* developer = nullptr;
+    for (VXObject* child : *title->menu()->children())
+        if (auto* button = dynamic_cast<Button*>(child); button && button->position().x == x) developer = button;
+    ASSERT_NE(developer, nullptr);
+    const CGRect box =
+        CGRectApplyAffineTransform({CGPointZero, developer->item()->contentSize()}, developer->item()->nodeToWorldTransform());
+    tapGL({CGRectGetMidX(box), CGRectGetMidY(box)});
+    EXPECT_EQ(waitForOpenedAddress(), platform::ServiceSettings::shared().developerPageAddress());
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 // STD
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,7 +81,7 @@ TEST(BannerAdNetworkTest, AnInterstitialRequestAnswersTheScriptedOutcomeAfterThe
         {"error", true, kUnit, AdLoadOutcome::Error, AdNetworkScript::kNetworkErrorCode},
         {"not started", false, kUnit, AdLoadOutcome::Loaded, AdNetworkScript::kNotStartedCode},
         {"malformed unit", true, "pub-1/2", AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode,
-         "AdNetwork: a interstitial request names a malformed identifier; refused\n"},
+         "AdNetwork: an interstitial request names a malformed identifier; refused\n"},
         // The settings give none: they said why as they were read.
         {"no unit", true, "", AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode},
     };
@@ -102,6 +103,33 @@ TEST(BannerAdNetworkTest, AnInterstitialRequestAnswersTheScriptedOutcomeAfterThe
             EXPECT_EQ(answers[0].first->adUnitID(), c.unit);
         }
         EXPECT_EQ(network.requestCount(), 1);
+    }
+}
+
+// The line names the request by its kind, with the article the kind takes; never the unit.
+TEST(BannerAdNetworkTest, EachKindOfRequestIsNamedInTheLineOfAMalformedUnit) {
+    const struct {
+        const char* kind;
+        std::function<void(BannerAdNetwork&)> request;
+    } cases[] = {
+        {"a banner",
+         [](BannerAdNetwork& network) {
+             std::shared_ptr<platform::BannerView> banner = network.bannerView({320, 50});
+             banner->setAdUnitID("pub-1/2");
+             banner->loadRequest({});
+         }},
+        {"an interstitial", [](BannerAdNetwork& network) { network.loadInterstitial("pub-1/2", {}, [](auto, auto) {}); }},
+        {"a rewarded", [](BannerAdNetwork& network) { network.loadRewardedAd("pub-1/2", {}, [](auto, auto) {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        BannerAdNetwork network;
+        network.start();
+        testing::internal::CaptureStderr();
+        c.request(network);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "AdNetwork: " + std::string(c.kind) + " request names a malformed identifier; refused\n");
+        deliver();
     }
 }
 

@@ -72,11 +72,14 @@ TEST(FullscreenAdNetworkTest, CachingAnswersTheScriptedOutcomeAndShowingSpendsTh
         bool started;
         AdLoadOutcome outcome;
         int code;  // 0: cached
+        std::string location = "HomeScreen";
     } cases[] = {
         {"loaded", true, AdLoadOutcome::Loaded, 0},
         {"no fill", true, AdLoadOutcome::NoFill, AdNetworkScript::kNoFillCode},
         {"error", true, AdLoadOutcome::Error, AdNetworkScript::kNetworkErrorCode},
         {"not started", false, AdLoadOutcome::Loaded, AdNetworkScript::kNotStartedCode},
+        // Names none, as a banner request without a unit: nothing malformed to say.
+        {"no location", true, AdLoadOutcome::Loaded, AdNetworkScript::kBadIdentifierCode, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +87,10 @@ TEST(FullscreenAdNetworkTest, CachingAnswersTheScriptedOutcomeAndShowingSpendsTh
         if (c.started) network.start(kAppID, kSignature, {});
         network.setOutcome(c.outcome);
         Events events;
-        auto ad = std::make_shared<FullscreenInterstitial>(network, "HomeScreen", &events);
+        auto ad = std::make_shared<FullscreenInterstitial>(network, c.location, &events);
+        testing::internal::CaptureStderr();
         ad->cache();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_FALSE(ad->isCached()) << "the outcome arrives through the main run loop";
         deliver();
         EXPECT_EQ(events.cached, std::vector<int>{c.code});

@@ -230,6 +230,54 @@ TEST(ServiceSettingsTest, EachFileSaysWhatIsMendedOfItsValuesInOneLine) {
     EXPECT_EQ(settings.otherGame().storeNumber, "12");
 }
 
+// A product identifier is the prefix, a dot and the product's word, and the two may come from
+// different files: a product left out is said in the line of the file that holds what is wrong.
+TEST(ServiceSettingsTest, AProductLeftOutIsSaidInTheLineOfTheFileThatHoldsWhatIsWrong) {
+    const PropertyList product = dictionary({{"Price", PropertyList::ofInteger(1)}, {"PriceLocale", text("en_US")}});
+    const PropertyList unpriced = dictionary({{"PriceLocale", text("en_US")}});
+    const PropertyList spaced = text("com example");
+    const std::string prefixMend = "'IdentifierPrefix' forms no plain product identifier, nothing sold";
+    const std::string entryMend = "StoreProducts 0 needs a plain identifier, a price and a price locale, left out";
+    const struct {
+        const char* name;
+        PropertyList shipped;  // keys replacing the shipped file's own
+        PropertyList player;
+        std::string shippedMends, playerMends;  // "": the file says nothing
+        size_t sold;
+    } cases[] = {
+        {"the player's prefix, the shipped products", {}, dictionary({{"IdentifierPrefix", spaced}}), "", prefixMend, 0},
+        {"the shipped prefix, the player's products", dictionary({{"IdentifierPrefix", spaced}}),
+         dictionary({{"StoreProducts", dictionary({{"ad", product}})}}), prefixMend, "", 0},
+        {"the player's prefix and products", {},
+         dictionary({{"IdentifierPrefix", spaced}, {"StoreProducts", dictionary({{"ad", product}})}}), "", prefixMend, 0},
+        {"the player's word, the shipped prefix", {},
+         dictionary({{"StoreProducts", dictionary({{"two words", product}, {"ad", product}})}}), "", entryMend, 1},
+        {"the player's prefix, the shipped price", dictionary({{"StoreProducts", dictionary({{"ad", unpriced}})}}),
+         dictionary({{"IdentifierPrefix", spaced}}), entryMend, prefixMend, 0},
+        {"the player's prefix and price", {},
+         dictionary({{"IdentifierPrefix", spaced}, {"StoreProducts", dictionary({{"ad", unpriced}})}}), "",
+         entryMend + "; " + prefixMend, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory resources, data;
+        PropertyList shipped = PropertyList::fromFile(shippedFile());
+        for (const std::string& key : c.shipped.keys()) shipped.set(key, c.shipped[key]);
+        writeList(resources.file(ServiceSettings::kFileName), shipped);
+        writeList(data.file(ServiceSettings::kFileName), c.player);
+
+        testing::internal::CaptureStderr();
+        const ServiceSettings settings =
+            ServiceSettings::fromFiles(resources.file(ServiceSettings::kFileName), data.file(ServiceSettings::kFileName));
+        const auto line = [](const std::string& file, const std::string& mends) {
+            return mends.empty() ? "" : "ServiceSettings: in '" + file + "', " + mends + "\n";
+        };
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line(data.file(ServiceSettings::kFileName), c.playerMends) +
+                                                              line(resources.file(ServiceSettings::kFileName), c.shippedMends));
+        EXPECT_EQ(settings.storeProducts().size(), c.sold);
+    }
+}
+
 // A key every build carries that neither file holds is the shipped file's fault, said in its line;
 // one the player's file gives is not missing; a shipped file refused whole says its refusal alone.
 TEST(ServiceSettingsTest, AKeyEveryBuildCarriesThatNeitherFileHoldsIsSaidInTheShippedLine) {
@@ -415,6 +463,32 @@ TEST(ServiceSettingsTest, APlayersFileOfBadValuesCostsOneLineAtLoadAndNothingLat
     EXPECT_EQ(interstitialError->code, platform::AdNetworkScript::kBadIdentifierCode);
     EXPECT_TRUE(pages.english.empty());
     EXPECT_EQ(pages.traditionalChinese, "https://a.example.com/tw");
+}
+
+// An override file that is no dictionary changes nothing: its line says the shipped settings stay.
+TEST(ServiceSettingsTest, AnOverrideFileThatIsNoDictionarySaysTheShippedSettingsAreKept) {
+    TemporaryDirectory data;
+    const std::string shippedPrefix = PropertyList::fromFile(shippedFile())["IdentifierPrefix"].asString();
+    ASSERT_FALSE(shippedPrefix.empty());
+    const std::string file = data.file(ServiceSettings::kFileName);
+    const struct {
+        const char* name;
+        std::string list;
+        std::string line;
+    } cases[] = {
+        {"no list", "half a list <dict>",
+         "ServiceSettings: cannot read '" + file + "' (not a property list); the shipped settings kept\n"},
+        {"an array", "<plist><array><string>org.example</string></array></plist>",
+         "ServiceSettings: '" + file + "' holds no dictionary; the shipped settings kept\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << c.list;
+        testing::internal::CaptureStderr();
+        const ServiceSettings settings = ServiceSettings::fromFiles(shippedFile(), file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(settings.identifierPrefix(), shippedPrefix);
+    }
 }
 
 // Whatever list a hostile disk puts in the data directory's file, the shipped values hold,
