@@ -35,6 +35,12 @@ uint64_t ownBytes(const PropertyList& value) {
     return 0;
 }
 
+/// The elements of an array or the values of a dictionary.
+std::vector<PropertyList>& valuesOf(PropertyList& container) {
+    if (auto* array = std::get_if<Array>(&TreeAccess::value(container))) return array->values;
+    return std::get<Dictionary>(TreeAccess::value(container)).values;
+}
+
 bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 }  // namespace
@@ -47,11 +53,10 @@ Fault ListBuilder::countValue(uint64_t kept) {
     if (_complete) return Fault::NotAList;
     if (const Fault fault = _bounds.admit(_open.size()); fault != Fault::None) return fault;
     Held held{kept + kNodeBytes + kWrittenValueBytes, 0};
-    if (!_open.empty()) {
+    if (_values) {
         const Open& open = _open.back();
         if (open.container.isDictionary() && !open.keyPending) return Fault::NotAList;
-        const auto& values = TreeAccess::elements(open.container);
-        const Held slot = growthOf(values.size(), values.capacity(), sizeof(PropertyList));
+        const Held slot = growthOf(_values->size(), _values->capacity(), sizeof(PropertyList));
         // The slot is counted apart from the node, which a container's vector holds.
         held = {kept + slot.kept + kWrittenValueBytes, slot.moment};
     }
@@ -66,15 +71,16 @@ Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue(reserved); fault != Fault::None) return fault;
-    Open open{std::move(container), false};
+    Open& open = _open.emplace_back(std::move(container));
     if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container))) {
         array->values.reserve(slots);
+        _values = &array->values;
     } else {
         auto& entries = std::get<Dictionary>(TreeAccess::value(open.container));
         entries.keys.reserve(slots);
         entries.values.reserve(slots);
+        _values = &entries.values;
     }
-    _open.push_back(std::move(open));
     return Fault::None;
 }
 
@@ -129,6 +135,7 @@ Fault ListBuilder::close() {
     if (_open.empty() || _open.back().keyPending) return Fault::NotAList;
     Open open = std::move(_open.back());
     _open.pop_back();
+    _values = _open.empty() ? nullptr : &valuesOf(_open.back().container);
     if (open.container.isDictionary()) index(open.container);
     place(std::move(open.container));
     return Fault::None;
@@ -144,17 +151,14 @@ bool ListBuilder::inDictionary() const { return !_open.empty() && _open.back().c
 PropertyList ListBuilder::take() { return _complete ? std::move(_top) : PropertyList(); }
 
 void ListBuilder::place(PropertyList&& value) {
-    if (_open.empty()) {
+    if (!_values) {
         _top = std::move(value);
         _complete = true;
         return;
     }
     Open& open = _open.back();
     if (open.container.isDictionary()) open.keyPending = false;
-    if (auto* array = std::get_if<Array>(&TreeAccess::value(open.container)))
-        array->values.push_back(std::move(value));
-    else
-        std::get<Dictionary>(TreeAccess::value(open.container)).values.push_back(std::move(value));
+    _values->push_back(std::move(value));
 }
 
 void ListBuilder::index(PropertyList& container) {

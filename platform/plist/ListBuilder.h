@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Platform
@@ -64,6 +65,7 @@ public:
 
 private:
     struct Open {
+        explicit Open(PropertyList&& opened) : container(std::move(opened)) {}
         PropertyList container;
         bool keyPending = false;
     };
@@ -85,6 +87,9 @@ private:
     void index(PropertyList& container);
 
     std::vector<Open> _open;
+    // Where values join: the innermost open container's elements or values; null while none is
+    // open. Set as each opens and closes, which may move the others.
+    std::vector<PropertyList>* _values = nullptr;
     PropertyList _top;
     bool _complete = false;
     ReadBounds _bounds;

@@ -3,12 +3,26 @@
 // list's ASCII string holds (a Latin-1 "é", say), so that what was read writes back as it reads.
 
 // STD
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace platform::plist {
 
+/// Whether text is all ASCII. Inline, eight bytes at a time with no branch a byte: most text is
+/// ASCII, and each key and string is tested as it is read and on every write.
+inline bool isAscii(std::string_view text) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080) == 0;
+}
 /// Whether text is well-formed UTF-8: no stray continuation bytes, overlong forms,
 /// surrogates or code points past U+10FFFF.
 bool isUtf8(std::string_view text);
