@@ -29,6 +29,10 @@ bool isUtf8(std::string_view text);
 /// text as well-formed UTF-8: its well-formed sequences as they are, and every other byte
 /// read as the Latin-1 character of that value (0xE9 → "é", 0xFF → "ÿ").
 std::string asUtf8(std::string_view text);
+/// The size of asUtf8(text): text's own, and one more for each byte read as Latin-1.
+size_t asUtf8Size(std::string_view text);
+/// asUtf8(text), whose size, asUtf8Size(text), is given: made in a block of just that size.
+std::string asUtf8(std::string_view text, size_t size);
 /// The code point that text starts with, which it drops: that of its first well-formed
 /// sequence, or its first byte read as Latin-1 (as asUtf8 reads it).
 uint32_t takeCodePoint(std::string_view& text);
