@@ -146,6 +146,10 @@ Fault ListBuilder::close() {
     _open.pop_back();
     _values = _open.empty() ? nullptr : &valuesOf(_open.back().container);
     if (open.container.isDictionary()) index(open.container);
+    // A repeated key named in the container closing, at depth _open.size(), lies from now on
+    // under its place in the one around it.
+    if (_repeatedKeys > 0 && _values && _firstRepeat.depth == _open.size())
+        _firstRepeat = {_open.size() - 1, uint32_t(_values->size())};
     place(std::move(open.container));
     return Fault::None;
 }
@@ -181,25 +185,31 @@ void ListBuilder::index(PropertyList& container) {
         const int compared = keys[a].compare(keys[b]);
         return compared != 0 ? compared < 0 : a < b;
     });
-    std::vector<uint8_t> merged;  // entries merged into the first of their run
-    for (size_t run = 0, next = 0; run < order.size(); run = next) {
-        for (next = run + 1; next < order.size() && keys[order[next]] == keys[order[run]];) ++next;
+    // Each entry's part in a run of keys that read the same: none, the first of the run, kept
+    // with the last one's value, or one merged into it.
+    enum class Part : uint8_t { Alone, First, Merged };
+    std::vector<Part> parts;
+    const size_t count = order.size();
+    for (size_t run = 0, next = 0; run < count; run = next) {
+        for (next = run + 1; next < count && keys[order[next]] == keys[order[run]];) ++next;
         if (next - run == 1) continue;
-        if (merged.empty()) merged.resize(keys.size());
+        if (parts.empty()) parts.resize(keys.size(), Part::Alone);
         // As a Python dict and libplist keep a key set again: the last value, in the first place.
         const uint32_t first = order[run];
         dictionary.values[first] = std::move(dictionary.values[order[next - 1]]);
-        for (size_t i = run + 1; i < next; ++i) merged[order[i]] = 1;
-        if (_repeatedKeys == 0) _firstRepeatedKey = keys[first];
-        _repeatedKeys += next - run - 1;
+        parts[first] = Part::First;
+        for (size_t i = run + 1; i < next; ++i) parts[order[i]] = Part::Merged;
     }
-    if (merged.empty()) return;
-    // Remove the merged entries, keeping the rest in file order, and renumber.
+    if (parts.empty()) return;
+    // Remove the merged entries, keeping the rest in file order, and renumber; meanwhile count
+    // the keys repeated, the first met being the first the dictionary gives.
     std::vector<uint32_t> renumbered(keys.size());
-    size_t kept = 0;
+    size_t kept = 0, repeated = 0;
+    uint32_t firstGiven = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         renumbered[i] = uint32_t(kept);
-        if (merged[i]) continue;
+        if (parts[i] == Part::Merged) continue;
+        if (parts[i] == Part::First && repeated++ == 0) firstGiven = uint32_t(i);
         if (kept != i) {
             dictionary.keys[kept] = std::move(dictionary.keys[i]);
             dictionary.values[kept] = std::move(dictionary.values[i]);
@@ -208,8 +218,17 @@ void ListBuilder::index(PropertyList& container) {
     }
     dictionary.keys.resize(kept);
     dictionary.values.resize(kept);
-    std::erase_if(order, [&](uint32_t entry) { return merged[entry] != 0; });
+    std::erase_if(order, [&](uint32_t entry) { return parts[entry] == Part::Merged; });
     for (uint32_t& entry : order) entry = renumbered[entry];
+    // A key named already comes first when it lies before this dictionary, or under one of its
+    // entries before firstGiven. The dictionary closing is at depth _open.size(): those around
+    // it are still open.
+    const size_t depth = _open.size();
+    if (_repeatedKeys == 0 || (_firstRepeat.depth == depth && _firstRepeat.entry >= firstGiven)) {
+        _firstRepeatedKey = keys[renumbered[firstGiven]];
+        _firstRepeat = {depth, firstGiven};
+    }
+    _repeatedKeys += repeated;
 }
 
 }  // namespace platform::plist

@@ -70,8 +70,10 @@ public:
     /// The top value, once complete; none before.
     PropertyList take();
 
-    /// Keys that read the same as an earlier one of their dictionary, whose entries merge into
-    /// it, and the first such key.
+    /// The keys given more than once in a dictionary (keys that read the same), whose entries
+    /// merge into the first: each counted once in each dictionary that repeats it. And the first
+    /// of them the text gives, by where it is first given, across dictionaries in the order of
+    /// the text (a key of a dictionary given before one it holds comes first).
     size_t repeatedKeys() const { return _repeatedKeys; }
     const std::string& firstRepeatedKey() const { return _firstRepeatedKey; }
 
@@ -98,7 +100,8 @@ private:
     bool inDictionary() const;
     /// Places a complete value in the open container, or makes it the top.
     void place(PropertyList&& value);
-    /// Indexes a dictionary's keys, keeping one entry of those that read the same.
+    /// Indexes the keys of the dictionary closing, keeping one entry of those that read the same;
+    /// counts them, and names the first repeated.
     void index(PropertyList& container);
 
     std::vector<Open> _open;
@@ -111,6 +114,14 @@ private:
     HeldTotal _held;
     size_t _repeatedKeys = 0;
     std::string _firstRepeatedKey;
+    // Where the key named lies as the read goes on: under entry (or element) `entry` of the open
+    // container at `depth`, whose later entries all come after it; in the dictionary at `depth`
+    // itself when it names one of its own keys, until it closes.
+    struct KeyPlace {
+        size_t depth = 0;
+        uint32_t entry = 0;
+    };
+    KeyPlace _firstRepeat;
 };
 
 }  // namespace platform::plist
