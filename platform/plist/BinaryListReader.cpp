@@ -287,9 +287,9 @@ bool isBinaryList(const void* bytes, size_t length) { return length >= 8 && std:
 Fault readBinaryList(const uint8_t* bytes, size_t length, ListBuilder& builder) {
     const std::optional<Layout> layout = Layout::of(bytes, length);
     if (!layout) return Fault::MalformedBinary;
-    // Each object a list holds is at least one value once read; the walk's record of each on
-    // the path stays small so.
-    if (layout->objects > PropertyList::kMaxValues) return Fault::TooManyValues;
+    // Each object a writer makes is at least one value once read, as something refers to it: a
+    // list of more is refused before the walk, whose record of each on the path stays small so.
+    if (const Fault fault = builder.roomFor(layout->objects); fault != Fault::None) return fault;
     return Walk(*layout, builder).run();
 }
 

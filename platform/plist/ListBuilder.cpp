@@ -71,7 +71,8 @@ Fault ListBuilder::countValue(Held own, uint64_t fromBeside) {
 Fault ListBuilder::open(PropertyList container, std::optional<size_t> count) {
     const bool dictionary = container.isDictionary();
     const size_t slots = count.value_or(0);
-    if (slots > _bounds.valuesLeft() / (dictionary ? 2 : 1)) return Fault::TooManyValues;
+    // A dictionary's slots are entries, each a key and a value.
+    if (const Fault fault = _bounds.roomFor(slots, dictionary); fault != Fault::None) return fault;
     const uint64_t reserved =
         heapBytes(slots * sizeof(PropertyList)) + (dictionary ? heapBytes(slots * sizeof(std::string)) : 0);
     if (const Fault fault = countValue({reserved, 0}, 0); fault != Fault::None) return fault;

@@ -60,6 +60,9 @@ public:
     Fault addValue(PropertyList&& value);
     /// Closes the innermost open array or dictionary. NotAList for a key left without a value.
     Fault close();
+    /// The fault of count values more coming, known ahead by the reader (a binary list's objects,
+    /// each read once at least): TooManyValues past the bound. Counts none of them.
+    Fault roomFor(uint64_t count) const { return _bounds.roomFor(count); }
     /// Counts what the reader holds beside the tree from now on, in place of what it said before
     /// (a parser's blocks, the text being read, text or data it makes for the next value), and
     /// moving besides for the instant it changes to that (an old block beside its successor).

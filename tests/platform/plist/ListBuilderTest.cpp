@@ -61,6 +61,18 @@ Read readAsFile(const std::vector<uint8_t>& bytes, const std::string& name) {
 
 size_t linesIn(const std::string& log) { return size_t(std::count(log.begin(), log.end(), '\n')); }
 
+// The top array and 65,535 integers, each an object of its own, and unread objects after them.
+std::vector<uint8_t> objectsList(uint64_t unread) {
+    std::vector<uint64_t> references;
+    std::vector<std::vector<uint8_t>> objects = {{}};
+    for (uint64_t i = 1; i <= 65535 + unread; ++i) {
+        if (i <= 65535) references.push_back(i);
+        objects.push_back({0x10, uint8_t(i)});
+    }
+    objects[0] = arrayObject(references, 4);
+    return binaryList(objects, 4, 4);
+}
+
 }  // namespace
 
 TEST(ListBuilderTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
@@ -99,6 +111,8 @@ TEST(ListBuilderTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         {"binary, 60 CJK keys held 273 times", plisttest::sharedKeysList(), "(more than 16 MB once read)"},
         {"binary, more objects than values allowed", binaryList(std::vector<std::vector<uint8_t>>(70000, kInteger), 4, 4),
          "(more than 65536 values)"},
+        // No writer makes an object nothing refers to: counted, it is a value past the limit.
+        {"binary, 65,536 values and one object unread", objectsList(1), "(more than 65536 values)"},
         // Closing tags inside comments and instructions close nothing.
         {"XML, deep behind comments", bytesOf(deepXml(100000, "<!--</array>-->")), "(nesting deeper than 256)"},
         {"XML, deep behind a comment opening '<!-->'", bytesOf(deepXml(100000, "<!--></array>-->")),
@@ -126,6 +140,10 @@ TEST(ListBuilderTest, ListsUpToTheLimitsAreReadWhole) {
     const PropertyList wide = readAsFile(wideList(65535), "wide.plist").list;
     ASSERT_EQ(wide.size(), 65535u);
     EXPECT_EQ(wide[65534].asInteger(), 7);
+    // As many objects as values allowed, each read once.
+    const PropertyList objects = readAsFile(objectsList(0), "objects.plist").list;
+    ASSERT_EQ(objects.size(), 65535u);
+    EXPECT_EQ(objects[65534].asInteger(), 65535 % 256);
     // 2^15 integers under 16 levels of shared arrays, 65,535 values once expanded.
     const PropertyList shared = readAsFile(sharedList(16), "shared.plist").list;
     const PropertyList* leaf = &shared;
