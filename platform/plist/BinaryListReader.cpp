@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Platform
@@ -76,25 +77,31 @@ struct Layout {
     bool fits(uint64_t start, uint64_t size) const { return start <= table && size <= table - start; }
 };
 
-/// A UTF-16 string's units as UTF-8; nullopt for a surrogate that is not half of a pair. Made at
-/// its size, measured first: grown as it is made, it would hold up to twice that, more than the
-/// read counted for it.
-std::optional<std::string> utf16Text(const uint8_t* bytes, uint64_t count) {
-    const auto unitAt = [&](uint64_t i) { return uint32_t(bytes[2 * i] << 8 | bytes[2 * i + 1]); };
-    // One byte a unit below U+0080, two below U+0800, three above, and two each half of a pair.
+/// The big-endian UTF-16 unit i of a string's units.
+uint32_t unitAt(const uint8_t* bytes, uint64_t i) { return uint32_t(bytes[2 * i] << 8 | bytes[2 * i + 1]); }
+
+/// The size of a UTF-16 string's units as UTF-8: one byte a unit below U+0080, two below
+/// U+0800, three above, and two each half of a pair.
+size_t utf16Size(const uint8_t* bytes, uint64_t count) {
     size_t size = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        const uint32_t unit = unitAt(i);
+        const uint32_t unit = unitAt(bytes, i);
         size += 1 + (unit >= 0x80) + (unit >= 0x800) - (unit >= 0xD800 && unit <= 0xDFFF);
     }
+    return size;
+}
+
+/// A UTF-16 string's units as UTF-8, of size bytes (utf16Size), in a block of just that size;
+/// nullopt for a surrogate that is not half of a pair.
+std::optional<std::string> utf16Text(const uint8_t* bytes, uint64_t count, size_t size) {
     // Each unit counted a byte or more, so what is written before a lone surrogate ends it fits.
     std::string text(size, '\0');
     char* out = text.data();
     for (uint64_t i = 0; i < count; ++i) {
-        uint32_t code = unitAt(i);
+        uint32_t code = unitAt(bytes, i);
         if (code >= 0xD800 && code <= 0xDFFF) {
             if (code >= 0xDC00 || i + 1 == count) return std::nullopt;
-            const uint32_t trail = unitAt(++i);
+            const uint32_t trail = unitAt(bytes, ++i);
             if (trail < 0xDC00 || trail > 0xDFFF) return std::nullopt;
             code = 0x10000 + ((code - 0xD800) << 10) + (trail - 0xDC00);
         }
@@ -159,21 +166,24 @@ private:
         return _builder.addKey(std::move(text));
     }
 
-    /// The text of the ASCII or UTF-16 string object at `at`, held for a moment as it is made.
+    /// The text of the ASCII or UTF-16 string object at `at`, held beside the tree as it is made.
     Fault readText(uint64_t at, std::string& text) {
         uint64_t count = 0, start = 0;
-        const uint64_t unit = _layout.bytes[at] >> 4 == 0x6 ? 2 : 1;
-        if (!_layout.countAt(at, count, start) || count > (_layout.table - start) / unit) return Fault::MalformedBinary;
-        // At most three bytes of UTF-8 a unit, or two a byte read as Latin-1, in a block made at
-        // the text's size.
-        if (const Fault fault = _builder.holdForAMoment(textBytes((unit + 1) * count)); fault != Fault::None) return fault;
+        const bool utf16 = _layout.bytes[at] >> 4 == 0x6;
+        if (!_layout.countAt(at, count, start) || count > (_layout.table - start) / (utf16 ? 2 : 1))
+            return Fault::MalformedBinary;
         const uint8_t* const units = _layout.bytes + start;
-        if (unit == 1) {
-            // Bytes that are not UTF-8 read as Latin-1 (Utf8Text.h).
-            text = asUtf8(std::string_view(reinterpret_cast<const char*>(units), count));
+        // Bytes that are not UTF-8 read as Latin-1 (Utf8Text.h).
+        const std::string_view bytes(reinterpret_cast<const char*>(units), utf16 ? 0 : count);
+        // Made at its size, measured first, in the block the tree then keeps: grown as it is
+        // made, it would hold up to twice that.
+        const size_t size = utf16 ? utf16Size(units, count) : asUtf8Size(bytes);
+        if (const Fault fault = _builder.holdBeside(textBytes(size)); fault != Fault::None) return fault;
+        if (!utf16) {
+            text = asUtf8(bytes, size);
             return Fault::None;
         }
-        std::optional<std::string> utf8 = utf16Text(units, count);
+        std::optional<std::string> utf8 = utf16Text(units, count, size);
         if (!utf8) return Fault::MalformedBinary;
         text = std::move(*utf8);
         return Fault::None;
@@ -277,9 +287,9 @@ bool isBinaryList(const void* bytes, size_t length) { return length >= 8 && std:
 Fault readBinaryList(const uint8_t* bytes, size_t length, ListBuilder& builder) {
     const std::optional<Layout> layout = Layout::of(bytes, length);
     if (!layout) return Fault::MalformedBinary;
-    // Each object a list holds is at least one value once read; the walk's record of each on
-    // the path stays small so.
-    if (layout->objects > PropertyList::kMaxValues) return Fault::TooManyValues;
+    // Each object a writer makes is at least one value once read, as something refers to it: a
+    // list of more is refused before the walk, whose record of each on the path stays small so.
+    if (const Fault fault = builder.roomFor(layout->objects); fault != Fault::None) return fault;
     return Walk(*layout, builder).run();
 }
 

@@ -3,7 +3,6 @@
 // STD
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -19,19 +18,6 @@ namespace {
 using Array = TreeAccess::Array;
 using Date = TreeAccess::Date;
 using Dictionary = TreeAccess::Dictionary;
-
-bool isAscii(std::string_view text) {
-    // Eight bytes at a time, with no branch a byte: most text is ASCII, and each key is tested
-    // on every write.
-    uint64_t any = 0;
-    size_t i = 0;
-    for (uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
-        std::memcpy(&word, text.data() + i, sizeof word);
-        any |= word;
-    }
-    for (; i < text.size(); ++i) any |= static_cast<uint8_t>(text[i]);
-    return (any & 0x8080808080808080) == 0;
-}
 
 /// The order of two texts by what they read as (asUtf8), code point by code point, without
 /// making the readings.

@@ -53,8 +53,9 @@ protected:
         if (fault != Fault::None && _fault == Fault::None) stopParser(fault);
     }
     bool stopped() const { return _fault != Fault::None; }
-    /// What expat holds now, in bytes, each block as malloc takes it.
-    uint64_t expatBytes() const { return _expatBytes; }
+    /// What expat may hold before it asks mayHold again, in bytes: its blocks, each as malloc
+    /// takes it, and the room granted ahead of them.
+    uint64_t grantedBytes() const { return _granted; }
     /// Whether text reaches text(): a parse that has no use for some text spares expat the calls.
     void receiveText(bool receive);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bounds on a read's depth and values (PropertyList::kMaxDepth, kMaxValues), tested here
 // alone: the builder (ListBuilder.h) and the XML markup (XmlListMarkup.h), which stops a parse
-// where the builder would, each count through one, so a bound cannot differ between them.
-// Inline: both test it at every value.
+// where the builder would, each count through one, so a bound cannot differ between them; values
+// known ahead (a container's slots, a binary list's objects) are tested here as well, through
+// the builder's. Inline: both test it at every value.
 
 // STD
 #include <cstddef>
@@ -29,8 +30,11 @@ public:
             return Fault::TooManyValues;
         return Fault::None;
     }
-    /// The values that may still come; only asked while within the bound.
-    uint32_t valuesLeft() const { return PropertyList::kMaxValues - _values; }
+    /// The fault of count values more coming, or count pairs of a key and a value, known ahead
+    /// (each is counted again as it comes); asked while within the bound.
+    Fault roomFor(uint64_t count, bool pairs = false) const {
+        return count > (PropertyList::kMaxValues - _values) >> pairs ? Fault::TooManyValues : Fault::None;
+    }
 
 private:
     uint32_t _values = 0;  // each key counted as one

@@ -5,7 +5,6 @@
 
 // STD
 #include <utility>
-#include <vector>
 
 // Platform
 #include "platform/PropertyList.h"
@@ -20,9 +19,6 @@ struct TreeAccess {
 
     static const Value& value(const PropertyList& list) { return list._value; }
     static Value& value(PropertyList& list) { return list._value; }
-
-    /// The elements of an array or the values of a dictionary (list is one of them).
-    static const std::vector<PropertyList>& elements(const PropertyList& list) { return *list.elements(); }
 
     template <class T, class... Args>
     static PropertyList make(Args&&... args) {

@@ -2,6 +2,7 @@
 
 // STD
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 namespace platform::plist {
@@ -32,44 +33,42 @@ size_t sequenceLength(std::string_view text) {
 
 }  // namespace
 
-bool isUtf8(std::string_view text) {
+bool isUtf8(std::string_view text) { return asUtf8Size(text) == text.size(); }
+
+std::string asUtf8(std::string_view text) { return asUtf8(text, asUtf8Size(text)); }
+
+size_t asUtf8Size(std::string_view text) {
+    // Most text a list holds is ASCII, which reads as it is.
+    size_t size = text.size();
+    if (isAscii(text)) return size;
     while (!text.empty()) {
-        // ASCII, most text a list holds, asks no more.
         if (static_cast<uint8_t>(text[0]) < 0x80) {
             text.remove_prefix(1);
             continue;
         }
         const size_t length = sequenceLength(text);
-        if (length == 0) return false;
-        text.remove_prefix(length);
+        size += length == 0;
+        text.remove_prefix(std::max<size_t>(length, 1));
     }
-    return true;
+    return size;
 }
 
-std::string asUtf8(std::string_view text) {
-    if (isUtf8(text)) return std::string(text);
-    // Made at its size, measured first, so that it holds no more than that: a byte outside a
-    // well-formed sequence takes two.
-    size_t size = 0;
-    for (std::string_view rest = text; !rest.empty();) {
-        const size_t length = sequenceLength(rest);
-        size += length > 0 ? length : 2;
-        rest.remove_prefix(length > 0 ? length : 1);
-    }
-    std::string out;
-    out.reserve(size);
+std::string asUtf8(std::string_view text, size_t size) {
+    // Only a byte read as Latin-1 makes the text longer.
+    if (size == text.size()) return std::string(text);
+    std::string out(size, '\0');
+    char* at = out.data();
     while (!text.empty()) {
-        size_t length = sequenceLength(text);
+        const size_t length = sequenceLength(text);
         if (length > 0) {
-            out.append(text.substr(0, length));
+            at = std::copy_n(text.data(), length, at);
+            text.remove_prefix(length);
         } else {
-            const auto latin1 = static_cast<uint8_t>(text[0]);
-            out.push_back(static_cast<char>(0xC0 | latin1 >> 6));
-            out.push_back(static_cast<char>(0x80 | (latin1 & 0x3F)));
-            length = 1;
+            at = putUtf8(at, static_cast<uint8_t>(text[0]));
+            text.remove_prefix(1);
         }
-        text.remove_prefix(length);
     }
+    assert(at == out.data() + out.size());
     return out;
 }
 

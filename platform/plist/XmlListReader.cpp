@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Platform
@@ -64,7 +65,7 @@ private:
         if (isContainer(element)) _path.pop_back();
     }
     void text(std::string_view piece) override { stop(_markup.text(piece)); }
-    bool mayHold(uint64_t bytes) override { return _builder.holdForAMoment(bytes + heldBytes()) == Fault::None; }
+    bool mayHold(uint64_t bytes) override { return _builder.holdBeside(bytes + heldBytes()) == Fault::None; }
 
     ListBuilder& _builder;  // the read's, which counts what this parse holds
     XmlListMarkup _markup;
@@ -102,8 +103,8 @@ private:
         if (isContainer(element)) return stop(_builder.close());
         if (element == XmlElement::Wrapper) return;
         stop(addScalar(element));
-        // The text's storage stays for the next: a string or key takes a copy of just its size,
-        // made once the builder has counted it.
+        // A string or key takes the text's block when it is just its size, or else a copy of just
+        // its size, made once the builder has counted it; the block then stays for the next.
         _text.clear();
     }
 
@@ -113,26 +114,36 @@ private:
         const size_t needed = _text.size() + piece.size();
         if (needed > _text.capacity()) {
             const size_t capacity = std::max(needed, 2 * _text.capacity());
-            const Fault fault = _builder.holdForAMoment(heldBesideTree() + textBytes(capacity));
+            const Fault fault = _builder.holdBeside(heldBesideTree(capacity), textBytes(_text.capacity()));
             if (fault != Fault::None) return stop(fault);
             _text.reserve(capacity);
         }
         _text.append(piece);
     }
 
-    bool mayHold(uint64_t bytes) override { return _builder.holdForAMoment(bytes + heldBesideExpat()) == Fault::None; }
+    bool mayHold(uint64_t bytes) override {
+        return _builder.holdBeside(bytes + heldBesideExpat(_text.capacity())) == Fault::None;
+    }
 
-    /// What the read holds beside the tree and expat's blocks: the counts and the text being read.
-    uint64_t heldBesideExpat() const { return (_counts ? _counts->heldBytes() : 0) + textBytes(_text.capacity()); }
-    /// What the read holds beside the tree.
-    uint64_t heldBesideTree() const { return expatBytes() + heldBesideExpat(); }
+    /// What the read holds beside the tree and expat's blocks, the text being read in a block of
+    /// textCapacity: the counts and the text.
+    uint64_t heldBesideExpat(size_t textCapacity) const {
+        return (_counts ? _counts->heldBytes() : 0) + textBytes(textCapacity);
+    }
+    /// What the read holds beside the tree, the text being read in a block of textCapacity.
+    uint64_t heldBesideTree(size_t textCapacity) const { return grantedBytes() + heldBesideExpat(textCapacity); }
+    /// Whether the text read is held in a block of just its size: a string or key then takes the
+    /// block, and a long one is held once, not beside a copy of it.
+    bool textFillsItsBlock() const { return textBytes(_text.capacity()) == textBytes(_text.size()); }
 
     /// The value of the key or value of text ending, from its text, handed to the builder.
     Fault addScalar(XmlElement element) {
         switch (element) {
         case XmlElement::Key:
+            if (textFillsItsBlock()) return _builder.addKey(std::move(_text));
             return _builder.addKey(std::string_view(_text));
         case XmlElement::String:
+            if (textFillsItsBlock()) return _builder.addValue(PropertyList::ofString(std::move(_text)));
             return _builder.addString(_text);
         case XmlElement::True:
         case XmlElement::False:
@@ -150,7 +161,8 @@ private:
             return date ? _builder.addValue(TreeAccess::make<TreeAccess::Date>(TreeAccess::Date{*date})) : Fault::NotAList;
         }
         case XmlElement::Data: {
-            const Fault fault = _builder.holdForAMoment(heldBesideTree() + heapBytes(_text.size() / 4 * 3 + 3));
+            // Decoded into a block the tree then keeps.
+            const Fault fault = _builder.holdBeside(heldBesideTree(_text.capacity()) + heapBytes(_text.size() / 4 * 3 + 3));
             if (fault != Fault::None) return fault;
             std::vector<uint8_t> bytes;
             return readBase64Text(_text, bytes) ? _builder.addValue(PropertyList::ofData(std::move(bytes))) : Fault::NotAList;
@@ -173,7 +185,7 @@ Fault readXmlList(const char* text, size_t length, ListBuilder& builder) {
     // expat takes the length as an int, and copies the whole text before it parses any of it: a
     // text past the held limit is refused unparsed.
     if (length > size_t(INT32_MAX)) return Fault::TooManyBytes;
-    if (const Fault fault = builder.holdForAMoment(heapBytes(length)); fault != Fault::None) return fault;
+    if (const Fault fault = builder.holdBeside(heapBytes(length)); fault != Fault::None) return fault;
     std::optional<ValueCounts> counts;
     if (length >= kCountedFrom) counts.emplace(text, length, builder);
     return XmlRead(builder, counts ? &*counts : nullptr).run(text, length);

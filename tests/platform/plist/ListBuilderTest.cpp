@@ -61,6 +61,18 @@ Read readAsFile(const std::vector<uint8_t>& bytes, const std::string& name) {
 
 size_t linesIn(const std::string& log) { return size_t(std::count(log.begin(), log.end(), '\n')); }
 
+// The top array and 65,535 integers, each an object of its own, and unread objects after them.
+std::vector<uint8_t> objectsList(uint64_t unread) {
+    std::vector<uint64_t> references;
+    std::vector<std::vector<uint8_t>> objects = {{}};
+    for (uint64_t i = 1; i <= 65535 + unread; ++i) {
+        if (i <= 65535) references.push_back(i);
+        objects.push_back({0x10, uint8_t(i)});
+    }
+    objects[0] = arrayObject(references, 4);
+    return binaryList(objects, 4, 4);
+}
+
 }  // namespace
 
 TEST(ListBuilderTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
@@ -99,6 +111,8 @@ TEST(ListBuilderTest, HostileListsAreRefusedWithOneLineNamingTheFileAndWhy) {
         {"binary, 60 CJK keys held 273 times", plisttest::sharedKeysList(), "(more than 16 MB once read)"},
         {"binary, more objects than values allowed", binaryList(std::vector<std::vector<uint8_t>>(70000, kInteger), 4, 4),
          "(more than 65536 values)"},
+        // No writer makes an object nothing refers to: counted, it is a value past the limit.
+        {"binary, 65,536 values and one object unread", objectsList(1), "(more than 65536 values)"},
         // Closing tags inside comments and instructions close nothing.
         {"XML, deep behind comments", bytesOf(deepXml(100000, "<!--</array>-->")), "(nesting deeper than 256)"},
         {"XML, deep behind a comment opening '<!-->'", bytesOf(deepXml(100000, "<!--></array>-->")),
@@ -126,6 +140,10 @@ TEST(ListBuilderTest, ListsUpToTheLimitsAreReadWhole) {
     const PropertyList wide = readAsFile(wideList(65535), "wide.plist").list;
     ASSERT_EQ(wide.size(), 65535u);
     EXPECT_EQ(wide[65534].asInteger(), 7);
+    // As many objects as values allowed, each read once.
+    const PropertyList objects = readAsFile(objectsList(0), "objects.plist").list;
+    ASSERT_EQ(objects.size(), 65535u);
+    EXPECT_EQ(objects[65534].asInteger(), 65535 % 256);
     // 2^15 integers under 16 levels of shared arrays, 65,535 values once expanded.
     const PropertyList shared = readAsFile(sharedList(16), "shared.plist").list;
     const PropertyList* leaf = &shared;
@@ -154,16 +172,18 @@ TEST(ListBuilderTest, AnXmlListStopsAtTheValueLimit) {
 // malloc takes it (a block of 8 bytes more, in steps of 16, none for text of 15 bytes or
 // fewer), and what writing it back holds: 80 bytes, and its text again as written (ASCII as
 // it is, any other as UTF-16) or its data; a key besides its place in its dictionary's index
-// (4 bytes). All once for each holder. Besides, for a moment, the largest text being made:
-// three bytes a UTF-16 unit, two an ASCII byte, in a block as malloc takes it. Each list is the
-// top array holding one value h times: read whole at h, the most within 16 MB (16,777,216
-// bytes), refused at h + 1.
+// (4 bytes). All once for each holder. The text a binary read makes of a string or key, made
+// at its size, is then the value's own block and costs nothing more, whichever form it was
+// written in: what writing the list back holds bounds these lists. Each list is the top array
+// holding one value h times: read whole at h, the most within 16 MB (16,777,216 bytes),
+// refused at h + 1.
 TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
     const std::vector<uint8_t> seven = kInteger;
     const auto dictionary = [&](const std::vector<uint8_t>& key) {
         return std::vector<std::vector<uint8_t>>{plisttest::containerObject(0xD, 1, {2, 3}, 2), key, seven};
     };
     const std::string latin1(1000, '\xE9');
+    const std::string letters(1000, 'a');
     // Pairs, and a character before a pair: 800 units, 1,700 bytes of UTF-8.
     std::vector<uint16_t> surrogates;
     for (int i = 0; i < 250; ++i) surrogates.insert(surrogates.end(), {0xD83D, 0xDE00});
@@ -173,28 +193,34 @@ TEST(ListBuilderTest, TextCountsAsOftenAsItIsHeldAndAsMuchAsTheReadHoldsOfIt) {
         std::vector<std::vector<uint8_t>> objects;  // the value held (object 1), then what it holds
         uint64_t holders;
     };
-    // The top array takes 160 bytes and its slots 80 a holder.
+    // The top array takes 176 bytes (its node, its written record, its slots' block's header),
+    // and its slots 80 a holder; a dictionary holding one entry 304 (96 + 48 for its slots, 80 +
+    // 80 written for it and its value).
     const Case cases[] = {
-        // 3,024 + 2,000 + 80 a holder; the moment 3,024.
-        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3235},
-        // (96 + 48 + 80) + (3,024 + 2,000 + 80 + 4) + 80 a holder; the moment 3,024.
+        // 3,024 + 2,000 + 80 + 80 a holder.
+        {"a UTF-16 string of 1,000 CJK characters", {plisttest::utf16Object(plisttest::cjkUnits(1000))}, 3236},
+        // 304 + (3,024 + 2,000 + 80 + 4) + 80 a holder.
         {"a dictionary of one CJK key", dictionary(plisttest::utf16Object(plisttest::cjkUnits(1000))), 3054},
-        // 2,016 + 2,000 + 80 a holder; the moment 2,016.
+        // One value in three forms, each 2,016 + 2,000 + 80 + 80 a holder.
         {"a string of 1,000 Latin-1 bytes", {plisttest::asciiObject(latin1)}, 4017},
-        // 224 + (2,016 + 2,000 + 80 + 4) + 80 a holder; the moment 2,016.
+        {"a UTF-16 string of 1,000 \u00E9", {plisttest::utf16Object(std::vector<uint16_t>(1000, 0xE9))}, 4017},
+        // 304 + (2,016 + 2,000 + 80 + 4) + 80 a holder.
         {"a dictionary of one key of 1,000 Latin-1 bytes", dictionary(plisttest::asciiObject(latin1)), 3741},
         // "é" in UTF-8, then in Latin-1, which reads the same: the first value is dropped, but
-        // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) a
-        // holder; the moment 2,016.
+        // held all the same. (176 + 80 + 80) + 2 × (2 + 80 + 4) + 80 + (2,016 + 2,000 + 80) + 80
+        // a holder.
         {"a dictionary of one key in UTF-8 and in Latin-1",
          {plisttest::containerObject(0xD, 2, {2, 3, 4, 5}, 2), plisttest::asciiObject("\xC3\xA9"),
           plisttest::asciiObject("\xE9"), seven, plisttest::asciiObject(latin1)},
          3521},
-        // 224 + (3,024 + 3,000 + 80 + 4) + 80 a holder; the moment 6,016.
-        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2583},
-        // 1,712 + 1,600 + 80 a holder; the moment 2,416.
-        {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4831},
-        // 1,008 + 1,000 + 80 a holder.
+        // 304 + (3,024 + 3,000 + 80 + 4) + 80 a holder.
+        {"a dictionary of one key of 3,000 ampersands", dictionary(plisttest::asciiObject(std::string(3000, '&'))), 2584},
+        // ASCII in either form: 1,024 + 1,000 + 80 + 80 a holder.
+        {"a string of 1,000 ASCII letters", {plisttest::asciiObject(letters)}, 7681},
+        {"a UTF-16 string of 1,000 ASCII letters", {plisttest::utf16Object(std::vector<uint16_t>(1000, 'a'))}, 7681},
+        // 1,712 + 1,600 + 80 + 80 a holder.
+        {"a UTF-16 string of surrogate pairs", {plisttest::utf16Object(surrogates)}, 4832},
+        // 1,008 + 1,000 + 80 + 80 a holder.
         {"data of 1,000 bytes", {plisttest::dataObject(1000)}, 7738},
     };
     for (const Case& c : cases) {
@@ -329,30 +355,57 @@ TEST(ListBuilderTest, AnXmlListInUtf16OrUtf32IsRefusedForItsEncoding) {
 #if GLINTOR_HEAP_HOOKS
 // What a read holds at its peak, of every kind, stays within the held limit, whatever in the
 // list is aimed at the reader: each hostile data list, read whole or refused, each outlandish
-// list, refused, and one long value of each kind, whose copy would pass the limit beside the
-// text it is read from.
+// list, refused, and long values in each form, read whole near the limit or refused past it.
 TEST(ListBuilderTest, NoListHoldsMoreThanTheHeldLimitWhileItIsRead) {
     std::vector<plisttest::HostileList> lists = plisttest::hostileDataLists();
     for (const plisttest::NamedList& list : plisttest::outlandishLists()) lists.push_back({list.name, list.make, list.refusal});
-    // One long value of each kind, a copy of which made before it is counted would pass the
-    // limit: of 8,000,000 bytes of XML text, beside expat's copy of the list (8 MiB) and the text
-    // read; text made from UTF-16, grown past its size; data copied out of a binary list.
+    // One long value, which a read holds once: a binary read holds nothing beside it, and an XML
+    // read expat's copy of the text besides (8 MiB for 4.2 to 8.3 MB of text), and the text read
+    // when it came in pieces; once read, writing it back holds it again as written (ASCII as it
+    // is, other text as UTF-16). Within 16 MB (16,777,216 bytes) at both, it is read; past it,
+    // refused, before the tree holds a copy. A value counted twice refuses a list that fits; a
+    // copy made before it is counted, or held beside the block it was made from, passes the
+    // limit.
     const std::string tooMuch = "more than 16 MB once read";
     const std::string eightMegabytes(8'000'000, 'a');
+    const std::string pastEightMegabytes(8'500'000, 'a');
     const auto xml = [](const std::string& body) { return [=] { return bytesOf(xmlList(body)); }; };
     const auto binary = [](const std::vector<std::vector<uint8_t>>& objects) {
         return [=] { return binaryList(objects, 1, 4); };
     };
+    const auto binaryString = [&](const std::vector<uint8_t>& text) { return binary({arrayObject({1}, 1), text}); };
+    const auto binaryKey = [&](const std::vector<uint8_t>& text) {
+        return binary({plisttest::containerObject(0xD, 1, {1, 2}, 1), text, {0x09}});
+    };
     const std::vector<plisttest::HostileList> longValues = {
-        {"an XML string of 8 MB", xml("<array><string>" + eightMegabytes + "</string></array>"), tooMuch},
-        {"an XML key of 8 MB", xml("<dict><key>" + eightMegabytes + "</key><true/></dict>"), tooMuch},
-        {"XML data of 8 MB in base64", xml("<array><data>" + eightMegabytes + "</data></array>"), tooMuch},
-        {"a binary string of 8 MB", binary({arrayObject({1}, 1), plisttest::asciiObject(eightMegabytes)}), tooMuch},
-        {"a binary key of 8 MB",
-         binary({plisttest::containerObject(0xD, 1, {1, 2}, 1), plisttest::asciiObject(eightMegabytes), {0x09}}), tooMuch},
+        // 4.5 MB, and 5.5 MB of UTF-8: 9 to 10 MB once read and written back, 12.9 MB in XML.
+        {"an XML string of 4.5 MB", xml("<array><string>" + std::string(4'500'000, 'a') + "</string></array>")},
+        {"a binary string of 4.5 MB", binaryString(plisttest::asciiObject(std::string(4'500'000, 'a')))},
+        {"a binary string of 1,833,333 CJK characters",
+         binaryString(plisttest::utf16Object(std::vector<uint16_t>(1'833'333, 0x4E00)))},
+        // 8 MB: 16,000,000 bytes written back; 16.4 MB in XML.
+        {"an XML string of 8 MB", xml("<array><string>" + eightMegabytes + "</string></array>")},
+        {"an XML key of 8 MB", xml("<dict><key>" + eightMegabytes + "</key><true/></dict>")},
+        {"a binary string of 8 MB", binaryString(plisttest::asciiObject(eightMegabytes))},
+        {"a binary key of 8 MB", binaryKey(plisttest::asciiObject(eightMegabytes))},
+        // 8 MB of UTF-8 from 4 MB of Latin-1, and 9 MB from 3,000,000 CJK characters: 8 MB and 6
+        // MB of UTF-16 written back.
+        {"a binary string of 4 MB of Latin-1", binaryString(plisttest::asciiObject(std::string(4'000'000, '\xE9')))},
         {"a binary string of 3,000,000 CJK characters",
-         binary({arrayObject({1}, 1), plisttest::utf16Object(std::vector<uint16_t>(3'000'000, 0x4E00))}), tooMuch},
-        {"binary data of 20 MB", binary({arrayObject({1}, 1), plisttest::dataObject(20'000'000)}), tooMuch},
+         binaryString(plisttest::utf16Object(std::vector<uint16_t>(3'000'000, 0x4E00)))},
+        // 2.7 MB of UTF-8 in pieces of three bytes, grown to 3.9 MB, and its copy: 15 MB in XML.
+        {"an XML string of 2.7 MB of character references",
+         xml("<string>" + plisttest::repeated("&#x4E00;", 900'000) + "</string>")},
+        // Past the limit: 8.5 MB of XML text, which expat copies into 16 MiB; 8,000,000 characters
+        // of base64, 6 MB decoded beside them and expat's copy; 17 MB and 17.5 MB written back;
+        // 20 MB of data in the tree.
+        {"an XML string of 8.5 MB", xml("<array><string>" + pastEightMegabytes + "</string></array>"), tooMuch},
+        {"XML data of 8 MB in base64", xml("<array><data>" + eightMegabytes + "</data></array>"), tooMuch},
+        {"a binary string of 8.5 MB", binaryString(plisttest::asciiObject(pastEightMegabytes)), tooMuch},
+        {"a binary key of 8.5 MB", binaryKey(plisttest::asciiObject(pastEightMegabytes)), tooMuch},
+        {"a binary string of 3,500,000 CJK characters",
+         binaryString(plisttest::utf16Object(std::vector<uint16_t>(3'500'000, 0x4E00))), tooMuch},
+        {"binary data of 20 MB", binaryString(plisttest::dataObject(20'000'000)), tooMuch},
     };
     lists.insert(lists.end(), longValues.begin(), longValues.end());
     for (const plisttest::HostileList& list : lists) {

@@ -56,6 +56,57 @@ const char* kSpriteSheetXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 PropertyList parse(const std::string& text) { return PropertyList::fromMemory(text.data(), text.size(), "test"); }
 
+// A list as a file may give it, keys repeated and all, written in XML and in binary: a small
+// integer, an array, or a dictionary of entries in the order given.
+struct Given {
+    enum class Kind { Integer, Array, Dictionary } kind = Kind::Integer;
+    uint8_t integer = 0;
+    std::vector<std::string> keys;  // a dictionary's, one for each element
+    std::vector<Given> elements;
+};
+
+Given integer(uint8_t value) { return {Given::Kind::Integer, value, {}, {}}; }
+Given array(std::vector<Given> elements) { return {Given::Kind::Array, 0, {}, std::move(elements)}; }
+Given dictionary(const std::vector<std::pair<std::string, Given>>& entries) {
+    Given given{Given::Kind::Dictionary, 0, {}, {}};
+    for (const auto& [key, value] : entries) {
+        given.keys.push_back(key);
+        given.elements.push_back(value);
+    }
+    return given;
+}
+
+std::string xmlOf(const Given& given) {
+    if (given.kind == Given::Kind::Integer) return "<integer>" + std::to_string(given.integer) + "</integer>";
+    const bool isDictionary = given.kind == Given::Kind::Dictionary;
+    std::string text = isDictionary ? "<dict>" : "<array>";
+    for (size_t i = 0; i < given.elements.size(); ++i)
+        text += (isDictionary ? "<key>" + given.keys[i] + "</key>" : "") + xmlOf(given.elements[i]);
+    return text + (isDictionary ? "</dict>" : "</array>");
+}
+
+// Appends the objects of given, itself first; its object's number.
+uint64_t appendObjects(const Given& given, std::vector<std::vector<uint8_t>>& objects) {
+    const uint64_t number = objects.size();
+    objects.push_back({0x10, given.integer});
+    if (given.kind == Given::Kind::Integer) return number;
+    std::vector<uint64_t> keys, values;
+    for (const std::string& key : given.keys) {
+        keys.push_back(objects.size());
+        objects.push_back(plisttest::asciiObject(key));
+    }
+    for (const Given& element : given.elements) values.push_back(appendObjects(element, objects));
+    keys.insert(keys.end(), values.begin(), values.end());
+    objects[number] = plisttest::containerObject(given.kind == Given::Kind::Dictionary ? 0xD : 0xA, values.size(), keys, 2);
+    return number;
+}
+
+std::vector<uint8_t> binaryOf(const Given& given) {
+    std::vector<std::vector<uint8_t>> objects;
+    appendObjects(given, objects);
+    return plisttest::binaryList(objects, 2, 4);
+}
+
 }  // namespace
 
 TEST(PropertyListCodingTest, ReadsAnXmlFileWithEveryKindInFileOrder) {
@@ -384,6 +435,51 @@ TEST(PropertyListCodingTest, KeysThatReadTheSameKeepTheLastValueInTheFirstPlaceA
               "PropertyList: in 'nested', the key '\u00E9' and 1 more are repeated in their dictionaries, the last "
               "value of each kept\n");
     EXPECT_EQ(list[1].keys(), std::vector<std::string>{"\u00E9"});
+}
+
+// The line counts the keys a read found repeated, once each however often each is given, and
+// names the first of them the text gives: by where it is first given, whatever its place in
+// the sort that finds the repeats, and across dictionaries in the order of the text, though an
+// inner dictionary is indexed before the one holding it. Alike in XML and in binary.
+TEST(PropertyListCodingTest, TheLineCountsRepeatedKeysOnceAndNamesTheFirstTheTextGives) {
+    const std::string one = "' is repeated in its dictionary, the last value kept";
+    const std::string more = "' and 1 more are repeated in their dictionaries, the last value of each kept";
+    const auto twice = [](const std::string& key) { return dictionary({{key, integer(1)}, {key, integer(2)}}); };
+    const struct {
+        const char* name;
+        Given list;
+        std::string line;
+    } cases[] = {
+        {"one key given three times", dictionary({{"SignedIn", integer(1)}, {"SignedIn", integer(2)}, {"SignedIn", integer(3)}}),
+         "the key 'SignedIn" + one},
+        {"two keys repeated, the later one sorting first",
+         dictionary({{"b", integer(1)}, {"a", integer(2)}, {"b", integer(3)}, {"a", integer(4)}}), "the key 'b" + more},
+        {"the first key given, repeated after another's repeat",
+         dictionary({{"z", integer(1)}, {"y", integer(2)}, {"y", integer(3)}, {"z", integer(4)}}), "the key 'z" + more},
+        {"a key given before a dictionary that repeats one of its own",
+         dictionary({{"z", integer(1)}, {"inner", twice("a")}, {"z", integer(2)}}), "the key 'z" + more},
+        {"a key repeated whose first value repeats one of its own", dictionary({{"z", twice("a")}, {"z", integer(1)}}),
+         "the key 'z" + more},
+        {"a key given after a dictionary that repeats one of its own",
+         dictionary({{"inner", twice("y")}, {"b", integer(1)}, {"b", integer(2)}}), "the key 'y" + more},
+        {"a key given before an array holding a dictionary that repeats one",
+         dictionary({{"z", integer(1)}, {"list", array({integer(0), twice("a")})}, {"z", integer(2)}}), "the key 'z" + more},
+        {"two dictionaries in an array, the later one's key sorting first", array({twice("x"), twice("w")}),
+         "the key 'x" + more},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = "<plist>" + xmlOf(c.list) + "</plist>";
+        const std::vector<uint8_t> binary = binaryOf(c.list);
+        PropertyList::ReadReport xmlReport, binaryReport;
+        const PropertyList fromXml = PropertyList::fromMemory(xml.data(), xml.size(), "Repeated.plist", xmlReport);
+        const PropertyList fromBinary = PropertyList::fromMemory(binary.data(), binary.size(), "Repeated.plist", binaryReport);
+        EXPECT_EQ(xmlReport.refusal, "");
+        EXPECT_EQ(xmlReport.repeatedKeys, c.line);
+        EXPECT_EQ(binaryReport.refusal, "");
+        EXPECT_EQ(binaryReport.repeatedKeys, c.line);
+        EXPECT_EQ(fromBinary, fromXml);
+    }
 }
 
 // plistlib writes a return in a key as a line feed: its "a\r" and "a\n" are one key twice in

@@ -227,6 +227,15 @@ TEST(LeaderboardServiceFileTest, AFileMendedInSeveralWaysCostsOneLineAtEachLaunc
         });
 }
 
+// A key given three times is one key repeated: the line names it alone.
+TEST(LeaderboardServiceFileTest, AKeyGivenThreeTimesIsOneKeyRepeated) {
+    expectOneMendedLineAtEachLaunch(
+        kScoresFile,
+        "<plist><dict><key>SignedIn</key><false/><key>SignedIn</key><false/><key>SignedIn</key><true/></dict></plist>",
+        "the key 'SignedIn' is repeated in its dictionary, the last value kept",
+        [](const std::string& directory) { EXPECT_EQ(LeaderboardService(directory).signInState(), SignInState::SignedIn); });
+}
+
 TEST(LeaderboardServiceFileTest, ARefusedFileIsKeptBesideTheOneTheNextSignInWrites) {
     expectARefusedFileKeptBesideTheFreshOne(kScoresFile, signInPlayer, [](const std::string& directory) {
         return LeaderboardService(directory).isAuthenticated();
