@@ -96,9 +96,9 @@ XmlListModel::XmlListModel(std::string_view text) : _text(text) {
     if (!wellFormed || !_top) endsHere({Fault::NotAList});
 }
 
-void XmlListModel::endsHere(std::initializer_list<Fault> faults) {
+void XmlListModel::endsHere(std::vector<Fault> faults) {
     if (!_endsWith.empty()) return;
-    _endsWith = faults;
+    _endsWith = std::move(faults);
     if (_parser) XML_StopParser(_parser, XML_FALSE);
 }
 
@@ -128,11 +128,7 @@ void XmlListModel::start(std::string_view name) {
         faults.push_back(Fault::NotAList);
     if (_open.size() > size_t(PropertyList::kMaxDepth)) faults.push_back(Fault::TooDeep);
     if (++_values > PropertyList::kMaxValues) faults.push_back(Fault::TooManyValues);
-    if (!faults.empty()) {
-        _endsWith = faults;
-        XML_StopParser(_parser, XML_FALSE);
-        return;
-    }
+    if (!faults.empty()) return endsHere(std::move(faults));
     if (key) _open.back().keyPending = true;
     if (isContainer(name)) {
         _open.push_back({addNode(name == "dict" ? "dict" : "array"), name == "dict", false, {}});

@@ -77,7 +77,7 @@ private:
     void text(std::string_view piece);
     void endScalar();
     /// The faults of the event being handled: the read must end there.
-    void endsHere(std::initializer_list<platform::plist::Fault> faults);
+    void endsHere(std::vector<platform::plist::Fault> faults);
     /// Places a complete value in the open container, or makes it the top.
     void place(size_t node);
     size_t addNode(std::string line, bool libplistReadsOtherwise = false);
