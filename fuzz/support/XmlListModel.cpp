@@ -12,6 +12,7 @@
 
 // Glintor
 #include "platform/PropertyList.h"
+#include "platform/plist/Utf8Text.h"
 #include "tests/support/ListCanonicalForm.h"
 #include "tests/support/PlistlibScalarText.h"
 
@@ -240,8 +241,8 @@ std::string XmlListModel::libplistText() const {
                 out += '\n';
                 if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
             } else if (_latin1 && c >= 0x80) {
-                out += char(0xC0 | c >> 6);
-                out += char(0x80 | (c & 0x3F));
+                char utf8[2];
+                out.append(utf8, platform::plist::putUtf8(utf8, c));
             } else {
                 out += char(c);
             }
